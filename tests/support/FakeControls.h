@@ -1,0 +1,24 @@
+#pragma once
+
+#include "experiment/Controls.h"
+
+#include <map>
+#include <set>
+
+class FakeControls : public Controls {
+public:
+    std::map<ControlId, bool> visible{
+        {ControlId::Panel1, true},   {ControlId::StartRun, true}, {ControlId::StopRun, true},
+        {ControlId::ViewData, true}, {ControlId::DataSave, true}, {ControlId::StopView, true},
+    };
+    void SetVisible(ControlId control, bool isVisible) override { visible[control] = isVisible; }
+
+    std::set<ControlId> visibleSet() const
+    {
+        std::set<ControlId> out;
+        for (auto [id, on] : visible)
+            if (on)
+                out.insert(id);
+        return out;
+    }
+};
