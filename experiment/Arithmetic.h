@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Round: to the nearest integer, the even one at exactly .5 (the processor's
+// default rounding mode). Values beyond the int64 range saturate instead of
+// overflowing; NaN gives 0.
+inline int64_t Round(long double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr long double limit = 9.2e18L;
+    if (value >= limit)
+        return std::numeric_limits<int64_t>::max();
+    if (value <= -limit)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::nearbyint(value));
+}
+
+// div: integer division truncating toward zero (C++ already does this).
+inline constexpr int64_t Div(int64_t numerator, int64_t denominator)
+{
+    return numerator / denominator;
+}
