@@ -1,0 +1,40 @@
+#include "data/PlotDrawing.h"
+
+#include "data/PlotGeometry.h"
+#include "experiment/Canvas.h"
+#include "experiment/Colour.h"
+
+namespace {
+
+constexpr int PlotPenWidth = 2;
+
+// Fills the client area and leaves the brush in that colour.
+void ClearScreen(Canvas& canvas, Colour colour)
+{
+    canvas.SetBrushColour(colour);
+    canvas.FillRect(0, 0, canvas.ClientWidth(), canvas.ClientHeight());
+}
+
+} // namespace
+
+void DrawPlot(Canvas& canvas, const PlotGeometry& geometry)
+{
+    ClearScreen(canvas, White);
+    canvas.SetPenWidth(PlotPenWidth);
+    for (const PlotBand& band : geometry.Bands) {
+        canvas.SetPenColour(band.SeriesColour);
+        for (const PlotDot& dot : band.Dots) {
+            const PlotRect r = dot.Rect();
+            canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+        }
+        // Drawn after the dots, so the line stays visible through a flat series.
+        canvas.SetPenColour(Black);
+        canvas.MoveTo(0, band.Centre);
+        canvas.LineTo(geometry.Width, band.Centre);
+    }
+}
+
+void DrawNoPlotsSelected(Canvas& canvas)
+{
+    canvas.TextOut(200, 200, "NO PLOTS SELECTED");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "experiment/Sample.h"
+
+#include <initializer_list>
+#include <vector>
+
+// A data set whose series `plotNumber` holds `values`; every other field is 0.
+inline std::vector<TSample> SamplesWithSeries(int plotNumber, const std::vector<double>& values)
+{
+    std::vector<TSample> samples(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        SetSeriesValue(samples[i], plotNumber, values[i]);
+    return samples;
+}
+
+// A data set of `count` samples whose every field is `value`.
+inline std::vector<TSample> ConstantSamples(size_t count, double value)
+{
+    std::vector<TSample> samples(count);
+    for (TSample& sample : samples)
+        for (int p = 1; p <= SeriesCount; ++p)
+            SetSeriesValue(sample, p, value);
+    return samples;
+}
