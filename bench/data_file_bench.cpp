@@ -1,0 +1,106 @@
+// Saving and loading a full 3600-sample ".nck" file, and the in-memory text
+// work on its own, so disk time and formatting time can be told apart.
+#include "data/FormatNumber.h"
+#include "data/LoadData.h"
+#include "data/ReadDataFile.h"
+#include "data/SaveData.h"
+#include "data/WriteDataFile.h"
+#include "experiment/ExperimentState.h"
+#include "support/FakeDialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+
+namespace {
+
+std::unique_ptr<ExperimentState> FullState()
+{
+    auto state = std::make_unique<ExperimentState>();
+    std::mt19937_64 random(2024);
+    std::uniform_real_distribution<double> angle(-3.5, 3.5);
+    for (TSample& sample : state->Samples) {
+        for (int plot = 1; plot <= SeriesCount; ++plot)
+            SetSeriesValue(sample, plot, angle(random));
+    }
+    state->RunLength = state->DataCount = MaxSamples;
+    return state;
+}
+
+class BenchFolder {
+public:
+    BenchFolder()
+        : path_(std::filesystem::temp_directory_path()
+                / ("necker-data-bench-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~BenchFolder() { std::filesystem::remove_all(path_); }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void BM_SaveData3600(benchmark::State& bench)
+{
+    const auto state = FullState();
+    BenchFolder folder;
+    FakeDialogs dialogs;
+    for (auto _ : bench) {
+        dialogs.saveAnswers.push_back(folder.file("bench.nck"));
+        SaveData(*state, dialogs);
+    }
+}
+BENCHMARK(BM_SaveData3600)->Unit(benchmark::kMillisecond);
+
+void BM_LoadData3600(benchmark::State& bench)
+{
+    auto state = FullState();
+    BenchFolder folder;
+    FakeDialogs dialogs;
+    dialogs.saveAnswers.push_back(folder.file("bench.nck"));
+    SaveData(*state, dialogs);
+    for (auto _ : bench) {
+        dialogs.openAnswers.push_back(folder.file("bench.nck"));
+        benchmark::DoNotOptimize(LoadData(*state, dialogs));
+    }
+}
+BENCHMARK(BM_LoadData3600)->Unit(benchmark::kMillisecond);
+
+void BM_DataFileText3600(benchmark::State& bench)
+{
+    const auto state = FullState();
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(DataFileText(std::span<const TSample>(state->Samples)));
+}
+BENCHMARK(BM_DataFileText3600)->Unit(benchmark::kMillisecond);
+
+void BM_ParseDataFile3600(benchmark::State& bench)
+{
+    const auto state = FullState();
+    const std::string text = DataFileText(std::span<const TSample>(state->Samples));
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(ParseDataFile(text));
+    bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseDataFile3600)->Unit(benchmark::kMillisecond);
+
+void BM_FormatNumber(benchmark::State& bench)
+{
+    std::string out;
+    double value = 1.0471975511965976;
+    for (auto _ : bench) {
+        out.clear();
+        AppendNumber(out, value);
+        benchmark::DoNotOptimize(out.data());
+        value = -value;
+    }
+}
+BENCHMARK(BM_FormatNumber);
+
+} // namespace
