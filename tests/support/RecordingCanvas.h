@@ -11,7 +11,7 @@ public:
     enum class Kind { PenColour, PenWidth, BrushColour, FillRect, MoveTo, LineTo, Ellipse, TextOut };
 
     struct Op {
-        Kind kind;
+        Kind kind = Kind::MoveTo;
         int a = 0, b = 0, c = 0, d = 0; // coordinates, or width in a
         Colour colour{};                 // for the colour calls
         std::string text;                // for TextOut
@@ -20,22 +20,34 @@ public:
         Colour brush{};
     };
 
+    static Op makeOp(Kind kind, int a = 0, int b = 0, int c = 0, int d = 0, Colour colour = {})
+    {
+        Op op;
+        op.kind = kind;
+        op.a = a;
+        op.b = b;
+        op.c = c;
+        op.d = d;
+        op.colour = colour;
+        return op;
+    }
+
     RecordingCanvas(int width, int height) : width_(width), height_(height) {}
 
     int ClientWidth() const override { return width_; }
     int ClientHeight() const override { return height_; }
     void Resize(int width, int height) { width_ = width; height_ = height; }
 
-    void SetPenColour(Colour colour) override { pen_ = colour; add({Kind::PenColour, 0, 0, 0, 0, colour}); }
-    void SetPenWidth(int width) override { penWidth_ = width; add({Kind::PenWidth, width}); }
-    void SetBrushColour(Colour colour) override { brush_ = colour; add({Kind::BrushColour, 0, 0, 0, 0, colour}); }
-    void FillRect(int l, int t, int r, int b) override { add({Kind::FillRect, l, t, r, b}); }
-    void MoveTo(int x, int y) override { add({Kind::MoveTo, x, y}); }
-    void LineTo(int x, int y) override { add({Kind::LineTo, x, y}); }
-    void Ellipse(int l, int t, int r, int b) override { add({Kind::Ellipse, l, t, r, b}); }
+    void SetPenColour(Colour colour) override { pen_ = colour; add(makeOp(Kind::PenColour, 0, 0, 0, 0, colour)); }
+    void SetPenWidth(int width) override { penWidth_ = width; add(makeOp(Kind::PenWidth, width)); }
+    void SetBrushColour(Colour colour) override { brush_ = colour; add(makeOp(Kind::BrushColour, 0, 0, 0, 0, colour)); }
+    void FillRect(int l, int t, int r, int b) override { add(makeOp(Kind::FillRect, l, t, r, b)); }
+    void MoveTo(int x, int y) override { add(makeOp(Kind::MoveTo, x, y)); }
+    void LineTo(int x, int y) override { add(makeOp(Kind::LineTo, x, y)); }
+    void Ellipse(int l, int t, int r, int b) override { add(makeOp(Kind::Ellipse, l, t, r, b)); }
     void TextOut(int x, int y, const std::string& text) override
     {
-        Op op{Kind::TextOut, x, y};
+        Op op = makeOp(Kind::TextOut, x, y);
         op.text = text;
         add(op);
     }

@@ -1,0 +1,198 @@
+#include "experiment/Experiment.h"
+
+#include "data/PlotData.h"
+#include "data/SaveData.h"
+#include "experiment/Arithmetic.h"
+#include "experiment/Canvas.h"
+#include "experiment/Clock.h"
+#include "experiment/Controls.h"
+#include "experiment/Dialogs.h"
+#include "experiment/ErrorText.h"
+#include "stimulus/CubeFigure.h"
+#include "stimulus/FrameStep.h"
+
+#include <exception>
+#include <numbers>
+
+namespace {
+
+constexpr std::array<Colour, SeriesCount + 1> StartupPlotColours{{
+    {0, 0, 0},       // plot numbers start at 1
+    {255, 0, 0},     // AngleX
+    {255, 200, 0},   // AngleY
+    {0, 255, 0},     // DistX
+    {0, 255, 255},   // DistY
+    {0, 0, 255},     // MouseX
+    {122, 100, 75},  // MouseY
+}};
+
+} // namespace
+
+Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls)
+    : canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls)
+{
+}
+
+void Experiment::InitNecker()
+{
+    controls_.InstallIdleHandler();
+    state_.LastTick = clock_.Now();
+    state_.TickFrequency = clock_.Frequency();
+    state_.Slowing = 60.0;
+    state_.FrameRate = 450;
+    controls_.ShowFrameRate(state_.FrameRate);
+    state_.RunLength = state_.FrameRate * 6;
+    state_.CubePath = CubeFigure;
+    canvas_.SetPenWidth(2);
+    state_.RunState = rsReset;
+    state_.SampleCount = 0;
+    state_.DistX1 = state_.DistX2 = state_.DistX3 = 0.0;
+    state_.DistY1 = state_.DistY2 = state_.DistY3 = 0.0;
+    state_.PlotColours = StartupPlotColours;
+    controls_.SetDialogsStartDirectory();
+    controls_.PlaceStopRun();
+}
+
+void Experiment::DispatchState()
+{
+    switch (state_.RunState) {
+    case rsReset:
+        controls_.SetVisible(ControlId::StopView, false);
+        controls_.SetVisible(ControlId::StopRun, false);
+        ClearScreen(White);
+        state_.SampleCount = 0;
+        controls_.SetVisible(ControlId::Panel1, true);
+        controls_.SetVisible(ControlId::StartRun, true);
+        controls_.SetVisible(ControlId::DataSave, true);
+        controls_.SetVisible(ControlId::ViewData, true);
+        state_.RunState = rsPreview;
+        break;
+    case rsRunning:
+        if (!FrameStep(state_, canvas_))
+            state_.RunState = rsReset;
+        break;
+    case rsViewRequested:
+        PlotData(state_, canvas_, dialogs_);
+        state_.RunState = rsViewing;
+        break;
+    case rsSaveRequested:
+        SaveData(state_, dialogs_);
+        state_.RunState = rsReset;
+        break;
+    case rsPreview:
+        FrameStep(state_, canvas_);
+        break;
+    case rsViewing:
+    default:
+        break;
+    }
+}
+
+void Experiment::RunFrameWork()
+{
+    try {
+        DispatchState();
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(ErrorBoxText(error.what()));
+    }
+}
+
+void Experiment::ClearScreen(Colour colour)
+{
+    canvas_.SetBrushColour(colour);
+    canvas_.FillRect(0, 0, canvas_.ClientWidth(), canvas_.ClientHeight());
+}
+
+void Experiment::TrackBar1Change(int position)
+{
+    state_.FrameRate = position;
+    state_.RunLength = state_.FrameRate * 6;
+    controls_.ShowFrameRate(state_.FrameRate);
+}
+
+void Experiment::TrackBar2Change(int position)
+{
+    state_.SetX = position / 100.0;
+}
+
+void Experiment::TrackBar3Change(int position)
+{
+    state_.SetY = position / 100.0;
+}
+
+void Experiment::SetPlot(const TPlotSet& checked)
+{
+    state_.PlotSet = checked;
+    state_.PlotSet.reset(0);
+}
+
+void Experiment::CheckBox7Click(bool checked)
+{
+    state_.ControlX = checked;
+}
+
+void Experiment::CheckBox8Click(bool checked)
+{
+    state_.ControlY = checked;
+}
+
+void Experiment::SetDisturbXClick(bool checked)
+{
+    state_.DisturbX = checked;
+}
+
+void Experiment::SetDisturbYClick(bool checked)
+{
+    state_.DisturbY = checked;
+}
+
+void Experiment::StartRunClick()
+{
+    controls_.SetVisible(ControlId::Panel1, false);
+    controls_.SetVisible(ControlId::StartRun, false);
+    controls_.SetVisible(ControlId::StopRun, true);
+    controls_.SetVisible(ControlId::ViewData, false);
+    controls_.SetVisible(ControlId::DataSave, false);
+    controls_.SetVisible(ControlId::StopView, false);
+    ClearScreen(White);
+    state_.RunState = rsRunning;
+}
+
+void Experiment::StopRunClick()
+{
+    state_.RunState = rsReset;
+    controls_.SetVisible(ControlId::StopRun, false);
+}
+
+void Experiment::ViewDataClick()
+{
+    controls_.SetVisible(ControlId::Panel1, false);
+    controls_.SetVisible(ControlId::StartRun, false);
+    controls_.SetVisible(ControlId::ViewData, false);
+    controls_.SetVisible(ControlId::DataSave, false);
+    controls_.SetVisible(ControlId::StopView, true);
+    ClearScreen(White);
+    state_.RunState = rsViewRequested;
+}
+
+void Experiment::StopViewClick()
+{
+    state_.RunState = rsReset;
+    ClearScreen(White);
+}
+
+void Experiment::DataSaveClick()
+{
+    state_.RunState = rsSaveRequested;
+}
+
+void Experiment::mousexy(int x, int y, int outerWidth)
+{
+    if (outerWidth <= 0)
+        return; // a window without width has no scale; keep the last angles
+    const long double pi = std::numbers::pi_v<long double>;
+    const int64_t cx = Div(canvas_.ClientWidth(), 2);
+    const int64_t cy = Div(canvas_.ClientHeight(), 2);
+    state_.MouseX = static_cast<double>((x - cx) * pi / outerWidth);
+    state_.MouseY = static_cast<double>((y - cy) * pi / outerWidth);
+}

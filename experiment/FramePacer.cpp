@@ -1,0 +1,23 @@
+#include "experiment/FramePacer.h"
+
+#include "experiment/Arithmetic.h"
+
+#include <algorithm>
+
+int64_t FramePacer::Period() const
+{
+    // FrameRate comes from a slider limited to 150..600; a value outside could
+    // only come from a bug, and must not stop the loop with a division by zero.
+    const int64_t rate = std::max<int64_t>(state_.FrameRate, 1);
+    return Div(10 * state_.TickFrequency, rate);
+}
+
+void WakeMargin::AfterWake(int64_t wake, int64_t deadline)
+{
+    if (wake > deadline) {
+        // Late: make room for at least twice this lateness next time.
+        margin_ = std::min(CapNs, std::max(margin_ * 2, margin_ + 2 * (wake - deadline)));
+        return;
+    }
+    margin_ = std::max(FloorNs, margin_ - margin_ / 64);
+}

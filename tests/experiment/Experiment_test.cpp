@@ -1,0 +1,295 @@
+#include "experiment/Experiment.h"
+
+#include "support/FakeClock.h"
+#include "support/FakeControls.h"
+#include "support/FakeDialogs.h"
+#include "support/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Id = ControlId;
+
+class ExperimentTest : public ::testing::Test {
+protected:
+    ExperimentTest() { experiment.InitNecker(); }
+
+    ExperimentState& state() { return experiment.State(); }
+    void frame() { experiment.RunFrameWork(); }
+
+    RecordingCanvas canvas{800, 600};
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    Experiment experiment{canvas, clock, dialogs, controls};
+};
+
+const std::set<Id> PreviewControls{Id::Panel1, Id::StartRun, Id::DataSave, Id::ViewData};
+
+TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
+{
+    RecordingCanvas canvas(455, 431);
+    FakeClock clock;
+    clock.now = 123456;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    Experiment experiment(canvas, clock, dialogs, controls);
+    experiment.InitNecker();
+    const ExperimentState& s = experiment.State();
+
+    EXPECT_EQ(s.RunState, rsReset);
+    EXPECT_EQ(s.FrameRate, 450);
+    EXPECT_EQ(s.RunLength, 2700);
+    EXPECT_EQ(s.SampleCount, 0);
+    EXPECT_EQ(s.DataCount, 0);
+    EXPECT_EQ(s.Slowing, 60.0);
+    EXPECT_EQ(s.LastTick, 123456);
+    EXPECT_EQ(s.TickFrequency, 1'000'000'000);
+    EXPECT_EQ(s.CubePath[0].X, -1.0);
+    EXPECT_TRUE(s.CubePath[1].Pen);
+    EXPECT_EQ(s.PlotColours[1], (Colour{255, 0, 0}));
+    EXPECT_EQ(s.PlotColours[2], (Colour{255, 200, 0}));
+    EXPECT_EQ(s.PlotColours[3], (Colour{0, 255, 0}));
+    EXPECT_EQ(s.PlotColours[4], (Colour{0, 255, 255}));
+    EXPECT_EQ(s.PlotColours[5], (Colour{0, 0, 255}));
+    EXPECT_EQ(s.PlotColours[6], (Colour{122, 100, 75}));
+    EXPECT_EQ(controls.shownFrameRate, 450);
+    EXPECT_FALSE(controls.visible.at(Id::StopRun));
+    EXPECT_EQ(controls.calls, (std::vector<std::string>{"InstallIdleHandler", "ShowFrameRate",
+                                                        "SetDialogsStartDirectory", "PlaceStopRun"}));
+    const auto widths = canvas.opsOfKind(RecordingCanvas::Kind::PenWidth);
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_EQ(widths[0].a, 2);
+}
+
+TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
+{
+    state().SampleCount = 17;
+    frame();
+    EXPECT_EQ(state().RunState, rsPreview);
+    EXPECT_EQ(state().SampleCount, 0);
+    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+    const auto fills = canvas.opsOfKind(RecordingCanvas::Kind::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].brush, White);
+    EXPECT_EQ(std::vector<int>({fills[0].a, fills[0].b, fills[0].c, fills[0].d}),
+              std::vector<int>({0, 0, 800, 600}));
+}
+
+struct Transition {
+    const char* name;
+    void (Experiment::*handler)();
+    int16_t stateAfterClick;
+    std::set<Id> visibleAfterClick;
+};
+
+class HandlerTransitions : public ExperimentTest, public ::testing::WithParamInterface<Transition> {};
+
+TEST_P(HandlerTransitions, SwitchStateAndControls)
+{
+    frame(); // into the preview
+    ASSERT_EQ(state().RunState, rsPreview);
+    (experiment.*GetParam().handler)();
+    EXPECT_EQ(state().RunState, GetParam().stateAfterClick);
+    EXPECT_EQ(controls.visibleSet(), GetParam().visibleAfterClick);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromPreview, HandlerTransitions,
+    ::testing::Values(Transition{"StartRun", &Experiment::StartRunClick, rsRunning, {Id::StopRun}},
+                      Transition{"ViewData", &Experiment::ViewDataClick, rsViewRequested, {Id::StopView}},
+                      Transition{"DataSave", &Experiment::DataSaveClick, rsSaveRequested, PreviewControls}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExperimentTest, StopRunReturnsToThePreviewThroughReset)
+{
+    frame();
+    experiment.StartRunClick();
+    frame();
+    experiment.StopRunClick();
+    EXPECT_EQ(state().RunState, rsReset);
+    EXPECT_EQ(controls.visibleSet(), (std::set<Id>{}));
+    frame();
+    EXPECT_EQ(state().RunState, rsPreview);
+    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+}
+
+TEST_F(ExperimentTest, ARunRecordsRunLengthSamplesThenResets)
+{
+    experiment.TrackBar1Change(150); // RunLength 900
+    frame();
+    experiment.StartRunClick();
+    int frames = 0;
+    while (state().RunState == rsRunning && frames < 10'000) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 900);
+    EXPECT_EQ(state().RunState, rsReset);
+    EXPECT_EQ(state().DataCount, 900);
+    frame();
+    EXPECT_EQ(state().RunState, rsPreview);
+    EXPECT_EQ(state().SampleCount, 0);
+}
+
+TEST_F(ExperimentTest, AStoppedRunKeepsWhatItRecorded)
+{
+    frame();
+    experiment.SetDisturbXClick(true);
+    experiment.StartRunClick();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    experiment.StopRunClick();
+    frame();
+    EXPECT_EQ(state().DataCount, 10);
+    EXPECT_NE(state().Samples[9].DistX, 0.0);
+    EXPECT_EQ(state().Samples[10], TSample{});
+}
+
+TEST_F(ExperimentTest, ViewingWithNothingSelectedEndsInStateSix)
+{
+    frame();
+    experiment.ViewDataClick();
+    frame();
+    EXPECT_EQ(state().RunState, rsViewing);
+    EXPECT_EQ(dialogs.openAsked, 0);
+    canvas.clear();
+    frame();
+    EXPECT_EQ(state().RunState, rsViewing);
+    EXPECT_TRUE(canvas.ops().empty()) << "nothing is drawn while a plot is shown";
+    experiment.StopViewClick();
+    EXPECT_EQ(state().RunState, rsReset);
+    frame();
+    EXPECT_EQ(state().RunState, rsPreview);
+    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+}
+
+TEST_F(ExperimentTest, ACancelledSaveReturnsToThePreview)
+{
+    frame();
+    state().DataCount = 5;
+    experiment.DataSaveClick();
+    frame();
+    EXPECT_EQ(dialogs.saveAsked, 1);
+    EXPECT_EQ(state().RunState, rsReset);
+    frame();
+    EXPECT_EQ(state().RunState, rsPreview);
+}
+
+TEST_F(ExperimentTest, AFailedFrameIsShownAndRepeated)
+{
+    frame();
+    state().PlotSet.set(1);
+    experiment.ViewDataClick();
+    dialogs.openAnswers = {std::string("/nonexistent/folder/missing.nck")};
+    frame();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(state().RunState, rsViewRequested) << "the same work is done again next frame";
+    frame(); // the dialog is asked again; this time it is cancelled
+    EXPECT_EQ(dialogs.openAsked, 2);
+    EXPECT_EQ(state().RunState, rsViewing);
+}
+
+TEST_F(ExperimentTest, UnknownRunStateDoesNothing)
+{
+    state().RunState = 4;
+    canvas.clear();
+    frame();
+    EXPECT_EQ(state().RunState, 4);
+    EXPECT_TRUE(canvas.ops().empty());
+}
+
+struct RateCase {
+    int position;
+    int32_t runLength;
+};
+
+class FrameRateSlider : public ExperimentTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(FrameRateSlider, SetsRateRunLengthAndLabel)
+{
+    experiment.TrackBar1Change(GetParam().position);
+    EXPECT_EQ(state().FrameRate, GetParam().position);
+    EXPECT_EQ(state().RunLength, GetParam().runLength);
+    EXPECT_EQ(controls.shownFrameRate, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, FrameRateSlider,
+                         ::testing::Values(RateCase{150, 900}, RateCase{600, 3600}, RateCase{457, 2742}));
+
+TEST_F(ExperimentTest, AngleSlidersSetHundredthsOfARadian)
+{
+    experiment.TrackBar2Change(-157);
+    experiment.TrackBar3Change(42);
+    EXPECT_DOUBLE_EQ(state().SetX, -1.57);
+    EXPECT_DOUBLE_EQ(state().SetY, 0.42);
+}
+
+TEST_F(ExperimentTest, MouseControlZeroesTheFixedAngleOnTheNextFrame)
+{
+    frame();
+    experiment.CheckBox7Click(true);
+    experiment.TrackBar2Change(100);
+    frame();
+    EXPECT_EQ(state().SetX, 0.0);
+    experiment.CheckBox7Click(false);
+    frame();
+    EXPECT_EQ(state().SetX, 0.0) << "stays 0 until the slider reports again";
+}
+
+TEST_F(ExperimentTest, CheckBoxesSetTheirFlags)
+{
+    experiment.CheckBox7Click(true);
+    experiment.CheckBox8Click(true);
+    experiment.SetDisturbXClick(true);
+    experiment.SetDisturbYClick(true);
+    EXPECT_TRUE(state().ControlX && state().ControlY && state().DisturbX && state().DisturbY);
+    TPlotSet checked;
+    checked.set(2).set(5);
+    experiment.SetPlot(checked);
+    EXPECT_EQ(state().PlotSet, checked);
+}
+
+TEST(Mousexy, UsesTheOuterWidthForBothAxes)
+{
+    RecordingCanvas canvas(800, 600);
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    Experiment experiment(canvas, clock, dialogs, controls);
+    const double pi = std::numbers::pi;
+
+    experiment.mousexy(799, 300, 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseX, 399 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseY, 0.0);
+
+    experiment.mousexy(0, 0, 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseX, -400 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseY, -300 * pi / 808);
+
+    // Outside the client area while the button is held: still the same formula.
+    experiment.mousexy(-10, 700, 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseX, -410 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().MouseY, 400 * pi / 808);
+}
+
+TEST(Mousexy, OddClientSizeTruncatesTheCentre)
+{
+    RecordingCanvas canvas(801, 601);
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    Experiment experiment(canvas, clock, dialogs, controls);
+    experiment.mousexy(400, 300, 809);
+    EXPECT_EQ(experiment.State().MouseX, 0.0);
+    EXPECT_EQ(experiment.State().MouseY, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "experiment/Dialogs.h"
+
+#include <QString>
+
+class QWidget;
+
+// OpenDialog1, SaveDialog1 and the error box, as modal Qt dialogs.
+class FileDialogs : public Dialogs {
+public:
+    explicit FileDialogs(QWidget* parent) : parent_(parent) {}
+
+    void SetStartDirectory(const QString& directory);
+
+    std::optional<std::string> AskOpenFileName() override;
+    std::optional<std::string> AskSaveFileName() override;
+    void ShowError(const std::string& message) override;
+
+private:
+    QWidget* parent_;
+    QString openLast_; // each dialog shows the file chosen last
+    QString saveLast_;
+    QString startDirectory_;
+};

@@ -1,0 +1,88 @@
+#include "ui/FrameScheduler.h"
+
+#include "experiment/Clock.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+FrameScheduler::FrameScheduler(FramePacer& pacer, const Clock& clock, std::function<void()> frameWork,
+                               QObject* parent)
+    : QObject(parent), pacer_(pacer), clock_(clock), frameWork_(std::move(frameWork))
+{
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ < 0)
+        throw std::runtime_error("cannot create the frame timer");
+    notifier_ = new QSocketNotifier(timerFd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &FrameScheduler::onTimer);
+}
+
+FrameScheduler::~FrameScheduler()
+{
+    delete notifier_;
+    if (timerFd_ >= 0)
+        close(timerFd_);
+}
+
+void FrameScheduler::Start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    QTimer::singleShot(0, this, &FrameScheduler::runFrame);
+}
+
+void FrameScheduler::Reschedule()
+{
+    if (started_ && !inFrame_)
+        armAt(pacer_.EarliestStart() - margin_.Current());
+}
+
+void FrameScheduler::onTimer()
+{
+    uint64_t expirations = 0;
+    if (read(timerFd_, &expirations, sizeof expirations) < 0 || inFrame_)
+        return;
+
+    const int64_t wake = clock_.Now();
+    const int64_t deadline = pacer_.EarliestStart();
+    if (deadline - wake > margin_.Current()) {
+        // The period grew while we slept (a lower frame rate was set).
+        armAt(deadline - margin_.Current());
+        return;
+    }
+    margin_.AfterWake(wake, deadline);
+
+    // The last stretch: spin on the clock alone. Handling events here would
+    // let a handler run in the middle of the frame's timing.
+    int64_t now = wake;
+    while (!pacer_.PeriodElapsed(now))
+        now = clock_.Now();
+    pacer_.StartFrame(now);
+    runFrame();
+}
+
+void FrameScheduler::runFrame()
+{
+    inFrame_ = true;
+    frameWork_();
+    inFrame_ = false;
+    armAt(pacer_.EarliestStart() - margin_.Current());
+}
+
+void FrameScheduler::armAt(int64_t counts)
+{
+    // The clock counts nanoseconds of CLOCK_MONOTONIC, as the timer does.
+    // A deadline already past fires at once; zero would disarm the timer.
+    if (counts < 1)
+        counts = 1;
+    itimerspec spec{};
+    spec.it_value.tv_sec = counts / 1'000'000'000;
+    spec.it_value.tv_nsec = counts % 1'000'000'000;
+    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "experiment/FramePacer.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Clock;
+class QSocketNotifier;
+
+// The frame loop. After each frame it lets the event loop sleep (so window
+// events are handled and no core is kept busy) on a timer set a small margin
+// before the next frame may begin, then spins on the clock for that margin, so
+// that frames begin as precisely as a busy wait would start them. The timer is
+// a timerfd on the monotonic clock: a QTimer rounds to whole milliseconds.
+//
+// No frame begins while another one's work runs: the timer is armed only once
+// a frame's work has returned, so the loop stands still while a modal dialog
+// opened by the frame is open.
+class FrameScheduler : public QObject {
+    Q_OBJECT
+public:
+    FrameScheduler(FramePacer& pacer, const Clock& clock, std::function<void()> frameWork,
+                   QObject* parent = nullptr);
+    ~FrameScheduler() override;
+
+    // Runs the first frame from the event loop, then keeps going.
+    void Start();
+    // The period changed: wake at the new time instead of the old one.
+    void Reschedule();
+
+    int64_t MarginNs() const { return margin_.Current(); }
+
+private:
+    void onTimer();
+    void runFrame();
+    void armAt(int64_t counts);
+
+    FramePacer& pacer_;
+    const Clock& clock_;
+    std::function<void()> frameWork_;
+    WakeMargin margin_;
+    int timerFd_ = -1;
+    QSocketNotifier* notifier_ = nullptr; // child of this
+    bool inFrame_ = false;
+    bool started_ = false;
+};

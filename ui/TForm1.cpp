@@ -1,0 +1,334 @@
+#include "ui/TForm1.h"
+
+#include "experiment/FrameRateLabel.h"
+#include "ui/FrameScheduler.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+namespace {
+
+// The window as designed: outer 463 × 465 at (250, 100); the client area is
+// what is left inside the frame.
+constexpr int DesignLeft = 250;
+constexpr int DesignTop = 100;
+constexpr int DesignClientWidth = 455;
+constexpr int DesignClientHeight = 431;
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+QColor buttonFace()
+{
+    return QPalette().color(QPalette::Button);
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QSlider* makeSlider(QWidget* parent, const char* name, int left, int top, int width, int height, int min,
+                    int max, int position)
+{
+    auto* slider = place(new QSlider(Qt::Horizontal, parent), name, left, top, width, height);
+    slider->setRange(min, max);
+    slider->setValue(position);
+    slider->setSingleStep(1);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::NoTicks);
+    return slider;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                        const char* caption)
+{
+    return place(new QCheckBox(QString::fromLatin1(caption), parent), name, left, top, width, height);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  const char* caption)
+{
+    return place(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, int left, int top, const char* caption)
+{
+    auto* button = place(new QPushButton(QString::fromLatin1(caption), parent), name, left, top, 75, 25);
+    // Moves over a button are not moves over the stage.
+    button->setAttribute(Qt::WA_NoMousePropagation);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
+    : QWidget(parent),
+      canvas_(QSize(DesignClientWidth, DesignClientHeight), buttonFace(), windowFont()),
+      fileDialogs_(this),
+      experiment_(canvas_, clock_, dialogs ? *dialogs : static_cast<Dialogs&>(fileDialogs_), *this),
+      pacer_(experiment_.State())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(windowFont());
+    move(DesignLeft, DesignTop);
+    resize(DesignClientWidth, DesignClientHeight);
+    setMouseTracking(true);
+    // Everything on the stage comes from the canvas's picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    scheduler_ = new FrameScheduler(pacer_, clock_, [this] { IdleTick(); }, this);
+
+    createControls();
+    setTabOrder();
+    connectHandlers();
+    InitNecker();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    Panel1 = place(new QFrame(this), "Panel1", 16, 40, 225, 321);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setAttribute(Qt::WA_NoMousePropagation);
+
+    TrackBar1 = makeSlider(Panel1, "TrackBar1", 3, 8, 158, 25, 150, 600, 450);
+    Label1 = makeLabel(Panel1, "Label1", 32, 32, 55, 13, "Frame Rate");
+    // The caption grows once the rate is filled in.
+    Label1->setMinimumWidth(55);
+    Label1->resize(150, 13);
+    Label2 = makeLabel(Panel1, "Label2", 32, 64, 79, 13, "SELECT PLOTS");
+    CheckBox1 = makeCheckBox(Panel1, "CheckBox1", 24, 88, 120, 17, "Horiz Angle (X)");
+    CheckBox2 = makeCheckBox(Panel1, "CheckBox2", 24, 104, 120, 17, "Vertical Angle (Y)");
+    CheckBox3 = makeCheckBox(Panel1, "CheckBox3", 24, 120, 120, 17, "Horiz Disturbance");
+    CheckBox4 = makeCheckBox(Panel1, "CheckBox4", 24, 136, 120, 17, "Vertical Disturbance");
+    CheckBox5 = makeCheckBox(Panel1, "CheckBox5", 24, 152, 120, 17, "Horizontal Mouse");
+    CheckBox6 = makeCheckBox(Panel1, "CheckBox6", 24, 168, 120, 17, "Vertical Mouse");
+    Label3 = makeLabel(Panel1, "Label3", 144, 200, 26, 13, "Set X");
+    CheckBox7 = makeCheckBox(Panel1, "CheckBox7", 8, 208, 65, 17, "Control X");
+    TrackBar2 = makeSlider(Panel1, "TrackBar2", 96, 216, 121, 25, -157, 157, 0);
+    SetDisturbX = makeCheckBox(Panel1, "SetDisturbX", 8, 224, 65, 17, "Disturb X");
+    Label4 = makeLabel(Panel1, "Label4", 144, 272, 26, 13, "Set Y");
+    CheckBox8 = makeCheckBox(Panel1, "CheckBox8", 8, 280, 73, 17, "Control Y");
+    TrackBar3 = makeSlider(Panel1, "TrackBar3", 96, 288, 121, 25, -157, 157, 0);
+    SetDisturbY = makeCheckBox(Panel1, "SetDisturbY", 8, 296, 81, 17, "Disturb Y");
+
+    ViewData = makeButton(this, "ViewData", 8, 0, "View Data");
+    DataSave = makeButton(this, "DataSave", 96, 0, "Save Data");
+    StopView = makeButton(this, "StopView", 184, 0, "Stop View");
+    StopRun = makeButton(this, "StopRun", 352, 0, "Stop Run");
+    StartRun = makeButton(this, "StartRun", 352, 288, "Start Run");
+}
+
+void TForm1::setTabOrder()
+{
+    const QWidget* chain[] = {
+        TrackBar1, CheckBox1, CheckBox2, CheckBox3,   CheckBox4,   CheckBox5, CheckBox6,
+        CheckBox7, CheckBox8, TrackBar2, TrackBar3,   SetDisturbX, SetDisturbY,
+        DataSave,  ViewData,  StartRun,  StopView,    StopRun,
+    };
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+}
+
+void TForm1::connectHandlers()
+{
+    // A slider's handler runs on every scroll notification, even one that
+    // leaves the position as it was (pushing against an end).
+    const auto onSlider = [this](QSlider* slider, void (TForm1::*handler)()) {
+        connect(slider, &QSlider::valueChanged, this, handler);
+        connect(slider, &QSlider::actionTriggered, this, handler);
+    };
+    onSlider(TrackBar1, &TForm1::TrackBar1Change);
+    onSlider(TrackBar2, &TForm1::TrackBar2Change);
+    onSlider(TrackBar3, &TForm1::TrackBar3Change);
+
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6})
+        connect(box, &QCheckBox::clicked, this, &TForm1::SetPlot);
+    connect(CheckBox7, &QCheckBox::clicked, this, &TForm1::CheckBox7Click);
+    connect(CheckBox8, &QCheckBox::clicked, this, &TForm1::CheckBox8Click);
+    connect(SetDisturbX, &QCheckBox::clicked, this, &TForm1::SetDisturbXClick);
+    connect(SetDisturbY, &QCheckBox::clicked, this, &TForm1::SetDisturbYClick);
+
+    connect(StartRun, &QPushButton::clicked, this, &TForm1::StartRunClick);
+    connect(StopRun, &QPushButton::clicked, this, &TForm1::StopRunClick);
+    connect(ViewData, &QPushButton::clicked, this, &TForm1::ViewDataClick);
+    connect(StopView, &QPushButton::clicked, this, &TForm1::StopViewClick);
+    connect(DataSave, &QPushButton::clicked, this, &TForm1::DataSaveClick);
+}
+
+void TForm1::InitNecker()
+{
+    experiment_.InitNecker();
+}
+
+void TForm1::IdleTick()
+{
+    experiment_.RunFrameWork();
+    showDrawing(true);
+}
+
+void TForm1::showDrawing(bool now)
+{
+    const QRegion changed = canvas_.TakeDirtyRegion();
+    if (changed.isEmpty())
+        return;
+    if (now)
+        repaint(changed);
+    else
+        update(changed);
+}
+
+// Handlers: each sets state and switches RunState; the next frame does the work.
+
+void TForm1::TrackBar1Change()
+{
+    experiment_.TrackBar1Change(TrackBar1->sliderPosition());
+    scheduler_->Reschedule();
+}
+
+void TForm1::TrackBar2Change()
+{
+    experiment_.TrackBar2Change(TrackBar2->sliderPosition());
+}
+
+void TForm1::TrackBar3Change()
+{
+    experiment_.TrackBar3Change(TrackBar3->sliderPosition());
+}
+
+void TForm1::SetPlot()
+{
+    TPlotSet checked;
+    const QCheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};
+    for (int k = 1; k <= SeriesCount; ++k)
+        checked.set(k, boxes[k - 1]->isChecked());
+    experiment_.SetPlot(checked);
+}
+
+void TForm1::CheckBox7Click()
+{
+    experiment_.CheckBox7Click(CheckBox7->isChecked());
+}
+
+void TForm1::CheckBox8Click()
+{
+    experiment_.CheckBox8Click(CheckBox8->isChecked());
+}
+
+void TForm1::SetDisturbXClick()
+{
+    experiment_.SetDisturbXClick(SetDisturbX->isChecked());
+}
+
+void TForm1::SetDisturbYClick()
+{
+    experiment_.SetDisturbYClick(SetDisturbY->isChecked());
+}
+
+void TForm1::StartRunClick()
+{
+    experiment_.StartRunClick();
+    showDrawing(false);
+}
+
+void TForm1::StopRunClick()
+{
+    experiment_.StopRunClick();
+}
+
+void TForm1::ViewDataClick()
+{
+    experiment_.ViewDataClick();
+    showDrawing(false);
+}
+
+void TForm1::StopViewClick()
+{
+    experiment_.StopViewClick();
+    showDrawing(false);
+}
+
+void TForm1::DataSaveClick()
+{
+    experiment_.DataSaveClick();
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QImage& image = canvas_.Image();
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, image, rect);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    canvas_.Resize(size());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF position = event->position();
+    experiment_.mousexy(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())),
+                        frameGeometry().width());
+}
+
+void TForm1::SetVisible(ControlId control, bool visible)
+{
+    QWidget* widget = nullptr;
+    switch (control) {
+    case ControlId::Panel1: widget = Panel1; break;
+    case ControlId::StartRun: widget = StartRun; break;
+    case ControlId::StopRun: widget = StopRun; break;
+    case ControlId::ViewData: widget = ViewData; break;
+    case ControlId::DataSave: widget = DataSave; break;
+    case ControlId::StopView: widget = StopView; break;
+    }
+    if (widget)
+        widget->setVisible(visible);
+}
+
+void TForm1::InstallIdleHandler()
+{
+    scheduler_->Start();
+}
+
+void TForm1::ShowFrameRate(int32_t frameRate)
+{
+    Label1->setText(QString::fromStdString(FrameRateLabel(frameRate, QLocale().decimalPoint().toStdString())));
+}
+
+void TForm1::SetDialogsStartDirectory()
+{
+    fileDialogs_.SetStartDirectory(QDir::currentPath());
+}
+
+void TForm1::PlaceStopRun()
+{
+    StopRun->hide();
+    StopRun->move(width() / 2 - StopRun->width() / 2, 0);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "experiment/Controls.h"
+#include "experiment/Experiment.h"
+#include "experiment/FramePacer.h"
+#include "ui/FileDialogs.h"
+#include "ui/ImageCanvas.h"
+#include "ui/MonotonicClock.h"
+
+#include <QWidget>
+
+class FrameScheduler;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The program's one window, Form1: the stage the cube and the plots are drawn
+// on, with the control panel and the run buttons on top of it.
+class TForm1 : public QWidget, private Controls {
+    Q_OBJECT
+public:
+    // Tests pass their own dialogs so that no modal dialog blocks them.
+    explicit TForm1(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Experiment& experiment() { return experiment_; }
+    ImageCanvas& canvas() { return canvas_; }
+    FrameScheduler& scheduler() { return *scheduler_; }
+
+    // Runs one frame's work and shows what it drew.
+    void IdleTick();
+
+    // The controls, by their names.
+    QFrame* Panel1 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QLabel* Label3 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QSlider* TrackBar2 = nullptr;
+    QCheckBox* SetDisturbX = nullptr;
+    QLabel* Label4 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QSlider* TrackBar3 = nullptr;
+    QCheckBox* SetDisturbY = nullptr;
+    QPushButton* ViewData = nullptr;
+    QPushButton* DataSave = nullptr;
+    QPushButton* StopView = nullptr;
+    QPushButton* StopRun = nullptr;
+    QPushButton* StartRun = nullptr;
+
+    // Handlers.
+    void InitNecker();
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void TrackBar3Change();
+    void SetPlot();
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void SetDisturbXClick();
+    void SetDisturbYClick();
+    void StartRunClick();
+    void StopRunClick();
+    void ViewDataClick();
+    void StopViewClick();
+    void DataSaveClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // Controls, as the experiment sees them.
+    void SetVisible(ControlId control, bool visible) override;
+    void InstallIdleHandler() override;
+    void ShowFrameRate(int32_t frameRate) override;
+    void SetDialogsStartDirectory() override;
+    void PlaceStopRun() override;
+
+    void createControls();
+    void setTabOrder();
+    void connectHandlers();
+    // Shows what was drawn since the last call; at once when `now`, else at
+    // the next paint.
+    void showDrawing(bool now);
+
+    ImageCanvas canvas_;
+    MonotonicClock clock_;
+    FileDialogs fileDialogs_;
+    Experiment experiment_;
+    FramePacer pacer_;
+    FrameScheduler* scheduler_ = nullptr; // child of this
+};
