@@ -1,7 +1,10 @@
 #include "ui/FileDialogs.h"
 
+#include "data/NckFileName.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -47,8 +50,21 @@ std::optional<std::string> FileDialogs::AskSaveFileName()
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Asks before an existing file is overwritten (Qt's default for a save dialog).
-    return ask(dialog, saveLast_, startDirectory_);
+    // The dialog asks before it overwrites the name typed (Qt's default for a
+    // save dialog). The name written is that one made to end in ".nck", which
+    // may be another file: ask about that one as well.
+    const std::optional<std::string> chosen = ask(dialog, saveLast_, startDirectory_);
+    if (!chosen)
+        return std::nullopt;
+    const QString written = QString::fromStdString(NckFileName(*chosen));
+    if (written != QString::fromStdString(*chosen) && QFileInfo::exists(written)) {
+        const auto answer = QMessageBox::question(
+            parent_, QApplication::applicationName(),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(written));
+        if (answer != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    return chosen;
 }
 
 void FileDialogs::ShowError(const std::string& message)

@@ -37,6 +37,13 @@ void FrameScheduler::Start()
     QTimer::singleShot(0, this, &FrameScheduler::runFrame);
 }
 
+void FrameScheduler::Stop()
+{
+    started_ = false;
+    itimerspec disarmed{};
+    timerfd_settime(timerFd_, 0, &disarmed, nullptr);
+}
+
 void FrameScheduler::Reschedule()
 {
     if (started_ && !inFrame_)
@@ -46,7 +53,7 @@ void FrameScheduler::Reschedule()
 void FrameScheduler::onTimer()
 {
     uint64_t expirations = 0;
-    if (read(timerFd_, &expirations, sizeof expirations) < 0 || inFrame_)
+    if (read(timerFd_, &expirations, sizeof expirations) < 0 || inFrame_ || !started_)
         return;
 
     const int64_t wake = clock_.Now();
@@ -69,10 +76,13 @@ void FrameScheduler::onTimer()
 
 void FrameScheduler::runFrame()
 {
+    if (!started_)
+        return;
     inFrame_ = true;
     frameWork_();
     inFrame_ = false;
-    armAt(pacer_.EarliestStart() - margin_.Current());
+    if (started_)
+        armAt(pacer_.EarliestStart() - margin_.Current());
 }
 
 void FrameScheduler::armAt(int64_t counts)

@@ -27,6 +27,8 @@ public:
 
     // Runs the first frame from the event loop, then keeps going.
     void Start();
+    // No more frames until Start is called again (tests drive frames by hand).
+    void Stop();
     // The period changed: wake at the new time instead of the old one.
     void Reschedule();
 

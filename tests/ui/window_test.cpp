@@ -1,0 +1,272 @@
+#include "ui/FrameScheduler.h"
+#include "ui/TForm1.h"
+
+#include "support/FakeDialogs.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+#include <numbers>
+
+// The window, offscreen: its layout, its handlers, the persistent picture.
+// Frames are driven by hand (the scheduler is stopped) so each test knows
+// exactly which frame did what.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> makeForm()
+    {
+        auto form = std::make_unique<TForm1>(&dialogs);
+        form->scheduler().Stop();
+        form->resize(800, 600);
+        return form;
+    }
+    static QSet<QString> visibleButtons(TForm1& form)
+    {
+        QSet<QString> names;
+        for (QWidget* w : std::initializer_list<QWidget*>{form.Panel1, form.StartRun, form.StopRun, form.ViewData,
+                                                          form.DataSave, form.StopView})
+            if (w->isVisibleTo(&form))
+                names.insert(w->objectName());
+        return names;
+    }
+
+    FakeDialogs dialogs;
+
+private slots:
+    void init() { dialogs = FakeDialogs(); }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        auto row = [](const char* name, const char* kind, QRect geometry, const char* caption) {
+            QTest::newRow(name) << QString(name) << QString(kind) << geometry << QString(caption);
+        };
+        row("Panel1", "QFrame", {16, 40, 225, 321}, "");
+        row("TrackBar1", "QSlider", {3, 8, 158, 25}, "");
+        row("Label2", "QLabel", {32, 64, 79, 13}, "SELECT PLOTS");
+        row("CheckBox1", "QCheckBox", {24, 88, 120, 17}, "Horiz Angle (X)");
+        row("CheckBox2", "QCheckBox", {24, 104, 120, 17}, "Vertical Angle (Y)");
+        row("CheckBox3", "QCheckBox", {24, 120, 120, 17}, "Horiz Disturbance");
+        row("CheckBox4", "QCheckBox", {24, 136, 120, 17}, "Vertical Disturbance");
+        row("CheckBox5", "QCheckBox", {24, 152, 120, 17}, "Horizontal Mouse");
+        row("CheckBox6", "QCheckBox", {24, 168, 120, 17}, "Vertical Mouse");
+        row("Label3", "QLabel", {144, 200, 26, 13}, "Set X");
+        row("CheckBox7", "QCheckBox", {8, 208, 65, 17}, "Control X");
+        row("TrackBar2", "QSlider", {96, 216, 121, 25}, "");
+        row("SetDisturbX", "QCheckBox", {8, 224, 65, 17}, "Disturb X");
+        row("Label4", "QLabel", {144, 272, 26, 13}, "Set Y");
+        row("CheckBox8", "QCheckBox", {8, 280, 73, 17}, "Control Y");
+        row("TrackBar3", "QSlider", {96, 288, 121, 25}, "");
+        row("SetDisturbY", "QCheckBox", {8, 296, 81, 17}, "Disturb Y");
+        row("ViewData", "QPushButton", {8, 0, 75, 25}, "View Data");
+        row("DataSave", "QPushButton", {96, 0, 75, 25}, "Save Data");
+        row("StopView", "QPushButton", {184, 0, 75, 25}, "Stop View");
+        row("StartRun", "QPushButton", {352, 288, 75, 25}, "Start Run");
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        TForm1 form(&dialogs);
+        form.scheduler().Stop();
+        auto* widget = form.findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(QString(widget->metaObject()->className()), kind);
+        QCOMPARE(widget->geometry(), geometry);
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            QCOMPARE(box->text(), caption);
+            QVERIFY(!box->isChecked());
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), caption);
+    }
+
+    void windowAndSliders()
+    {
+        TForm1 form(&dialogs);
+        form.scheduler().Stop();
+        QCOMPARE(form.windowTitle(), QString("Form1"));
+        QCOMPARE(QString(form.metaObject()->className()), QString("TForm1"));
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        QCOMPARE(form.font().pointSize(), 8);
+        QCOMPARE(form.TrackBar1->minimum(), 150);
+        QCOMPARE(form.TrackBar1->maximum(), 600);
+        QCOMPARE(form.TrackBar1->value(), 450);
+        for (QSlider* s : {form.TrackBar2, form.TrackBar3}) {
+            QCOMPARE(s->minimum(), -157);
+            QCOMPARE(s->maximum(), 157);
+            QCOMPARE(s->value(), 0);
+            QCOMPARE(s->tickPosition(), QSlider::NoTicks);
+        }
+    }
+
+    void stopRunIsHiddenAndCentredOnTheDesignWidth()
+    {
+        TForm1 form(&dialogs);
+        form.scheduler().Stop();
+        QVERIFY(!form.StopRun->isVisibleTo(&form));
+        // Client width 455 at creation: 455 div 2 - 75 div 2.
+        QCOMPARE(form.StopRun->pos(), QPoint(190, 0));
+        QCOMPARE(form.StopRun->size(), QSize(75, 25));
+    }
+
+    void tabOrder()
+    {
+        TForm1 form(&dialogs);
+        form.scheduler().Stop();
+        const QStringList expected{"TrackBar1", "CheckBox1", "CheckBox2",   "CheckBox3",   "CheckBox4",
+                                   "CheckBox5", "CheckBox6", "CheckBox7",   "CheckBox8",   "TrackBar2",
+                                   "TrackBar3", "SetDisturbX", "SetDisturbY", "DataSave", "ViewData",
+                                   "StartRun",  "StopView",  "StopRun"};
+        QWidget* w = form.TrackBar1;
+        for (int i = 1; i < expected.size(); ++i) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus)
+                w = w->nextInFocusChain();
+            QCOMPARE(w->objectName(), expected[i]);
+        }
+    }
+
+    void frameRateLabelUsesTheLocaleSeparator()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        {
+            TForm1 form(&dialogs);
+            form.scheduler().Stop();
+            QCOMPARE(form.Label1->text(), QString("Frame Rate = 45,0"));
+            form.TrackBar1->setValue(457);
+            QCOMPARE(form.Label1->text(), QString("Frame Rate = 45,7"));
+            QCOMPARE(form.experiment().State().RunLength, 2742);
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void sliderNudgeAtItsEndStillReports()
+    {
+        auto form = makeForm();
+        form->TrackBar2->setValue(157);
+        form->experiment().State().SetX = 0.0; // as after mouse control
+        form->TrackBar2->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(form->experiment().State().SetX, 1.57);
+    }
+
+    void visibleControlsFollowTheRunState()
+    {
+        auto form = makeForm();
+        form->IdleTick();
+        const QSet<QString> preview{"Panel1", "StartRun", "DataSave", "ViewData"};
+        QCOMPARE(visibleButtons(*form), preview);
+
+        QTest::mouseClick(form->StartRun, Qt::LeftButton);
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsRunning));
+        QCOMPARE(visibleButtons(*form), QSet<QString>{"StopRun"});
+        form->IdleTick();
+        QTest::mouseClick(form->StopRun, Qt::LeftButton);
+        form->IdleTick();
+        QCOMPARE(visibleButtons(*form), preview);
+
+        QTest::mouseClick(form->ViewData, Qt::LeftButton);
+        QCOMPARE(visibleButtons(*form), QSet<QString>{"StopView"});
+        form->IdleTick();
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+        QCOMPARE(visibleButtons(*form), QSet<QString>{"StopView"});
+        QTest::mouseClick(form->StopView, Qt::LeftButton);
+        form->IdleTick();
+        QCOMPARE(visibleButtons(*form), preview);
+
+        QTest::mouseClick(form->DataSave, Qt::LeftButton);
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsSaveRequested));
+        QCOMPARE(visibleButtons(*form), preview);
+    }
+
+    void checkBoxesSetTheirFlags()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->IdleTick();
+        QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(form->CheckBox7, Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(form->SetDisturbY, Qt::LeftButton, {}, QPoint(5, 8));
+        const ExperimentState& s = form->experiment().State();
+        QVERIFY(s.PlotSet.test(1) && s.PlotSet.test(3) && s.PlotSet.count() == 2);
+        QVERIFY(s.ControlX && !s.ControlY && !s.DisturbX && s.DisturbY);
+    }
+
+    void mouseMovesCountOnlyOverTheStage()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->IdleTick();
+        const int outer = form->frameGeometry().width();
+        const int cx = form->width() / 2;
+        const int cy = form->height() / 2;
+
+        QMouseEvent overStage(QEvent::MouseMove, QPointF(cx + 100, cy - 50), form->mapToGlobal(QPointF(cx + 100, cy - 50)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &overStage);
+        QCOMPARE(form->experiment().State().MouseX, 100 * std::numbers::pi / outer);
+        QCOMPARE(form->experiment().State().MouseY, -50 * std::numbers::pi / outer);
+
+        for (QWidget* child : std::initializer_list<QWidget*>{form->StartRun, form->CheckBox1, form->Panel1}) {
+            QMouseEvent overChild(QEvent::MouseMove, QPointF(3, 3), child->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                                  Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(child, &overChild);
+            QCOMPARE(form->experiment().State().MouseX, 100 * std::numbers::pi / outer);
+        }
+    }
+
+    void drawingSurvivesARepaint()
+    {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->IdleTick(); // clear to white
+        form->IdleTick(); // preview: the cube, a 200-pixel square at the centre
+        const QPoint corner(form->width() / 2 - 100, form->height() / 2 - 100);
+        QCOMPARE(form->canvas().Image().pixelColor(corner), QColor(Qt::black));
+        QCOMPARE(form->canvas().Image().pixelColor(form->width() / 2, form->height() / 2), QColor(Qt::white));
+        form->repaint();
+        const QImage shown = form->grab().toImage();
+        QCOMPARE(shown.pixelColor(corner), QColor(Qt::black));
+        // Child controls are drawn over the stage, never under it.
+        QVERIFY(shown.pixelColor(form->Panel1->geometry().center()) != QColor(Qt::white));
+    }
+
+    void errorsGoToTheErrorBoxAndTheFrameRepeats()
+    {
+        auto form = makeForm();
+        form->IdleTick();
+        form->CheckBox1->click();
+        dialogs.openAnswers = {std::string("/nonexistent-folder/none.nck")};
+        form->ViewData->click();
+        form->IdleTick();
+        QCOMPARE(int(dialogs.errors.size()), 1);
+        QVERIFY(QString::fromStdString(dialogs.errors[0]).contains("none.nck"));
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewRequested));
+        form->IdleTick(); // asked again, cancelled
+        QCOMPARE(dialogs.openAsked, 2);
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
