@@ -6,6 +6,7 @@ struct ExperimentState;
 // Asks for a ".nck" file and replaces the current data set (Samples, RunLength,
 // DataCount) with its contents, all or nothing.
 // Returns false when the dialog was cancelled (nothing changed).
-// Throws std::runtime_error with the message for the error box when the file
-// cannot be read; the data in memory is then exactly as it was.
+// Throws DataFileError (a std::runtime_error) with the message for the error
+// box when the file cannot be opened or is not a complete, valid data file;
+// the data in memory is then exactly as it was. The file is opened read-only.
 bool LoadData(ExperimentState& state, Dialogs& dialogs);
