@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How well one run kept its timing, in counts of the frame clock.
+struct RunReport {
+    int32_t Frames = 0;
+    // From the start of the first frame to the start of the frame after the
+    // last one, so that every frame of the run is counted with its full length.
+    int64_t Duration = 0;
+    int64_t LongestFrame = 0;
+    // Frames longer than 120 % of the period.
+    int32_t LateFrames = 0;
+    int64_t TickFrequency = 1;
+};
+
+// Keeps the start time of every frame of the current run and, once the run is
+// over, sums it up in a RunReport. Fed at the start of each frame with the run
+// state that frame finds and its start time (LastTick): the run is over at the
+// first frame that no longer finds it running, whether the run filled up or
+// was stopped. Room for the longest possible run is taken up front, so a frame
+// never allocates.
+class RunTiming {
+public:
+    // Interval longer than LateNumerator / LateDenominator periods: late.
+    static constexpr int64_t LateNumerator = 6;
+    static constexpr int64_t LateDenominator = 5;
+
+    explicit RunTiming(std::size_t capacity);
+
+    // Start Run was pressed; period in counts of a clock with tickFrequency
+    // counts per second.
+    void Begin(int64_t period, int64_t tickFrequency);
+    void AtFrameStart(int16_t runState, int64_t frameStart);
+
+    bool Recording() const { return recording_; }
+    // The frame starts of the current (or last) run, as far as there was room.
+    std::span<const int64_t> FrameStarts() const { return {starts_.data(), stored_}; }
+    // Of the last run that ended; none before the first.
+    const std::optional<RunReport>& LastReport() const { return report_; }
+
+private:
+    void frame(int64_t frameStart);
+    void end(int64_t nextFrameStart);
+    void account(int64_t frameLength);
+
+    std::vector<int64_t> starts_;
+    std::size_t stored_ = 0;
+    bool recording_ = false;
+    int64_t period_ = 0;
+    int64_t previousStart_ = 0;
+    RunReport current_;
+    std::optional<RunReport> report_;
+};
+
+// "Last run: N frames in T s (F fps), longest frame L ms, late frames K", with
+// T and F to two decimals and L to one, rounded half to even, written with the
+// given decimal separator. F is N / T, and 0 for a run without duration.
+std::string RunReportText(const RunReport& report, std::string_view decimalSeparator);
