@@ -6,7 +6,8 @@
 #include <limits>
 
 // Round: to the nearest integer, the even one at exactly .5 (the processor's
-// default rounding mode). Values beyond the int64 range saturate instead of
+// default rounding mode, which llrint follows; it is many times faster than
+// nearbyint, and a plot rounds tens of thousands of values). Values beyond the int64 range saturate instead of
 // overflowing; NaN gives 0.
 inline int64_t Round(long double value)
 {
@@ -17,7 +18,7 @@ inline int64_t Round(long double value)
         return std::numeric_limits<int64_t>::max();
     if (value <= -limit)
         return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(std::nearbyint(value));
+    return static_cast<int64_t>(std::llrint(value));
 }
 
 // div: integer division truncating toward zero (C++ already does this).

@@ -34,7 +34,7 @@ void FrameScheduler::Start()
     if (started_)
         return;
     started_ = true;
-    QTimer::singleShot(0, this, &FrameScheduler::runFrame);
+    QTimer::singleShot(0, this, [this] { runFrame(std::nullopt); });
 }
 
 void FrameScheduler::Stop()
@@ -71,16 +71,18 @@ void FrameScheduler::onTimer()
     while (!pacer_.PeriodElapsed(now))
         now = clock_.Now();
     pacer_.StartFrame(now);
-    runFrame();
+    runFrame(now);
 }
 
-void FrameScheduler::runFrame()
+void FrameScheduler::runFrame(std::optional<int64_t> start)
 {
     if (!started_)
         return;
     inFrame_ = true;
     frameWork_();
     inFrame_ = false;
+    if (observer_ && start)
+        observer_(*start, clock_.Now());
     if (started_)
         armAt(pacer_.EarliestStart() - margin_.Current());
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class Clock;
 class QSocketNotifier;
@@ -34,14 +35,22 @@ public:
 
     int64_t MarginNs() const { return margin_.Current(); }
 
+    // Told after the work of each frame the timer began: when the frame began
+    // (its LastTick) and when its work, repaint included, was done. For
+    // measuring the loop; costs one clock reading per frame when set.
+    using FrameObserver = std::function<void(int64_t frameStart, int64_t workDone)>;
+    void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
+
 private:
     void onTimer();
-    void runFrame();
+    // start: when the timer began the frame; none for the first frame.
+    void runFrame(std::optional<int64_t> start);
     void armAt(int64_t counts);
 
     FramePacer& pacer_;
     const Clock& clock_;
     std::function<void()> frameWork_;
+    FrameObserver observer_;
     WakeMargin margin_;
     int timerFd_ = -1;
     QSocketNotifier* notifier_ = nullptr; // child of this

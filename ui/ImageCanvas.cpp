@@ -16,6 +16,9 @@ QColor toQColor(Colour colour)
 // than a region made of them (a plot has tens of thousands of dots).
 constexpr std::size_t MaxDirtyPieces = 64;
 
+// Ellipses up to this size are copied from a picture of the first one drawn.
+constexpr int MaxStampedEllipse = 16;
+
 } // namespace
 
 ImageCanvas::ImageCanvas(QSize size, QColor background, QFont font)
@@ -51,6 +54,7 @@ void ImageCanvas::SetFont(const QFont& font)
 {
     endPainting();
     font_ = font;
+    textStamp_.reset();
 }
 
 QRegion ImageCanvas::TakeDirtyRegion()
@@ -104,8 +108,10 @@ QPen ImageCanvas::pen() const
 {
     QPen pen(penColour_);
     pen.setWidth(penWidth_);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // Square ends close the cube's corners like round ones would, without the
+    // curve that makes Qt's stroker several times slower per line.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
@@ -151,25 +157,80 @@ void ImageCanvas::LineTo(int x, int y)
 
 void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    QPainter& p = painter();
-    p.setPen(pen());
-    p.setBrush(brushColour_);
     const QRect rect(left, top, right - left, bottom - top);
-    p.drawEllipse(rect);
     const int reach = penWidth_ + 1;
-    markDirty(rect.normalized().adjusted(-reach, -reach, reach, reach));
+    const QRect touched = rect.normalized().adjusted(-reach, -reach, reach, reach);
+    if (rect.width() <= MaxStampedEllipse && rect.height() <= MaxStampedEllipse && rect.width() >= 0 &&
+        rect.height() >= 0)
+        stampEllipse(rect);
+    else {
+        QPainter& p = painter();
+        p.setPen(pen());
+        p.setBrush(brushColour_);
+        p.drawEllipse(rect);
+    }
+    markDirty(touched);
+}
+
+// A plot draws tens of thousands of identical small dots. Qt's painter takes
+// several microseconds for each; copying the pixels it produced for the first
+// one takes a few dozen nanoseconds, and gives exactly the same picture, since
+// without antialiasing a shape moved by whole pixels covers the same pixels.
+void ImageCanvas::stampEllipse(const QRect& rect)
+{
+    const StampKey key{rect.width(), rect.height(), penWidth_, penColour_.rgb(), brushColour_.rgb()};
+    if (!ellipseStamp_ || !(ellipseStamp_->key == key)) {
+        const int pad = penWidth_ + 2;
+        QImage picture(rect.width() + 2 * pad, rect.height() + 2 * pad, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter stampPainter(&picture);
+            stampPainter.setRenderHint(QPainter::Antialiasing, false);
+            stampPainter.setPen(pen());
+            stampPainter.setBrush(brushColour_);
+            stampPainter.drawEllipse(QRect(pad, pad, rect.width(), rect.height()));
+        }
+        EllipseStamp stamp{key, {}};
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAlpha(pixel) != 0)
+                    stamp.pixels.push_back({x - pad, y - pad, pixel | 0xff000000u});
+            }
+        ellipseStamp_ = std::move(stamp);
+    }
+    // Direct writes must not race a painter's pending work on the image.
+    endPainting();
+    const int width = image_.width();
+    const int height = image_.height();
+    for (const StampPixel& pixel : ellipseStamp_->pixels) {
+        const int x = rect.left() + pixel.dx;
+        const int y = rect.top() + pixel.dy;
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel.rgb;
+    }
 }
 
 void ImageCanvas::TextOut(int x, int y, const std::string& text)
 {
-    QPainter& p = painter();
-    const QString string = QString::fromStdString(text);
-    const QFontMetrics metrics(font_);
-    const QRect rect(x, y, metrics.horizontalAdvance(string), metrics.height());
-    p.fillRect(rect, brushColour_);
-    p.setPen(QPen(QColor(Qt::black)));
-    p.drawText(x, y + metrics.ascent(), string);
-    markDirty(rect);
+    // The notice of a run is written again in every frame: keep its picture
+    // instead of laying the text out anew each time.
+    if (!textStamp_ || textStamp_->text != text || textStamp_->background != brushColour_) {
+        const QString string = QString::fromStdString(text);
+        const QFontMetrics metrics(font_);
+        QImage stamp(std::max(metrics.horizontalAdvance(string), 1), std::max(metrics.height(), 1),
+                     QImage::Format_RGB32);
+        stamp.fill(brushColour_);
+        {
+            QPainter stampPainter(&stamp);
+            stampPainter.setFont(font_);
+            stampPainter.setPen(QPen(textColour_));
+            stampPainter.drawText(0, metrics.ascent(), string);
+        }
+        textStamp_ = TextStamp{text, brushColour_, std::move(stamp)};
+    }
+    painter().drawImage(x, y, textStamp_->image);
+    markDirty(QRect(QPoint(x, y), textStamp_->image.size()));
 }
 
 int ImageCanvas::TextWidth(const std::string& text)

@@ -10,6 +10,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // The client area's persistent picture. Everything the experiment draws lands
@@ -50,6 +51,7 @@ private:
     void endPainting();
     void markDirty(const QRect& rect);
     QPen pen() const;
+    void stampEllipse(const QRect& rect);
 
     QImage image_;
     QColor background_;
@@ -60,6 +62,27 @@ private:
     int penWidth_ = 1;
     QColor brushColour_{Qt::white};
     QPoint penPosition_;
+    QColor textColour_{Qt::black};
+    struct TextStamp {
+        std::string text;
+        QColor background;
+        QImage image;
+    };
+    std::optional<TextStamp> textStamp_;
+    struct StampKey {
+        int width, height, penWidth;
+        QRgb pen, brush;
+        friend bool operator==(const StampKey&, const StampKey&) = default;
+    };
+    struct StampPixel {
+        int dx, dy;
+        QRgb rgb;
+    };
+    struct EllipseStamp {
+        StampKey key;
+        std::vector<StampPixel> pixels;
+    };
+    std::optional<EllipseStamp> ellipseStamp_;
     std::vector<QRect> dirtyRects_;
     QRect dirtyBounds_;
 };

@@ -140,6 +140,10 @@ void TForm1::createControls()
     StopView = makeButton(this, "StopView", 184, 0, "Stop View");
     StopRun = makeButton(this, "StopRun", 352, 0, "Stop Run");
     StartRun = makeButton(this, "StartRun", 352, 288, "Start Run");
+
+    // Shown with the panel once a run has ended.
+    RunReportLabel = makeLabel(this, "RunReportLabel", 16, 368, 430, 13, "");
+    RunReportLabel->hide();
 }
 
 void TForm1::setTabOrder()
@@ -186,8 +190,23 @@ void TForm1::InitNecker()
 
 void TForm1::IdleTick()
 {
+    const ExperimentState& state = experiment_.State();
+    const bool recording = runTiming_.Recording();
+    runTiming_.AtFrameStart(state.RunState, state.LastTick);
+    if (recording && !runTiming_.Recording())
+        showRunReport();
     experiment_.RunFrameWork();
     showDrawing(true);
+}
+
+void TForm1::showRunReport()
+{
+    const std::optional<RunReport>& report = runTiming_.LastReport();
+    if (!report)
+        return;
+    RunReportLabel->setText(
+        QString::fromStdString(RunReportText(*report, QLocale().decimalPoint().toStdString())));
+    RunReportLabel->setVisible(Panel1->isVisibleTo(this));
 }
 
 void TForm1::showDrawing(bool now)
@@ -250,6 +269,7 @@ void TForm1::SetDisturbYClick()
 
 void TForm1::StartRunClick()
 {
+    runTiming_.Begin(pacer_.Period(), experiment_.State().TickFrequency);
     experiment_.StartRunClick();
     showDrawing(false);
 }
@@ -310,6 +330,9 @@ void TForm1::SetVisible(ControlId control, bool visible)
     }
     if (widget)
         widget->setVisible(visible);
+    // The run report belongs to the preview, which the panel marks.
+    if (control == ControlId::Panel1)
+        RunReportLabel->setVisible(visible && runTiming_.LastReport().has_value());
 }
 
 void TForm1::InstallIdleHandler()

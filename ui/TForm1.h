@@ -3,6 +3,7 @@
 #include "experiment/Controls.h"
 #include "experiment/Experiment.h"
 #include "experiment/FramePacer.h"
+#include "experiment/RunTiming.h"
 #include "ui/FileDialogs.h"
 #include "ui/ImageCanvas.h"
 #include "ui/MonotonicClock.h"
@@ -28,6 +29,7 @@ public:
     Experiment& experiment() { return experiment_; }
     ImageCanvas& canvas() { return canvas_; }
     FrameScheduler& scheduler() { return *scheduler_; }
+    const RunTiming& runTiming() const { return runTiming_; }
 
     // Runs one frame's work and shows what it drew.
     void IdleTick();
@@ -56,6 +58,8 @@ public:
     QPushButton* StopView = nullptr;
     QPushButton* StopRun = nullptr;
     QPushButton* StartRun = nullptr;
+    // Under the panel in the preview: how well the last run kept its timing.
+    QLabel* RunReportLabel = nullptr;
 
     // Handlers.
     void InitNecker();
@@ -92,11 +96,13 @@ private:
     // Shows what was drawn since the last call; at once when `now`, else at
     // the next paint.
     void showDrawing(bool now);
+    void showRunReport();
 
     ImageCanvas canvas_;
     MonotonicClock clock_;
     FileDialogs fileDialogs_;
     Experiment experiment_;
     FramePacer pacer_;
+    RunTiming runTiming_{MaxSamples};
     FrameScheduler* scheduler_ = nullptr; // child of this
 };

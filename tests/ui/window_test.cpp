@@ -12,6 +12,9 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <numbers>
 
 // The window, offscreen: its layout, its handlers, the persistent picture.
@@ -25,7 +28,11 @@ private:
     {
         auto form = std::make_unique<TForm1>(&dialogs);
         form->scheduler().Stop();
+        form->setWindowState(Qt::WindowNoState);
         form->resize(800, 600);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was not shown");
         return form;
     }
     static QSet<QString> visibleButtons(TForm1& form)
@@ -265,6 +272,85 @@ private slots:
         form->IdleTick(); // asked again, cancelled
         QCOMPARE(dialogs.openAsked, 2);
         QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+    }
+
+    void viewDataPlotsTheChosenFile()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("two.nck").toStdString();
+        {
+            // 4 samples: AngleX 0, 0.4, 0, -0.4 (mean 0); DistX constant 1.
+            std::ofstream file(path, std::ios::binary);
+            file << "         4\r\n"
+                    "0.000,0.000,1.000,0.000,0.000,0.000\r\n"
+                    "0.400,0.000,1.000,0.000,0.000,0.000\r\n"
+                    "0.000,0.000,1.000,0.000,0.000,0.000\r\n"
+                    "-0.400,0.000,1.000,0.000,0.000,0.000\r\n";
+        }
+        auto form = makeForm();
+        QCOMPARE(form->canvas().ClientWidth(), 800);
+        QCOMPARE(form->canvas().ClientHeight(), 600);
+        form->IdleTick();
+        form->CheckBox3->click();
+        form->CheckBox1->click();
+        dialogs.openAnswers = {path};
+        form->ViewData->click();
+        form->IdleTick();
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+        QCOMPARE(form->experiment().State().RunLength, 4);
+
+        const QImage image = form->canvas().Image().copy();
+        // Two bands of 300: centre lines at 150 and 450, black across the width.
+        for (int x : {0, 123, 799}) {
+            QCOMPARE(image.pixelColor(x, 150), QColor(Qt::black));
+            QCOMPARE(image.pixelColor(x, 450), QColor(Qt::black));
+        }
+        // AngleX sample 1 (0.4 above the mean) at x = Round(800 / 4) = 200,
+        // y = 150 - 50: a red dot.
+        QCOMPARE(image.pixelColor(200, 100 - 1), QColor(255, 0, 0));
+        // Sample 3 (0.4 below) at x = 600, y = 200.
+        QCOMPARE(image.pixelColor(600, 200 + 1), QColor(255, 0, 0));
+        // DistX is constant: its dots sit on its centre line, under the black line,
+        // and show in green just above and below it.
+        QCOMPARE(image.pixelColor(400, 450 - 2), QColor(0, 255, 0));
+        // The rest of the stage is white.
+        QCOMPARE(image.pixelColor(700, 300), QColor(Qt::white));
+
+        // The plot survives a repaint of the window.
+        form->repaint();
+        QCOMPARE(form->grab().toImage().pixelColor(200, 99), QColor(255, 0, 0));
+    }
+
+    void viewDataWithoutSeriesSaysSo()
+    {
+        auto form = makeForm();
+        form->IdleTick();
+        form->ViewData->click();
+        form->IdleTick();
+        QCOMPARE(dialogs.openAsked, 0);
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+        bool anyInk = false;
+        const QImage image = form->canvas().Image().copy();
+        for (int x = 200; x < 260; ++x)
+            for (int y = 200; y < 212; ++y)
+                anyInk = anyInk || image.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(anyInk);
+    }
+
+    void aCancelledViewLeavesTheStageWhite()
+    {
+        auto form = makeForm();
+        form->IdleTick();
+        form->IdleTick();
+        form->CheckBox2->click();
+        form->ViewData->click();
+        form->IdleTick(); // dialog cancelled
+        QCOMPARE(dialogs.openAsked, 1);
+        QCOMPARE(form->experiment().State().RunState, int16_t(rsViewing));
+        const QImage image = form->canvas().Image().copy();
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                QCOMPARE(image.pixelColor(x, y), QColor(Qt::white));
     }
 };
 
