@@ -58,16 +58,28 @@ QSlider* makeSlider(QWidget* parent, const char* name, int left, int top, int wi
     return slider;
 }
 
+// The layout was designed for a narrower font than the desktop's sans-serif;
+// a caption cut short ("Control :" for "Control X") would mislead, so a
+// caption that needs more room gets it, to the right.
+template <typename Widget>
+Widget* widenToCaption(Widget* widget)
+{
+    if (widget->sizeHint().width() > widget->width())
+        widget->resize(widget->sizeHint().width(), widget->height());
+    return widget;
+}
+
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* caption)
 {
-    return place(new QCheckBox(QString::fromLatin1(caption), parent), name, left, top, width, height);
+    return widenToCaption(
+        place(new QCheckBox(QString::fromLatin1(caption), parent), name, left, top, width, height));
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                   const char* caption)
 {
-    return place(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height);
+    return widenToCaption(place(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height));
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, int left, int top, const char* caption)

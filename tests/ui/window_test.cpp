@@ -93,7 +93,15 @@ private slots:
         auto* widget = form.findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(QString(widget->metaObject()->className()), kind);
-        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->height(), geometry.height());
+        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QLabel*>(widget)) {
+            // At least the designed width, and wide enough for the whole caption.
+            QVERIFY(widget->width() >= geometry.width());
+            QVERIFY(widget->width() >= widget->sizeHint().width());
+        } else {
+            QCOMPARE(widget->width(), geometry.width());
+        }
         if (auto* box = qobject_cast<QCheckBox*>(widget)) {
             QCOMPARE(box->text(), caption);
             QVERIFY(!box->isChecked());
