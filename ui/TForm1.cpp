@@ -218,6 +218,8 @@ void TForm1::showRunReport()
         return;
     RunReportLabel->setText(
         QString::fromStdString(RunReportText(*report, QLocale().decimalPoint().toStdString())));
+    // One line, as long as its text.
+    RunReportLabel->resize(RunReportLabel->sizeHint());
     RunReportLabel->setVisible(Panel1->isVisibleTo(this));
 }
 

@@ -1,0 +1,296 @@
+// How precisely the frame loop starts frames, and at what cost, against the
+// busy-wait pacer that keeps a core busy (built here only, as a reference).
+//
+//   BUILD_DIR=build-pacing scripts/build && build-pacing/bench/pacing/pacing_benchmark --seconds 10
+//
+// Both pacers drive the same window on the offscreen platform, with the same
+// IdleTick and FrameStep work, at 15, 45 and 60 fps, in the preview and in a
+// run. They take turns (ours, reference, ours, reference…) in --slices pieces
+// per leg, so that whatever else the machine is doing hits both. Each pacer
+// runs --seconds per rate and mode in all (a run slice is cut at 59 s, since
+// a run ends after 60).
+//
+// For each pacer and rate: frames counted; how far each frame-start interval
+// exceeds the period (mean, median, 99th percentile, maximum, and the count
+// over 1 ms); the process's CPU time (getrusage) as a share of one core; and
+// the mean time of a frame's work with its repaint. Then ours / reference for
+// the 99th percentile and for CPU.
+
+#include "experiment/ExperimentState.h"
+#include "experiment/FramePacer.h"
+#include "ui/FrameScheduler.h"
+#include "ui/MonotonicClock.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QSlider>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    double seconds = 10.0; // per pacer, rate and mode
+    int slices = 2;
+};
+
+enum class Mode { Preview, Run };
+enum class Pacer { Ours, Reference };
+
+const char* name(Mode mode) { return mode == Mode::Preview ? "preview" : "run"; }
+const char* name(Pacer pacer) { return pacer == Pacer::Ours ? "ours" : "busy-wait"; }
+
+// What one pacer did at one rate in one mode, summed over its slices.
+struct Tally {
+    std::vector<int64_t> deviations; // interval − period, ns
+    int64_t frames = 0;
+    int64_t workNs = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    int64_t marginNs = -1; // ours: the wake margin at the end of the last slice
+
+    void add(const std::vector<int64_t>& starts, int64_t period)
+    {
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            deviations.push_back(starts[i] - starts[i - 1] - period);
+    }
+};
+
+double cpuSecondsNow()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// Frames the slice can hold, so that recording never allocates while timed.
+std::size_t capacityFor(double seconds) { return static_cast<std::size_t>(seconds * 61) + 16; }
+
+// The program's own loop: the window's scheduler, as the program runs it.
+void runOurs(TForm1& form, double seconds, Tally& tally)
+{
+    std::vector<int64_t> starts;
+    starts.reserve(capacityFor(seconds));
+    int64_t workNs = 0;
+    FrameScheduler& scheduler = form.scheduler();
+    scheduler.SetFrameObserver([&](int64_t start, int64_t done) {
+        starts.push_back(start);
+        workNs += done - start;
+    });
+
+    MonotonicClock clock;
+    const double cpuBefore = cpuSecondsNow();
+    const int64_t wallBefore = clock.Now();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    scheduler.Start();
+    loop.exec();
+    scheduler.Stop();
+    tally.cpuSeconds += cpuSecondsNow() - cpuBefore;
+    tally.wallSeconds += (clock.Now() - wallBefore) / 1e9;
+    scheduler.SetFrameObserver({});
+
+    tally.add(starts, FramePacer(form.experiment().State()).Period());
+    tally.frames += static_cast<int64_t>(starts.size());
+    tally.workNs += workNs;
+    tally.marginNs = scheduler.MarginNs();
+}
+
+// The reference: after the frame's work, read the clock and handle all
+// pending events, over and over, until more than one period has passed since
+// the frame began; that last reading starts the next frame.
+void runReference(TForm1& form, double seconds, Tally& tally)
+{
+    std::vector<int64_t> starts;
+    starts.reserve(capacityFor(seconds));
+    int64_t workNs = 0;
+    ExperimentState& state = form.experiment().State();
+    const FramePacer pacer(state);
+    MonotonicClock clock;
+
+    const double cpuBefore = cpuSecondsNow();
+    state.LastTick = clock.Now();
+    const int64_t wallBefore = state.LastTick;
+    const int64_t end = wallBefore + static_cast<int64_t>(seconds * 1e9);
+    for (;;) {
+        const int64_t start = state.LastTick;
+        form.IdleTick();
+        const int64_t done = clock.Now();
+        starts.push_back(start);
+        workNs += done - start;
+        if (done >= end)
+            break;
+        int64_t now = 0;
+        do {
+            now = clock.Now();
+            QCoreApplication::processEvents();
+        } while (!pacer.PeriodElapsed(now));
+        state.LastTick = now;
+    }
+    tally.cpuSeconds += cpuSecondsNow() - cpuBefore;
+    tally.wallSeconds += (clock.Now() - wallBefore) / 1e9;
+
+    tally.add(starts, pacer.Period());
+    tally.frames += static_cast<int64_t>(starts.size());
+    tally.workNs += workNs;
+}
+
+// Brings the window to the preview or to a fresh run at the given rate, with
+// no frame loop going.
+void enter(TForm1& form, Mode mode, int frameRate)
+{
+    form.scheduler().Stop();
+    if (form.experiment().State().RunState == rsRunning)
+        form.StopRunClick();
+    form.TrackBar1->setValue(frameRate);
+    for (int i = 0; i < 3 && form.experiment().State().RunState != rsPreview; ++i)
+        form.IdleTick();
+    if (mode == Mode::Run)
+        form.StartRunClick();
+    QCoreApplication::processEvents();
+}
+
+struct Figures {
+    double mean, p50, p99, max; // µs
+    int64_t over1ms;
+    double cpuPercent;
+    double workUs;
+};
+
+Figures figures(Tally tally)
+{
+    Figures f{};
+    std::vector<int64_t>& d = tally.deviations;
+    if (!d.empty()) {
+        std::sort(d.begin(), d.end());
+        const auto rank = [&](double q) {
+            const auto index = static_cast<std::size_t>(std::ceil(q * static_cast<double>(d.size()))) - 1;
+            return d[std::min(index, d.size() - 1)] / 1e3;
+        };
+        double sum = 0;
+        for (int64_t v : d)
+            sum += static_cast<double>(v);
+        f.mean = sum / static_cast<double>(d.size()) / 1e3;
+        f.p50 = rank(0.50);
+        f.p99 = rank(0.99);
+        f.max = d.back() / 1e3;
+        f.over1ms = std::count_if(d.begin(), d.end(), [](int64_t v) { return v > 1'000'000; });
+    }
+    f.cpuPercent = tally.wallSeconds > 0 ? 100.0 * tally.cpuSeconds / tally.wallSeconds : 0;
+    f.workUs = tally.frames > 0 ? static_cast<double>(tally.workNs) / static_cast<double>(tally.frames) / 1e3 : 0;
+    return f;
+}
+
+Options parse(int argc, char* argv[])
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc)
+            options.seconds = std::atof(argv[++i]);
+        else if (arg == "--slices" && i + 1 < argc)
+            options.slices = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--seconds N per pacer, rate and mode] [--slices K]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    if (!(options.seconds > 0)) {
+        std::fprintf(stderr, "--seconds must be positive\n");
+        std::exit(2);
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const Options options = parse(argc, argv);
+
+    TForm1 form;
+    form.scheduler().Stop();
+    form.show();
+    QCoreApplication::processEvents();
+    // A live experiment: both axes disturbed and under mouse control.
+    for (QCheckBox* box : {form.CheckBox7, form.CheckBox8, form.SetDisturbX, form.SetDisturbY})
+        box->click();
+
+    const double slice = options.seconds / options.slices;
+    std::printf("pacing benchmark: %.1f s per pacer, rate and mode, in %d slices; load average at start %s\n",
+                options.seconds, options.slices, loadAverage().c_str());
+    if (slice > 59)
+        std::printf("note: run slices are cut at 59 s (a run lasts 60 s)\n");
+    std::fflush(stdout);
+
+    const Mode modes[] = {Mode::Preview, Mode::Run};
+    const int rates[] = {150, 450, 600};
+    struct Row {
+        Mode mode;
+        int rate;
+        Tally ours, reference;
+    };
+    std::vector<Row> rows;
+    for (Mode mode : modes) {
+        for (int rate : rates) {
+            Row row{mode, rate, {}, {}};
+            const double seconds = mode == Mode::Run ? std::min(slice, 59.0) : slice;
+            for (int i = 0; i < options.slices; ++i) {
+                enter(form, mode, rate);
+                runOurs(form, seconds, row.ours);
+                enter(form, mode, rate);
+                runReference(form, seconds, row.reference);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
+    std::printf("\n%-8s %5s %-10s %7s %9s %9s %9s %9s %5s %6s %8s %9s\n", "mode", "fps", "pacer", "frames",
+                "mean us", "p50 us", "p99 us", "max us", ">1ms", "CPU %", "work us", "margin us");
+    for (const Row& row : rows) {
+        for (Pacer pacer : {Pacer::Ours, Pacer::Reference}) {
+            const Tally& tally = pacer == Pacer::Ours ? row.ours : row.reference;
+            const Figures f = figures(tally);
+            char margin[16] = "-";
+            if (tally.marginNs >= 0)
+                std::snprintf(margin, sizeof margin, "%.0f", tally.marginNs / 1e3);
+            std::printf("%-8s %5.1f %-10s %7lld %9.1f %9.1f %9.1f %9.1f %5lld %6.1f %8.1f %9s\n", name(row.mode),
+                        row.rate / 10.0, name(pacer), static_cast<long long>(tally.frames), f.mean, f.p50, f.p99,
+                        f.max, static_cast<long long>(f.over1ms), f.cpuPercent, f.workUs, margin);
+        }
+    }
+
+    std::printf("\nours / busy-wait\n%-8s %5s %9s %9s\n", "mode", "fps", "p99", "CPU");
+    for (const Row& row : rows) {
+        const Figures ours = figures(row.ours);
+        const Figures reference = figures(row.reference);
+        std::printf("%-8s %5.1f %9.2f %9.3f\n", name(row.mode), row.rate / 10.0,
+                    reference.p99 != 0 ? ours.p99 / reference.p99 : 0.0,
+                    reference.cpuPercent > 0 ? ours.cpuPercent / reference.cpuPercent : 0.0);
+    }
+    std::printf("\nload average at end %s\n", loadAverage().c_str());
+    return 0;
+}
