@@ -2,7 +2,6 @@
 
 #include "data/NckFileName.h"
 #include "data/ReadDataFile.h"
-#include "data/ReadWholeFile.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ExperimentState.h"
 
@@ -17,7 +16,7 @@ bool LoadData(ExperimentState& state, Dialogs& dialogs)
 
     // Everything is read and checked before the data set is touched, so a
     // failure anywhere leaves it exactly as it was.
-    const std::vector<TSample> samples = ParseDataFile(ReadWholeFile(NckFileName(*chosen)));
+    const std::vector<TSample> samples = ReadDataFile(NckFileName(*chosen));
 
     std::copy(samples.begin(), samples.end(), state.Samples.begin());
     state.RunLength = static_cast<int32_t>(samples.size());

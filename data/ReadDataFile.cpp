@@ -2,6 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/ParseNumber.h"
+#include "data/ReadWholeFile.h"
 
 #include <string>
 
@@ -58,4 +59,9 @@ std::vector<TSample> ParseDataFile(std::string_view text)
         }
     }
     return samples;
+}
+
+std::vector<TSample> ReadDataFile(const std::string& path)
+{
+    return ParseDataFile(ReadWholeFile(path));
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,3 +31,7 @@ private:
 // or fewer fields than the count says. Anything after the last sample is
 // ignored, as it always has been.
 std::vector<TSample> ParseDataFile(std::string_view text);
+
+// The samples of the ".nck" file at `path`, read whole and then parsed as above.
+// Throws DataFileError with the same message the window shows for that file.
+std::vector<TSample> ReadDataFile(const std::string& path);

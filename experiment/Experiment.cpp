@@ -8,25 +8,12 @@
 #include "experiment/Controls.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
+#include "experiment/PlotColours.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 
 #include <exception>
 #include <numbers>
-
-namespace {
-
-constexpr std::array<Colour, SeriesCount + 1> StartupPlotColours{{
-    {0, 0, 0},       // plot numbers start at 1
-    {255, 0, 0},     // AngleX
-    {255, 200, 0},   // AngleY
-    {0, 255, 0},     // DistX
-    {0, 255, 255},   // DistY
-    {0, 0, 255},     // MouseX
-    {122, 100, 75},  // MouseY
-}};
-
-} // namespace
 
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls)
     : canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls)
@@ -48,7 +35,7 @@ void Experiment::InitNecker()
     state_.SampleCount = 0;
     state_.DistX1 = state_.DistX2 = state_.DistX3 = 0.0;
     state_.DistY1 = state_.DistY2 = state_.DistY3 = 0.0;
-    state_.PlotColours = StartupPlotColours;
+    state_.PlotColours = PlotColourTable;
     controls_.SetDialogsStartDirectory();
     controls_.PlaceStopRun();
 }
