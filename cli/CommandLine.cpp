@@ -1,0 +1,396 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#ifndef NECKER_VERSION
+#define NECKER_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view Program = "necker-data";
+
+constexpr std::string_view MainHelp =
+    R"(Usage: necker-data COMMAND [OPTION]... ARGUMENT...
+Check, summarise, export and plot the ".nck" recordings of the Necker cube
+experiment, with the same reader, writer and plot as the window.
+
+Commands:
+  info FILE...                      check files and summarise their series
+  csv FILE [-o OUT]                 write a recording as CSV
+  import IN.csv OUT.nck [--force]   make a recording from CSV
+  plot FILE --series LIST [--size WxH] -o OUT.png
+                                    draw a recording's plot as a PNG image
+  stats FILE... [--csv]             tracking measures per axis
+
+Options:
+  -h, --help     show this help and exit
+      --version  show the version and exit
+
+Run 'necker-data COMMAND --help' for the options and output of a command.
+
+Exit status: 0 on success, 1 when a file is bad or cannot be written or an
+import is refused, 2 when the command line is wrong.
+)";
+
+struct CommandHelp {
+    std::string_view Name;
+    std::string_view Text;
+};
+
+constexpr CommandHelp InfoHelp{"info", R"(Usage: necker-data info FILE...
+Check each ".nck" file with the window's reader and summarise its series.
+
+For a good file, print "samples: N", then one line per series:
+  NAME mean=M sd=S min=A max=B
+where sd is the population standard deviation (the root mean square
+deviation from the mean, dividing by N). Numbers have 6 significant digits.
+With several files, each file's block starts with a line "FILE:".
+For a bad file, print "necker-data: FILE: MESSAGE" on standard error, MESSAGE
+being what the window would show, and go on with the next file.
+
+Options:
+  -h, --help  show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+)"};
+
+constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT]
+Write the samples of a ".nck" file as CSV: the header line
+AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per sample, each value
+the shortest decimal that reads back to the same number.
+
+Options:
+  -o, --output OUT  write to the file OUT instead of standard output; OUT is
+                    replaced in one step, never left half written
+  -h, --help        show this help and exit
+
+Exit status: 0 on success, 1 when FILE is bad or OUT cannot be written,
+2 on bad usage.
+)"};
+
+constexpr CommandHelp ImportHelp{"import", R"(Usage: necker-data import IN.csv OUT.nck [--force]
+Make a ".nck" recording that the window can plot from a CSV file: an optional
+header line of the six names AngleX,AngleY,DistX,DistY,MouseX,MouseY, then
+one row of six ","-separated numbers per sample, "." as decimal point
+(C locale). Blank lines and CR LF line ends are accepted. The recording keeps
+three decimals of each value, as the window saves it.
+
+OUT is given the ".nck" extension as the window's save dialog does: "run.txt"
+becomes "run.nck", "run" becomes "run.nck".
+
+The import is refused, with a message naming the line, for a row without six
+numbers, a value that is not finite, no rows at all, or more than 3600 rows.
+OUT is written in one step: a refused or failed import leaves no file.
+
+Options:
+  -f, --force  replace OUT if it exists (without it, an existing OUT is kept
+               and the import refused)
+  -h, --help   show this help and exit
+
+Exit status: 0 on success, 1 when the import is refused or fails, 2 on bad
+usage.
+)"};
+
+constexpr CommandHelp PlotHelp{"plot", R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png
+Draw into a PNG image exactly the picture that View Data draws for FILE on a
+client area of W x H pixels: each selected series in its own band, in plot
+number order, with the window's colours. Needs no display.
+
+LIST is plot numbers or series names separated by ",", such as 1,3,5 or
+AngleX,DistX (names in any case):
+  1 AngleX   2 AngleY   3 DistX   4 DistY   5 MouseX   6 MouseY
+
+Options:
+  -s, --series LIST   the series to plot (required, not empty)
+      --size WxH      the client area in pixels, each side 1 to 16384
+                      (default 1280x720)
+  -o, --output OUT    the PNG file to write (required); it is replaced in
+                      one step, never left half written
+  -h, --help          show this help and exit
+
+Exit status: 0 on success, 1 when FILE is bad or OUT cannot be written,
+2 on bad usage.
+)"};
+
+constexpr CommandHelp StatsHelp{"stats", R"(Usage: necker-data stats FILE... [--csv]
+Print the tracking measures of each ".nck" file, one row per file and axis
+(X and Y). With a, d and m the angle, disturbance and mouse series of the axis:
+  rms_a, rms_d, rms_m  root mean square deviation from the series' mean
+  corr_md              Pearson correlation of m with d (near -1 when the
+                       participant opposes the disturbance)
+  control              rms_a / sqrt(rms_d^2 + rms_m^2) (near 1 when mouse and
+                       disturbance are unrelated, near 0 under good control)
+"n/a" marks a measure that is undefined: corr_md when m or d is constant,
+control when d and m are both constant.
+A bad file is reported on standard error as by info, and left out.
+
+Options:
+      --csv   print CSV (header file,axis,rms_a,rms_d,rms_m,corr_md,control;
+              numbers in full precision) instead of a table
+  -h, --help  show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+)"};
+
+// The command line is wrong: said on stderr with a pointer to the help.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string_view Long;
+    char Short = 0; // 0: no short form
+    bool TakesValue = false;
+};
+
+struct ParsedArguments {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string, std::less<>> Options; // by long name
+};
+
+const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name)
+{
+    for (const OptionSpec& spec : specs)
+        if (spec.Long == name)
+            return &spec;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name)
+{
+    for (const OptionSpec& spec : specs)
+        if (spec.Short != 0 && spec.Short == name)
+            return &spec;
+    return nullptr;
+}
+
+// GNU-style: options may come before, between or after the arguments; "--"
+// ends them; "--name=value", "--name value", "-n value" and "-nvalue" all work.
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs)
+{
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+            parsed.Positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string> value;
+        std::string shown;
+        if (arg.starts_with("--")) {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = std::string_view(arg).substr(2, equals - 2);
+            shown = "--" + std::string(name);
+            spec = FindLong(specs, name);
+            if (spec && equals != std::string::npos) {
+                if (!spec->TakesValue)
+                    throw UsageError("option '" + shown + "' takes no value");
+                value = arg.substr(equals + 1);
+            }
+        } else {
+            shown = arg.substr(0, 2);
+            spec = FindShort(specs, arg[1]);
+            if (spec && arg.size() > 2) {
+                if (!spec->TakesValue)
+                    throw UsageError("unknown option '" + arg + "'");
+                value = arg.substr(2);
+            }
+        }
+        if (!spec)
+            throw UsageError("unknown option '" + shown + "'");
+        if (spec->TakesValue && !value) {
+            if (i + 1 == args.size())
+                throw UsageError("option '" + shown + "' needs a value");
+            value = args[++i];
+        }
+        parsed.Options[std::string(spec->Long)] = value.value_or("");
+    }
+    return parsed;
+}
+
+std::optional<std::string> Option(const ParsedArguments& parsed, std::string_view name)
+{
+    const auto found = parsed.Options.find(name);
+    if (found == parsed.Options.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void ExpectArguments(const ParsedArguments& parsed, std::size_t least, std::size_t most,
+                     std::string_view missing)
+{
+    if (parsed.Positional.size() < least)
+        throw UsageError("missing " + std::string(missing));
+    if (parsed.Positional.size() > most)
+        throw UsageError("unexpected argument '" + parsed.Positional[most] + "'");
+}
+
+constexpr std::size_t Unlimited = SIZE_MAX;
+
+struct Context {
+    std::ostream& Out;
+    std::ostream& Err;
+    const PlotAction& Plot;
+};
+
+int RunInfo(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 1, Unlimited, "FILE");
+    return InfoCommand(parsed.Positional, context.Out, context.Err);
+}
+
+int RunCsv(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 1, 1, "FILE");
+    const std::optional<std::string> output = Option(parsed, "output");
+    if (output && output->empty())
+        throw UsageError("option '--output' needs a file name");
+    return CsvCommand(parsed.Positional[0], output, context.Out, context.Err);
+}
+
+int RunImport(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 2, 2,
+                    parsed.Positional.empty() ? "IN.csv and OUT.nck" : "OUT.nck");
+    if (parsed.Positional[1].empty())
+        throw UsageError("the output file name is empty");
+    return ImportCommand(parsed.Positional[0], parsed.Positional[1],
+                         Option(parsed, "force").has_value(), context.Err);
+}
+
+int RunPlot(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 1, 1, "FILE");
+    PlotRequest request;
+    request.File = parsed.Positional[0];
+
+    const std::optional<std::string> series = Option(parsed, "series");
+    if (!series)
+        throw UsageError("option '--series' is required");
+    const std::optional<TPlotSet> set = ParseSeriesList(*series);
+    if (!set)
+        throw UsageError("invalid series list '" + *series
+                         + "': give plot numbers 1-6 or series names, separated by ','");
+    request.Series = *set;
+
+    if (const std::optional<std::string> size = Option(parsed, "size")) {
+        const std::optional<ClientSize> parsedSize = ParseClientSize(*size);
+        if (!parsedSize)
+            throw UsageError("invalid size '" + *size + "': give WxH, each side 1 to "
+                             + std::to_string(MaxPlotSide));
+        request.Width = parsedSize->Width;
+        request.Height = parsedSize->Height;
+    }
+
+    const std::optional<std::string> output = Option(parsed, "output");
+    if (!output || output->empty())
+        throw UsageError("option '-o OUT.png' is required");
+    request.Output = *output;
+    return context.Plot(request);
+}
+
+int RunStats(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 1, Unlimited, "FILE");
+    return StatsCommand(parsed.Positional, Option(parsed, "csv").has_value(), context.Out,
+                        context.Err);
+}
+
+struct Command {
+    const CommandHelp& Help;
+    std::vector<OptionSpec> Options;
+    int (*Run)(const ParsedArguments&, const Context&);
+};
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {InfoHelp, {}, RunInfo},
+        {CsvHelp, {{"output", 'o', true}}, RunCsv},
+        {ImportHelp, {{"force", 'f', false}}, RunImport},
+        {PlotHelp, {{"series", 's', true}, {"size", 0, true}, {"output", 'o', true}}, RunPlot},
+        {StatsHelp, {{"csv", 0, false}}, RunStats},
+    };
+    return commands;
+}
+
+const Command* FindCommand(std::string_view name)
+{
+    for (const Command& command : Commands())
+        if (command.Help.Name == name)
+            return &command;
+    return nullptr;
+}
+
+int UsageFailure(std::ostream& err, const std::string& message, std::string_view command)
+{
+    err << Program << ": " << message << '\n'
+        << "Try '" << Program << (command.empty() ? "" : " ") << command
+        << " --help' for more information.\n";
+    return ExitUsage;
+}
+
+} // namespace
+
+int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                  const PlotAction& plot)
+{
+    if (args.empty())
+        return UsageFailure(err, "missing command", "");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1)) {
+        out << MainHelp;
+        return ExitSuccess;
+    }
+    if (first == "--version") {
+        out << Program << ' ' << NECKER_VERSION << '\n';
+        return ExitSuccess;
+    }
+    if (first == "help") {
+        const Command* command = FindCommand(args[1]);
+        if (!command)
+            return UsageFailure(err, "unknown command '" + args[1] + "'", "");
+        out << command->Help.Text;
+        return ExitSuccess;
+    }
+    if (first.starts_with('-'))
+        return UsageFailure(err, "unknown option '" + first + "'", "");
+
+    const Command* command = FindCommand(first);
+    if (!command)
+        return UsageFailure(err, "unknown command '" + first + "'", "");
+
+    const std::span<const std::string> rest = args.subspan(1);
+    // Help wins over any other mistake on the line, as users expect.
+    const auto helpAt = std::find_if(rest.begin(), rest.end(), [](const std::string& arg) {
+        return arg == "--help" || arg == "-h" || arg == "--";
+    });
+    if (helpAt != rest.end() && *helpAt != "--") {
+        out << command->Help.Text;
+        return ExitSuccess;
+    }
+    try {
+        const ParsedArguments parsed = ParseArguments(rest, command->Options);
+        return command->Run(parsed, Context{out, err, plot});
+    } catch (const UsageError& error) {
+        return UsageFailure(err, error.what(), command->Help.Name);
+    }
+}

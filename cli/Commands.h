@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/PlotRequest.h"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PlotGeometry;
+
+// The work of each necker-data command once its command line has been checked.
+// Each returns the exit code; data go to `out`, messages to `err` as
+// "necker-data: FILE: MESSAGE".
+
+// Checks every file and summarises its series; all files are looked at even
+// when one is bad.
+int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+// The file as CSV, to `out` or to the file `output`.
+int CsvCommand(const std::string& file, const std::optional<std::string>& output,
+               std::ostream& out, std::ostream& err);
+
+// Makes the data file `output` from the CSV file `input`. `output` is given the
+// ".nck" extension as the window's save dialog does. An existing file is kept
+// unless `force`.
+int ImportCommand(const std::string& input, const std::string& output, bool force,
+                  std::ostream& err);
+
+// The tracking measures per file and axis, as a table or as CSV.
+int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& out,
+                 std::ostream& err);
+
+// The bytes of a PNG image of the laid-out plot. Throws std::exception on failure.
+using PngRenderer = std::function<std::string(const PlotGeometry&)>;
+
+// Lays the file's plot out as the window does for request.Series on a client
+// area of request.Width x request.Height, renders it and saves the image.
+int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& err);

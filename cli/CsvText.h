@@ -1,0 +1,30 @@
+#pragma once
+
+#include "experiment/Sample.h"
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "AngleX,AngleY,DistX,DistY,MouseX,MouseY": the columns in TSample order.
+std::string CsvHeader();
+
+// The header line, then one line per sample of its six values in the shortest
+// decimal that reads back to the same double. Lines end in LF.
+std::string SamplesCsv(std::span<const TSample> samples);
+
+// A CSV that cannot become a data set. what() names the line at fault.
+class CsvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The samples of a CSV text: an optional header line of the six column names
+// (any case, optionally in double quotes), then rows of six ","-separated
+// numbers in C-locale decimal notation. Spaces and tabs around a number, CR LF
+// line ends, blank lines and a leading UTF-8 byte order mark are accepted.
+// Throws CsvError for a row without six numbers, a value that is not finite,
+// no rows at all, or more than MaxSamples rows.
+std::vector<TSample> ParseSamplesCsv(std::string_view text);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "experiment/ExperimentState.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Everything `plot` needs, checked: the data file, the series, the size of the
+// client area to draw on and the image file to write.
+struct PlotRequest {
+    std::string File;
+    TPlotSet Series;
+    int Width = 1280;
+    int Height = 720;
+    std::string Output;
+};
+
+// The largest side of a plot image: far beyond any screen, and small enough
+// that the image's memory stays reasonable.
+inline constexpr int MaxPlotSide = 16384;
+
+// The plot numbers of a list such as "1,3,5" or "AngleX,DistX" (names in any
+// case, numbers and names may be mixed). Nothing when the list is empty or any
+// item is neither a plot number 1..6 nor a series name.
+std::optional<TPlotSet> ParseSeriesList(std::string_view list);
+
+struct ClientSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// "WxH" (or "WXH") with both sides 1..MaxPlotSide; nothing otherwise.
+std::optional<ClientSize> ParseClientSize(std::string_view text);

@@ -1,0 +1,18 @@
+// necker-data-plot: necker-data with the image code, started by necker-data for
+// `plot` so that the other commands never load Qt.
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/PngPlot.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const PlotAction plot = [](const PlotRequest& request) {
+        return PlotCommand(request, RenderPlotPng, std::cerr);
+    };
+    return RunNeckerData(args, std::cout, std::cerr, plot);
+}

@@ -1,0 +1,255 @@
+// The Qt-free logic of necker-data: numbers, series lists, CSV and measures.
+#include "cli/CsvText.h"
+#include "cli/PlotRequest.h"
+#include "cli/SeriesStatistics.h"
+#include "cli/ShortestDecimal.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// --- shortest decimal ----------------------------------------------------
+
+class ShortestDecimalRoundTrip : public ::testing::TestWithParam<double> {};
+
+TEST_P(ShortestDecimalRoundTrip, ReadsBackToTheSameDouble)
+{
+    const std::string text = ShortestDecimal(GetParam());
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(back, GetParam()) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ShortestDecimalRoundTrip,
+                         ::testing::Values(0.1, -0.001, 1.0 / 3.0, 12345678.901, 1.5e10,
+                                           std::numeric_limits<double>::denorm_min(),
+                                           std::numeric_limits<double>::max(), 0.30000000000000004));
+
+TEST(ShortestDecimal, UsesNoMoreDigitsThanNeeded)
+{
+    EXPECT_EQ(ShortestDecimal(0.1), "0.1");
+    EXPECT_EQ(ShortestDecimal(-2.5), "-2.5");
+    EXPECT_EQ(ShortestDecimal(3.0), "3");
+}
+
+// --- series lists and sizes ----------------------------------------------
+
+struct SeriesListCase {
+    std::string list;
+    std::vector<int> plots; // empty: refused
+};
+
+void PrintTo(const SeriesListCase& c, std::ostream* out)
+{
+    *out << "'" << c.list << "'";
+}
+
+class SeriesList : public ::testing::TestWithParam<SeriesListCase> {};
+
+TEST_P(SeriesList, GivesThePlotNumbersOrRefuses)
+{
+    const std::optional<TPlotSet> set = ParseSeriesList(GetParam().list);
+    if (GetParam().plots.empty()) {
+        EXPECT_FALSE(set.has_value());
+        return;
+    }
+    ASSERT_TRUE(set.has_value());
+    TPlotSet expected;
+    for (int p : GetParam().plots)
+        expected.set(p);
+    EXPECT_EQ(*set, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeriesList,
+    ::testing::Values(SeriesListCase{"1,3,5", {1, 3, 5}}, SeriesListCase{"6", {6}},
+                      SeriesListCase{"AngleX,DistX", {1, 3}}, SeriesListCase{"mousey,ANGLEY", {2, 6}},
+                      SeriesListCase{"2,MouseX,2", {2, 5}}, SeriesListCase{"", {}},
+                      SeriesListCase{"0", {}}, SeriesListCase{"7", {}}, SeriesListCase{"1,,3", {}},
+                      SeriesListCase{"1, 3", {}}, SeriesListCase{"Angle", {}},
+                      SeriesListCase{"12", {}}));
+
+TEST(ClientSize, ReadsWidthByHeight)
+{
+    const std::optional<ClientSize> size = ParseClientSize("900x600");
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->Width, 900);
+    EXPECT_EQ(size->Height, 600);
+}
+
+TEST(ClientSize, RefusesMalformedOrOutOfRangeSides)
+{
+    for (const char* text : {"900", "x600", "900x", "0x600", "900x-1", "16385x10", "9OOx600",
+                             "900x600x2", " 900x600"})
+        EXPECT_FALSE(ParseClientSize(text).has_value()) << text;
+}
+
+// --- CSV -----------------------------------------------------------------
+
+TEST(SamplesCsv, HeaderThenOneLinePerSampleInFieldOrder)
+{
+    const std::vector<TSample> samples = {{1, 2, 3, 4, 5, 6}, {0.1, -0.5, 0, 0, 0, 1e-7}};
+    EXPECT_EQ(SamplesCsv(samples), "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                                   "1,2,3,4,5,6\n"
+                                   "0.1,-0.5,0,0,0,1e-07\n");
+}
+
+TEST(ParseSamplesCsv, ReadsWhatSamplesCsvWrites)
+{
+    const std::vector<TSample> samples = {{1.0 / 3, -2.5, 1e10, 0, 7, -1e-300}, {1, 2, 3, 4, 5, 6}};
+    EXPECT_EQ(ParseSamplesCsv(SamplesCsv(samples)), samples);
+}
+
+TEST(ParseSamplesCsv, HeaderIsOptionalAndLenient)
+{
+    const std::vector<TSample> expected = {{1, 2, 3, 4, 5, 6}};
+    EXPECT_EQ(ParseSamplesCsv("1,2,3,4,5,6\n"), expected);
+    EXPECT_EQ(ParseSamplesCsv("\xEF\xBB\xBF\"AngleX\",\"angley\",DistX,DistY,MouseX,MouseY\r\n"
+                              "\r\n +1 ,2.,3e0,\t4,5.0,6\r\n"),
+              expected);
+}
+
+struct RefusedCsv {
+    std::string text;
+    std::string message; // part of the message
+};
+
+void PrintTo(const RefusedCsv& c, std::ostream* out)
+{
+    *out << "expecting '" << c.message << "'";
+}
+
+class CsvRefused : public ::testing::TestWithParam<RefusedCsv> {};
+
+TEST_P(CsvRefused, NamesTheLineAndTheFault)
+{
+    try {
+        ParseSamplesCsv(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const CsvError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRefused,
+    ::testing::Values(
+        RefusedCsv{"1,2,3,4,5,6\n1,2,3,4,5\n", "line 2: expected 6 numbers, found 5"},
+        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n1,2,3,4,5,6,7\n", "line 2: expected 6"},
+        RefusedCsv{"1,2,3,4,5,6\n\n1,2,x,4,5,6\n", "line 3, column 3: 'x' is not a number"},
+        RefusedCsv{"1,2,3,4,,6\n", "line 1, column 5: '' is not a number"},
+        RefusedCsv{"1,2,3,4,5,1 2\n", "line 1, column 6"},
+        RefusedCsv{"1,2,3,4,5,+-6\n", "line 1, column 6"},
+        RefusedCsv{"1,2,3,4,5,inf\n", "line 1, column 6: 'inf' is not a finite number"},
+        RefusedCsv{"nan,2,3,4,5,6\n", "line 1, column 1: 'nan' is not a finite number"},
+        RefusedCsv{"1,2,3,4,5,1e400\n", "'1e400' is not a finite number"},
+        RefusedCsv{"", "no rows"},
+        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n\n", "no rows"}));
+
+std::string Rows(int count)
+{
+    std::string text = "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
+    for (int i = 0; i < count; ++i)
+        text += "0,0,0,0,0," + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST(ParseSamplesCsv, TakesAsManyRowsAsARecordingHolds)
+{
+    EXPECT_EQ(ParseSamplesCsv(Rows(MaxSamples)).size(), static_cast<std::size_t>(MaxSamples));
+}
+
+TEST(ParseSamplesCsv, RefusesOneRowMoreNamingItsLine)
+{
+    try {
+        ParseSamplesCsv(Rows(MaxSamples + 1));
+        FAIL() << "accepted";
+    } catch (const CsvError& error) {
+        // The header is line 1, so the row too many is on line MaxSamples + 2.
+        EXPECT_THAT(error.what(), HasSubstr("line " + std::to_string(MaxSamples + 2) + ": more than "
+                                            + std::to_string(MaxSamples) + " rows"));
+    }
+}
+
+TEST(ParseSamplesCsv, TooSmallForADoubleIsZeroOrDenormalNotAnError)
+{
+    const std::vector<TSample> samples = ParseSamplesCsv("1e-400,0,0,0,0,0\n");
+    EXPECT_EQ(samples.at(0).AngleX, 0.0);
+}
+
+// --- measures ------------------------------------------------------------
+
+// Axis X: a = 1,-1,1,-1; d = 1,1,-1,-1; m = -d. Axis Y: a constant, d = 2,0,2,0,
+// m constant.
+const std::vector<TSample> Tracking = {
+    // AngleX AngleY DistX DistY MouseX MouseY
+    {1, 0.5, 1, 2, -1, 3},
+    {-1, 0.5, 1, 0, -1, 3},
+    {1, 0.5, -1, 2, 1, 3},
+    {-1, 0.5, -1, 0, 1, 3},
+};
+
+TEST(MeasureAxis, OpposingTheDisturbanceExactly)
+{
+    const AxisMeasures x = MeasureAxis(Tracking, Axis::X);
+    EXPECT_DOUBLE_EQ(x.RmsA, 1.0);
+    EXPECT_DOUBLE_EQ(x.RmsD, 1.0);
+    EXPECT_DOUBLE_EQ(x.RmsM, 1.0);
+    ASSERT_TRUE(x.CorrMD.has_value());
+    EXPECT_DOUBLE_EQ(*x.CorrMD, -1.0);
+    ASSERT_TRUE(x.Control.has_value());
+    EXPECT_DOUBLE_EQ(*x.Control, 1.0 / std::sqrt(2.0));
+}
+
+TEST(MeasureAxis, ConstantMouseHasNoCorrelationButAControl)
+{
+    const AxisMeasures y = MeasureAxis(Tracking, Axis::Y);
+    EXPECT_DOUBLE_EQ(y.RmsA, 0.0);
+    EXPECT_DOUBLE_EQ(y.RmsD, 1.0);
+    EXPECT_DOUBLE_EQ(y.RmsM, 0.0);
+    EXPECT_FALSE(y.CorrMD.has_value());
+    ASSERT_TRUE(y.Control.has_value());
+    EXPECT_DOUBLE_EQ(*y.Control, 0.0);
+}
+
+TEST(MeasureAxis, NothingMovingLeavesControlUndefined)
+{
+    // 0.1 three times does not sum to exactly 0.3: a constant must still count as constant.
+    const std::vector<TSample> still(3, TSample{0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
+    const AxisMeasures x = MeasureAxis(still, Axis::X);
+    EXPECT_EQ(x.RmsD, 0.0);
+    EXPECT_FALSE(x.CorrMD.has_value());
+    EXPECT_FALSE(x.Control.has_value());
+}
+
+TEST(MeasureAxis, CorrelationOfAHandWorkedCase)
+{
+    // m = 1,2,3 and d = 1,3,2: deviations (-1,0,1) and (-1,1,0), so r = 1 / (sqrt2 sqrt2) = 0.5.
+    const std::vector<TSample> samples = {{0, 0, 1, 0, 1, 0}, {0, 0, 3, 0, 2, 0}, {0, 0, 2, 0, 3, 0}};
+    const AxisMeasures x = MeasureAxis(samples, Axis::X);
+    ASSERT_TRUE(x.CorrMD.has_value());
+    EXPECT_DOUBLE_EQ(*x.CorrMD, 0.5);
+}
+
+TEST(SummariseSeries, PopulationStandardDeviationMinAndMax)
+{
+    // AngleX = 1, 2, 3, 6: mean 3, squared deviations 4 + 1 + 0 + 9 = 14, sd = sqrt(14 / 4).
+    const std::vector<TSample> samples = {{1}, {2}, {3}, {6}};
+    const SeriesSummary s = SummariseSeries(samples, 1);
+    EXPECT_DOUBLE_EQ(s.Mean, 3.0);
+    EXPECT_DOUBLE_EQ(s.StandardDeviation, std::sqrt(3.5));
+    EXPECT_EQ(s.Minimum, 1.0);
+    EXPECT_EQ(s.Maximum, 6.0);
+}
+
+} // namespace

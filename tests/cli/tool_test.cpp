@@ -1,0 +1,549 @@
+// necker-data run as a script runs it: arguments in, exit code, standard output
+// and standard error out, with no display.
+#include "RunProgram.h"
+
+#include "data/DataFileError.h"
+#include "data/LoadData.h"
+#include "data/PlotData.h"
+#include "experiment/ExperimentState.h"
+#include "experiment/PlotColours.h"
+#include "support/FakeDialogs.h"
+#include "ui/ImageCanvas.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+// A ".nck" file as the window writes it.
+std::string NckText(const std::vector<std::string>& lines)
+{
+    std::string count = std::to_string(lines.size());
+    std::string text = std::string(10 - count.size(), ' ') + count + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, separator);)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string Text(double value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+double Number(const std::string& text)
+{
+    double value = std::nan("");
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// What the window's error box says when asked to load `path`.
+std::string WindowMessage(const std::string& path)
+{
+    ExperimentState state;
+    FakeDialogs dialogs;
+    dialogs.openAnswers.push_back(path);
+    try {
+        LoadData(state, dialogs);
+    } catch (const DataFileError& error) {
+        return error.what();
+    }
+    return "(loaded)";
+}
+
+class Tool : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    std::string Fixture(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder.file(name);
+        WriteFile(path, text);
+        return path;
+    }
+};
+
+// --- help and usage --------------------------------------------------------
+
+class Help : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(Help, GoesToStandardOutputWithAUsageLine)
+{
+    const ProgramRun run = RunNeckerData(GetParam());
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Out, StartsWith("Usage: necker-data"));
+    EXPECT_THAT(run.Out, HasSubstr("-h, --help"));
+    EXPECT_THAT(run.Err, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Help,
+    ::testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                      std::vector<std::string>{"info", "--help"},
+                      std::vector<std::string>{"csv", "x.nck", "-h"},
+                      std::vector<std::string>{"import", "--help"},
+                      std::vector<std::string>{"plot", "--bogus", "--help"},
+                      std::vector<std::string>{"stats", "--help"},
+                      std::vector<std::string>{"help", "stats"}));
+
+TEST(Help, OfACommandDescribesThatCommand)
+{
+    EXPECT_THAT(RunNeckerData({"plot", "--help"}).Out,
+                StartsWith("Usage: necker-data plot FILE --series LIST"));
+    EXPECT_THAT(RunNeckerData({"info", "--help"}).Out, HasSubstr("population standard deviation"));
+}
+
+class BadUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(BadUsage, ExitsWithTwoAndSaysSoOnStandardError)
+{
+    const ProgramRun run = RunNeckerData(GetParam());
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_THAT(run.Err, StartsWith("necker-data: "));
+    EXPECT_THAT(run.Err, HasSubstr("--help' for more information"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadUsage,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
+                      std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"info"},
+                      std::vector<std::string>{"info", "--csv", "a.nck"},
+                      std::vector<std::string>{"csv", "a.nck", "b.nck"},
+                      std::vector<std::string>{"csv", "a.nck", "-o"},
+                      std::vector<std::string>{"import", "a.csv"},
+                      std::vector<std::string>{"import", "a.csv", "b.nck", "c.nck"},
+                      std::vector<std::string>{"plot", "a.nck", "-o", "a.png"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "", "-o", "a.png"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "7", "-o", "a.png"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "1"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "1", "--size", "0x10",
+                                               "-o", "a.png"},
+                      std::vector<std::string>{"stats", "--table", "a.nck"}));
+
+// --- info ----------------------------------------------------------------
+
+TEST_F(Tool, InfoSummarisesEverySeries)
+{
+    // AngleX 1,2,3,6: mean 3, population sd sqrt(14/4) = 1.87083; the other
+    // series are constant (sd 0) or 0.5 apart.
+    const std::string file = Fixture("run.nck", NckText({"1.000,0.000,0.000,0.000,0.000,-2.000",
+                                                         "2.000,0.000,0.000,0.000,0.000,-2.000",
+                                                         "3.000,0.000,0.000,0.000,0.000,-2.000",
+                                                         "6.000,0.000,0.000,0.000,0.500,-2.000"}));
+    const ProgramRun run = RunNeckerData({"info", file});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, IsEmpty());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "samples: 4");
+    EXPECT_EQ(lines[1], "AngleX mean=3 sd=1.87083 min=1 max=6");
+    EXPECT_EQ(lines[5], "MouseX mean=0.125 sd=0.216506 min=0 max=0.5");
+    EXPECT_EQ(lines[6], "MouseY mean=-2 sd=0 min=-2 max=-2");
+}
+
+struct BadFile {
+    std::string name;
+    std::string text; // empty name's text is never written: the file is missing
+    bool exists = true;
+};
+
+void PrintTo(const BadFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InfoOfABadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(InfoOfABadFile, ShowsTheWindowsMessageAndExitsWithOne)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file(GetParam().name);
+    if (GetParam().exists)
+        WriteFile(path, GetParam().text);
+    const std::string message = WindowMessage(path);
+    ASSERT_NE(message, "(loaded)");
+
+    const ProgramRun run = RunNeckerData({"info", path});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_EQ(run.Err, "necker-data: " + path + ": " + message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfoOfABadFile,
+    ::testing::Values(BadFile{"empty.nck", ""},
+                      BadFile{"truncated.nck", "        10\r\n1,2,3,4,5,6\r\n"},
+                      BadFile{"count.nck", "      3601\r\n"},
+                      BadFile{"letters.nck", "         1\r\n1,2,x,4,5,6\r\n"},
+                      BadFile{"missing.nck", "", false}));
+
+TEST_F(Tool, InfoOfSeveralFilesNamesEachBlockAndReportsTheBadOnes)
+{
+    const std::string good = Fixture("good.nck", NckText({"1,1,1,1,1,1"}));
+    const std::string bad = Fixture("bad.nck", "");
+    const std::string other = Fixture("other.nck", NckText({"2,2,2,2,2,2"}));
+    const ProgramRun run = RunNeckerData({"info", good, bad, other});
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[0], good + ":");
+    EXPECT_EQ(lines[1], "samples: 1");
+    EXPECT_EQ(lines[9], other + ":");
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": Read beyond end of file\n");
+}
+
+// --- csv -----------------------------------------------------------------
+
+TEST_F(Tool, CsvWritesTheHeaderAndTheShortestDecimals)
+{
+    const std::string file =
+        Fixture("run.nck", NckText({"0.100,-0.500,1.571,0.000,2.000,-0.001", "1.5E10,3.000,0,0,0,0"}));
+    const ProgramRun run = RunNeckerData({"csv", file});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, IsEmpty());
+    EXPECT_EQ(run.Out, "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                       "0.1,-0.5,1.571,0,2,-0.001\n"
+                       "1.5e+10,3,0,0,0,0\n");
+}
+
+TEST_F(Tool, CsvToAFileWritesTheSameTextAndNothingOnStandardOutput)
+{
+    const std::string file = Fixture("run.nck", NckText({"1,2,3,4,5,6", "0.25,0,0,0,0,0"}));
+    const std::string output = folder.file("run.csv");
+    const ProgramRun run = RunNeckerData({"csv", file, "-o", output});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_EQ(ReadFile(output), RunNeckerData({"csv", file}).Out);
+}
+
+TEST_F(Tool, CsvOfABadFileOrToAMissingFolderFailsWithOne)
+{
+    const std::string bad = Fixture("bad.nck", "         2\r\n1,2,3,4,5,6\r\n");
+    const ProgramRun badRun = RunNeckerData({"csv", bad});
+    EXPECT_EQ(badRun.ExitCode, 1);
+    EXPECT_THAT(badRun.Out, IsEmpty());
+    EXPECT_THAT(badRun.Err, StartsWith("necker-data: " + bad + ": The file ends after 1 complete"));
+
+    const std::string good = Fixture("good.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string nowhere = folder.file("no/such/folder/out.csv");
+    const ProgramRun nowhereRun = RunNeckerData({"csv", good, "--output", nowhere});
+    EXPECT_EQ(nowhereRun.ExitCode, 1);
+    EXPECT_THAT(nowhereRun.Err, StartsWith("necker-data: " + nowhere + ": Cannot save"));
+}
+
+// --- import --------------------------------------------------------------
+
+TEST_F(Tool, ImportThenCsvKeepsEveryValueToThreeDecimals)
+{
+    const std::vector<std::vector<double>> rows = {
+        {0.0625, -0.0005, 1.0 / 3.0, -2.71828, 12345.6789, 0.0},
+        {-0.0004, 3.14159, -1.5, 0.9995, 1e-9, -123.4564},
+    };
+    std::string csv = "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            csv += (i ? "," : "") + Text(row[i]);
+        csv += "\n";
+    }
+    const std::string in = Fixture("in.csv", csv);
+    const std::string out = folder.file("out.nck");
+
+    const ProgramRun imported = RunNeckerData({"import", in, out});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Err;
+    EXPECT_THAT(imported.Out, IsEmpty());
+    const ProgramRun exported = RunNeckerData({"csv", out});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+
+    const std::vector<std::string> lines = Lines(exported.Out);
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = Fields(lines[r + 1], ',');
+        ASSERT_EQ(fields.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(Number(fields[i]), rows[r][i], 0.0005 + 1e-12) << "row " << r << " column " << i;
+    }
+}
+
+TEST_F(Tool, ImportWritesTheWindowsFormatWithOrWithoutAHeader)
+{
+    const std::string withHeader = folder.file("with.nck");
+    const std::string without = folder.file("without.nck");
+    RunNeckerData({"import", Fixture("a.csv", "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0.0625,1,2,3,4,-0.0004\n"), withHeader});
+    RunNeckerData({"import", Fixture("b.csv", "0.0625,1,2,3,4,-0.0004\n"), without});
+    EXPECT_EQ(ReadFile(withHeader), "         1\r\n0.063,1.000,2.000,3.000,4.000,0.000\r\n");
+    EXPECT_EQ(ReadFile(without), ReadFile(withHeader));
+}
+
+TEST_F(Tool, ImportGivesTheOutputTheNckExtension)
+{
+    const ProgramRun run =
+        RunNeckerData({"import", Fixture("a.csv", "1,2,3,4,5,6\n"), folder.file("out.txt")});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(folder.entries(), ::testing::ElementsAre("a.csv", "out.nck"));
+}
+
+struct RefusedImport {
+    std::string csv;
+    std::string message; // the part after "necker-data: IN: "
+};
+
+void PrintTo(const RefusedImport& c, std::ostream* out)
+{
+    *out << c.message;
+}
+
+class ImportRefused : public ::testing::TestWithParam<RefusedImport> {};
+
+TEST_P(ImportRefused, NamesTheLineAndLeavesNoFile)
+{
+    TemporaryFolder folder;
+    const std::string in = folder.file("in.csv");
+    WriteFile(in, GetParam().csv);
+    const ProgramRun run = RunNeckerData({"import", in, folder.file("out.nck")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_EQ(run.Err, "necker-data: " + in + ": " + GetParam().message + "\n");
+    EXPECT_THAT(folder.entries(), ::testing::ElementsAre("in.csv"));
+}
+
+std::string ManyRows(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "1,2,3,4,5,6\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportRefused,
+    ::testing::Values(
+        RefusedImport{"1,2,3,4,5,6\n1,2,3,4,5\n", "line 2: expected 6 numbers, found 5 fields"},
+        RefusedImport{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n1,2,3,4,5,six\n",
+                      "line 2, column 6: 'six' is not a number"},
+        RefusedImport{"1,2,3,4,5,6\n1,2,inf,4,5,6\n", "line 2, column 3: 'inf' is not a finite number"},
+        RefusedImport{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n", "no rows of data"},
+        RefusedImport{ManyRows(3601), "line 3601: more than 3600 rows, the most a recording holds"}));
+
+TEST_F(Tool, ImportKeepsAnExistingFileUnlessForced)
+{
+    const std::string in = Fixture("in.csv", "1,2,3,4,5,6\n");
+    const std::string out = Fixture("out.nck", "precious");
+
+    const ProgramRun refused = RunNeckerData({"import", in, out});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "necker-data: " + out + ": already exists; give --force to replace it\n");
+    EXPECT_EQ(ReadFile(out), "precious");
+
+    const ProgramRun forced = RunNeckerData({"import", in, out, "--force"});
+    EXPECT_EQ(forced.ExitCode, 0);
+    EXPECT_EQ(ReadFile(out), "         1\r\n1.000,2.000,3.000,4.000,5.000,6.000\r\n");
+}
+
+TEST_F(Tool, ImportOfAMissingFileSaysWhy)
+{
+    const std::string in = folder.file("nothing.csv");
+    const ProgramRun run = RunNeckerData({"import", in, folder.file("out.nck")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + in + ": Cannot open '" + in + "': No such file or directory\n");
+}
+
+// --- stats ---------------------------------------------------------------
+
+// Axis X: a = 1,-1,1,-1 (rms 1); d = 1,1,-1,-1 (rms 1); m = -d (rms 1), so
+// corr_md = -1 and control = 1 / sqrt(2). Axis Y: a constant (rms 0),
+// d = 2,0,2,0 (rms 1), m constant: corr_md n/a, control 0 / 1 = 0.
+const std::vector<std::string> TrackingLines = {
+    "1,0.5,1,2,-1,3", "-1,0.5,1,0,-1,3", "1,0.5,-1,2,1,3", "-1,0.5,-1,0,1,3"};
+
+TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
+{
+    const std::string file = Fixture("track.nck", NckText(TrackingLines));
+    const std::string still = Fixture("still.nck", NckText({"0,0,0,0,0,0", "0,0,0,0,0,0"}));
+    const ProgramRun run = RunNeckerData({"stats", "--csv", file, still});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, IsEmpty());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "file,axis,rms_a,rms_d,rms_m,corr_md,control");
+
+    const std::vector<std::string> x = Fields(lines[1], ',');
+    ASSERT_EQ(x.size(), 7u);
+    EXPECT_EQ(x[0], file);
+    EXPECT_EQ(x[1], "X");
+    EXPECT_DOUBLE_EQ(Number(x[2]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x[3]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x[4]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x[5]), -1.0);
+    EXPECT_DOUBLE_EQ(Number(x[6]), 1.0 / std::sqrt(2.0));
+
+    const std::vector<std::string> y = Fields(lines[2], ',');
+    ASSERT_EQ(y.size(), 7u);
+    EXPECT_EQ(y[1], "Y");
+    EXPECT_DOUBLE_EQ(Number(y[2]), 0.0);
+    EXPECT_DOUBLE_EQ(Number(y[3]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(y[4]), 0.0);
+    EXPECT_EQ(y[5], "n/a");
+    EXPECT_DOUBLE_EQ(Number(y[6]), 0.0);
+
+    EXPECT_EQ(lines[3], still + ",X,0,0,0,n/a,n/a");
+    EXPECT_EQ(lines[4], still + ",Y,0,0,0,n/a,n/a");
+}
+
+TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
+{
+    const std::string file = Fixture("track.nck", NckText(TrackingLines));
+    const ProgramRun run = RunNeckerData({"stats", file});
+    EXPECT_EQ(run.ExitCode, 0);
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        rows.emplace_back(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+    }
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "axis", "rms_a", "rms_d", "rms_m", "corr_md", "control"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "X", "1", "1", "1", "-1", "0.707107"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "Y", "0", "1", "0", "n/a", "0"}));
+}
+
+TEST_F(Tool, StatsReportsABadFileAndGoesOn)
+{
+    const std::string bad = Fixture("bad.nck", "         x\r\n");
+    const std::string good = Fixture("good.nck", NckText(TrackingLines));
+    const ProgramRun run = RunNeckerData({"stats", "--csv", bad, good});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": 'x' is not a valid integer value\n");
+    EXPECT_EQ(Lines(run.Out).size(), 3u);
+}
+
+// --- plot ----------------------------------------------------------------
+
+// Four samples on 900 x 600 with series 1, 3 and 5: bands of 200 pixels centred
+// on y = 100, 300 and 500; sample e at x = Round(900 e / 4) = 225 e.
+// AngleX 0, 0.8, 0, 0 (mean 0.2): sample 1 is 0.6 above, Round(75) pixels: (225, 25);
+// sample 2 is 0.2 below: (450, 125). DistX is constant: its dots lie under the
+// black centre line. MouseX 0, 0, 0, -0.8 (mean -0.2): sample 3 is 75 below
+// its centre: (675, 575).
+const std::vector<std::string> PlotLines = {
+    "0,0,0.5,0,0,0", "0.8,0,0.5,0,0,0", "0,0,0.5,0,0,0", "0,0,0.5,0,-0.8,0"};
+
+// Whether a dot of `colour` is drawn around (x, y): its 2-pixel pen rings the centre.
+bool DotAround(const QImage& image, int x, int y, QColor colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
+QColor ColourOf(int plotNumber)
+{
+    const Colour c = PlotColourTable[plotNumber];
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+TEST_F(Tool, PlotDrawsTheBandsAndDotsWhereThePlotPutsThem)
+{
+    const std::string file = Fixture("run.nck", NckText(PlotLines));
+    const std::string png = folder.file("run.png");
+    const ProgramRun run =
+        RunNeckerData({"plot", file, "--series", "AngleX,3,mousex", "--size", "900x600", "-o", png});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_THAT(run.Err, IsEmpty());
+
+    const QImage image(QString::fromStdString(png), "PNG");
+    ASSERT_EQ(image.size(), QSize(900, 600));
+    for (int centre : {100, 300, 500}) {
+        EXPECT_EQ(image.pixelColor(10, centre), QColor(Qt::black)) << centre;
+        EXPECT_EQ(image.pixelColor(890, centre), QColor(Qt::black)) << centre;
+    }
+    EXPECT_EQ(image.pixelColor(10, 200), QColor(Qt::white));
+    EXPECT_TRUE(DotAround(image, 225, 25, ColourOf(1)));
+    EXPECT_TRUE(DotAround(image, 450, 125, ColourOf(1)));
+    EXPECT_TRUE(DotAround(image, 675, 575, ColourOf(5)));
+    EXPECT_FALSE(DotAround(image, 225, 100, ColourOf(1))); // no dot where none belongs
+}
+
+TEST_F(Tool, PlotIsPixelForPixelWhatTheWindowDraws)
+{
+    const std::string file = Fixture("run.nck", NckText(PlotLines));
+    const std::string png = folder.file("run.png");
+    ASSERT_EQ(RunNeckerData({"plot", file, "--series", "1,2,5,6", "--size", "640x480", "-o", png}).ExitCode, 0);
+
+    // View Data: the window loads the file and draws onto its client area.
+    ExperimentState state;
+    state.PlotColours = PlotColourTable;
+    for (int p : {1, 2, 5, 6})
+        state.PlotSet.set(p);
+    FakeDialogs dialogs;
+    dialogs.openAnswers.push_back(file);
+    ImageCanvas window(QSize(640, 480), Qt::white, QFont());
+    PlotData(state, window, dialogs);
+
+    const QImage image(QString::fromStdString(png), "PNG");
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), window.Image());
+}
+
+TEST_F(Tool, PlotDefaultsTo1280By720)
+{
+    const std::string png = folder.file("run.png");
+    ASSERT_EQ(RunNeckerData({"plot", Fixture("run.nck", NckText(PlotLines)), "-s", "1", "-o", png}).ExitCode, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), QSize(1280, 720));
+}
+
+TEST_F(Tool, PlotOfABadFileWritesNoImage)
+{
+    const std::string bad = Fixture("bad.nck", "         0\r\n");
+    const ProgramRun run = RunNeckerData({"plot", bad, "--series", "1", "-o", folder.file("out.png")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n");
+    EXPECT_THAT(folder.entries(), ::testing::ElementsAre("bad.nck"));
+}
+
+TEST_F(Tool, CsvToAFullDeviceIsADataProblem)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const std::string file = Fixture("run.nck", NckText({"1,2,3,4,5,6"}));
+    // /dev/full as the output file: written directly, not replaced.
+    const ProgramRun run = RunNeckerData({"csv", file, "-o", "/dev/full"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Err, HasSubstr("Disk full"));
+}
+
+} // namespace
