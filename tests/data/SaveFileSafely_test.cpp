@@ -145,6 +145,58 @@ TEST(SaveFileSafely, AFailureAtAnyWriteLeavesTheOldFile)
     }
 }
 
+// Without an old file, a failed save must leave nothing at all: no partial
+// file under the chosen name and no temporary one.
+TEST(SaveFileSafely, AFailedSaveToANewNameLeavesNoFile)
+{
+    struct Fault {
+        const char* name;
+        Step step;
+        int failingWrite;
+        const char* message;
+    };
+    const Fault faults[] = {
+        {"create", Step::Create, 0, "Disk full"},      {"first write", Step::Write, 0, "Disk full"},
+        {"middle write", Step::Write, 2, "Disk full"}, {"flush", Step::Flush, 0, "Disk full"},
+        {"close", Step::Close, 0, "Disk full"},        {"rename", Step::Rename, 0, "Disk full"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        TemporaryFolder folder;
+        const std::string target = folder.file("new.nck");
+        FaultyFileSystem fileSystem;
+        fileSystem.failAt = fault.step;
+        fileSystem.failingWrite = fault.failingWrite;
+        fileSystem.error = ENOSPC;
+        try {
+            SaveFileSafely(target, BigContents(), fileSystem);
+            ADD_FAILURE() << "the save reported success";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': " + fault.message);
+        }
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+    }
+}
+
+// A write that stores only part of what it was given is not a failure: the
+// rest follows, and the file is complete.
+TEST(SaveFileSafely, ShortWritesStillGiveTheWholeFile)
+{
+    class ShortWrites : public PosixFileSystem {
+    public:
+        int Write(int handle, std::string_view bytes, std::size_t& written) override
+        {
+            return PosixFileSystem::Write(handle, bytes.substr(0, 1000), written);
+        }
+    } fileSystem;
+    TemporaryFolder folder;
+    const std::string target = folder.file("run.nck");
+    WriteFile(target, OldContents);
+    SaveFileSafely(target, BigContents(), fileSystem);
+    EXPECT_EQ(ReadFile(target), BigContents());
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});
+}
+
 TEST(SaveFileSafely, ReplacesAnExistingFileWhole)
 {
     TemporaryFolder folder;
