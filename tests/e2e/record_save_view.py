@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""The program driven as a person drives it, on a real X server.
+
+Ticks Disturb X, Disturb Y and Control X, records a run while the pointer
+sweeps sideways, stops it, saves it through Qt's own file dialog, checks the
+file, then plots two of its series and checks the picture on the screen.
+
+    record_save_view.py PATH/TO/necker
+"""
+
+import math
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession, temporary_folder  # noqa: E402
+
+# Layout of the window, in client pixels (the panel's children are relative
+# to the panel at (16, 40)).
+PANEL = (16, 40)
+CHECK_BOXES = {  # name: (left, top) in the panel
+    "Horiz Angle (X)": (24, 88),
+    "Horiz Disturbance": (24, 120),
+    "Control X": (8, 208),
+    "Disturb X": (8, 224),
+    "Disturb Y": (8, 296),
+}
+BUTTONS = {  # name: (left, top) in the client area; all 75 x 25
+    "View Data": (8, 0),
+    "Save Data": (96, 0),
+    "Start Run": (352, 288),
+}
+DESIGN_CLIENT_WIDTH = 455
+RUN_LENGTH = 2700  # samples of a full run at the default frame rate
+
+RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
+
+
+def check_box_point(name):
+    left, top = CHECK_BOXES[name]
+    return PANEL[0] + left + 7, PANEL[1] + top + 8  # on the tick box itself
+
+
+def button_point(name):
+    left, top = BUTTONS[name]
+    return left + 37, top + 12
+
+
+def stop_run_point():
+    # Placed once, while the window still has its design width.
+    return DESIGN_CLIENT_WIDTH // 2 - 75 // 2 + 37, 12
+
+
+class Failure(AssertionError):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def read_data_file(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    expect(data.endswith(b"\r\n"), "the file ends with CR LF")
+    lines = data[:-2].split(b"\r\n")
+    count_line = lines[0].decode()
+    expect(len(count_line) == 10 and count_line.strip().isdigit(),
+           f"count line right-aligned in 10 characters: {count_line!r}")
+    rows = [[float(v) for v in line.decode().split(",")] for line in lines[1:]]
+    expect(all(len(r) == 6 for r in rows), "six numbers on every sample line")
+    return int(count_line), rows
+
+
+def check_recording(count, rows, mouse_y_blocks):
+    angle_x, angle_y, dist_x, dist_y, mouse_x, mouse_y = zip(*rows)
+    expect(count == len(rows), f"count line says {count}, file holds {len(rows)} samples")
+    expect(0 < count < RUN_LENGTH, f"a stopped run holds part of a run, not {count}")
+    for i, r in enumerate(rows):
+        expect(abs(r[0] - (r[2] + r[4])) <= 0.0015,
+               f"sample {i}: AngleX {r[0]} is not DistX {r[2]} + MouseX {r[4]}")
+        # Disturb Y without Control Y: the vertical angle is the disturbance.
+        expect(abs(r[1] - r[3]) <= 0.0015, f"sample {i}: AngleY {r[1]} is not DistY {r[3]}")
+    expect(len(set(dist_y)) > 10, "DistY varies")
+    expect(len(set(dist_x)) > 10, "DistX varies")
+
+    # MouseY: whatever it was before the pointer first came over the stage,
+    # then one constant value per horizontal sweep, in the order swept.
+    blocks = []
+    for value in mouse_y:
+        if not blocks or blocks[-1][0] != value:
+            blocks.append([value, 0])
+        blocks[-1][1] += 1
+    values = [v for v, _ in blocks]
+    expect(values[-len(mouse_y_blocks):] == mouse_y_blocks,
+           f"MouseY runs {values} end with the swept rows {mouse_y_blocks}")
+    expect(len(values) <= len(mouse_y_blocks) + 1, f"MouseY changes only between sweeps: {values}")
+    # Within the first sweep's stretch the pointer moved sideways only.
+    first = len(values) - len(mouse_y_blocks)
+    start = sum(n for _, n in blocks[:first])
+    stretch = mouse_x[start:start + blocks[first][1]]
+    expect(len(set(stretch)) > 5, "MouseX changes while MouseY stays constant")
+
+
+def pixel(shot, x, y):
+    width, _, data = shot
+    i = (y * width + x) * 3
+    return tuple(data[i:i + 3])
+
+
+def check_plot(shot, origin, size, rows):
+    ox, oy = origin
+    width, height = size
+    band = height // 2
+    centres = [band // 2, band // 2 + band]
+
+    # Rows of the client area that are black from edge to edge (the 2-pixel
+    # centre lines) lie on the band centres, and nowhere else.
+    black_rows = []
+    for y in range(height):
+        blacks = sum(pixel(shot, ox + x, oy + y) == BLACK for x in range(0, width, 4))
+        if blacks >= 0.9 * len(range(0, width, 4)):
+            black_rows.append(y)
+    for centre in centres:
+        expect(any(abs(y - centre) <= 1 for y in black_rows),
+               f"a black centre line at y = {centre}; black rows are {black_rows}")
+    expect(all(min(abs(y - c) for c in centres) <= 1 for y in black_rows),
+           f"black lines only at the band centres {centres}: {black_rows}")
+
+    # Each series' dots where the plot rule puts them, in the series' colour:
+    # x = Round(width * e / n), y = centre - Round((v - mean) * 125).
+    n = len(rows)
+    for b, (column, colour) in enumerate([(0, RED), (2, GREEN)]):
+        values = [r[column] for r in rows]
+        mean = sum(values) / n
+        found = drawn = 0
+        for e in range(1, n):
+            x = round(width * e / n)
+            y = centres[b] - round((values[e] - mean) * 125)
+            if not (0 <= x < width and 0 <= y < height) or abs(y - centres[b]) <= 2:
+                continue  # off the picture, or under the centre line
+            drawn += 1
+            found += any(pixel(shot, ox + x + dx, oy + y + dy) == colour
+                         for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                         if 0 <= x + dx < width and 0 <= y + dy < height)
+        expect(drawn >= n // 4, f"series {b + 1}: too few dots off the centre line ({drawn})")
+        expect(found >= 0.95 * drawn, f"series {b + 1}: {found} of {drawn} dots in {colour}")
+        # And that colour stays within its own band.
+        inside = outside = 0
+        for y in range(0, height, 2):
+            for x in range(0, width, 2):
+                if pixel(shot, ox + x, oy + y) == colour:
+                    if b * band <= y < (b + 1) * band:
+                        inside += 1
+                    else:
+                        outside += 1
+        expect(inside > 0 and outside <= inside // 20,
+               f"series {b + 1}: {inside} dots in its band, {outside} outside")
+
+
+def check_program(necker, work, x):
+    program = x.spawn([necker], cwd=work)
+
+    def alive():
+        if program.poll() is not None:
+            raise Failure(f"the program ended with status {program.returncode}")
+        return True
+
+    window = x.wait_for(lambda: alive() and x.visible_windows("^Form1$"), "the window")[0]
+    # Maximised by the window manager: wait for it to grow.
+    x.wait_for(lambda: x.geometry(window)[2] > DESIGN_CLIENT_WIDTH, "the maximised window")
+    time.sleep(0.3)  # let the first frames bring up the panel
+    left, top, width, height = x.geometry(window)
+    extents = x.frame_extents(window)
+    outer_width = width + extents[0] + extents[1]
+
+    for name in ("Disturb X", "Disturb Y", "Control X"):
+        x.click(window, *check_box_point(name))
+    x.click(window, *button_point("Start Run"))
+    time.sleep(0.3)
+
+    # Two sideways sweeps at two heights, well away from the Stop Run button.
+    sweep_rows = [height // 2 + 100, height // 2 - 150]
+    for row in sweep_rows:
+        for step in range(60):
+            x.move(window, 300 + step * 10, row)
+            time.sleep(0.02)
+    x.click(window, *stop_run_point())
+    expected_mouse_y = [round((row - height // 2) * math.pi / outer_width, 3)
+                        for row in sweep_rows]
+
+    # Save Data, through the dialog, typing a name without the extension.
+    time.sleep(0.3)
+    x.click(window, *button_point("Save Data"))
+    dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w != window
+                                 and x.geometry(w)[2] > 100], "the save dialog")[0]
+    saved = os.path.join(work, "recording.nck")
+    x.type_line(os.path.join(work, "recording"))
+    x.wait_for(lambda: os.path.exists(saved), "the saved file")
+    x.wait_for(lambda: dialog not in x.visible_windows("."), "the dialog to close")
+    expect(sorted(os.listdir(work)) == ["recording.nck", "x.log"],
+           f"only the data file is written: {sorted(os.listdir(work))}")
+    count, rows = read_data_file(saved)
+    check_recording(count, rows, expected_mouse_y)
+
+    # Plot AngleX and DistX of the file just saved.
+    for name in ("Horiz Angle (X)", "Horiz Disturbance"):
+        x.click(window, *check_box_point(name))
+    x.click(window, *button_point("View Data"))
+    dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w != window
+                                 and x.geometry(w)[2] > 100], "the open dialog")[0]
+    x.type_line(saved)
+    x.wait_for(lambda: dialog not in x.visible_windows("."), "the dialog to close")
+    x.move(window, width - 5, height - 5)  # the pointer off the picture
+
+    # The plot is drawn by the frame after the dialog closes.
+    def plotted():
+        shot = x.screenshot()
+        return shot if pixel(shot, left + width // 2, top + height // 4) == BLACK or \
+            pixel(shot, left + width // 2, top + height // 4 - 1) == BLACK else None
+    shot = x.wait_for(plotted, "the plot", timeout=20, interval=0.2)
+    if os.environ.get("NECKER_E2E_SCREENSHOT"):
+        with open(os.environ["NECKER_E2E_SCREENSHOT"], "wb") as f:
+            w, h, data = shot
+            f.write(b"P6 %d %d 255\n" % (w, h) + data)
+    check_plot(shot, (left, top), (width, height), rows)
+
+    # Closing the window ends the program, cleanly: under the sanitizers
+    # this is also where leaks are reported.
+    expect(program.poll() is None, "the program is still running")
+    x.run(["xdotool", "key", "alt+F4"])
+    try:
+        status = program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end when its window was closed")
+    expect(status == 0, f"the program ended with status {status}")
+    print(f"recorded {count} samples; plot of {width}x{height} at ({left},{top}) checked")
+
+
+def run(necker):
+    with temporary_folder("necker-e2e-") as work:
+        log_path = os.path.join(work, "x.log")
+        try:
+            with open(log_path, "w") as log, XSession(log=log) as x:
+                check_program(necker, work, x)
+        except (Failure, TimeoutError) as failure:
+            with open(log_path, errors="replace") as log:
+                sys.stderr.write(log.read()[-20000:])
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run(os.path.abspath(sys.argv[1])))
