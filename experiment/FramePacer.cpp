@@ -14,10 +14,12 @@ int64_t FramePacer::Period() const
 
 void WakeMargin::AfterWake(int64_t wake, int64_t deadline)
 {
-    if (wake > deadline) {
-        // Late: make room for at least twice this lateness next time.
-        margin_ = std::min(CapNs, std::max(margin_ * 2, margin_ + 2 * (wake - deadline)));
+    const int64_t lateness = wake - (deadline - margin_);
+    if (lateness > CapNs)
         return;
-    }
-    margin_ = std::max(FloorNs, margin_ - margin_ / 64);
+    const int64_t wanted = lateness + lateness / 2 + HeadroomNs;
+    if (wanted > margin_)
+        margin_ = std::min(CapNs, wanted);
+    else
+        margin_ = std::max(FloorNs, margin_ - (margin_ - FloorNs + SinkDivisor - 1) / SinkDivisor);
 }

@@ -23,18 +23,28 @@ private:
 };
 
 // How long before a frame's start the sleeping wait should wake, to spin the
-// rest on the clock. The system's timers wake a little late, and by varying
-// amounts: a wake after the deadline raises the margin at once, and each wake
-// in time lowers it slowly again, so it settles just above the usual lateness.
+// rest on the clock. The system's timers wake late, by an amount that varies
+// from wake to wake, and the margin must cover nearly all of it: a wake after
+// the deadline makes a late frame. So the margin follows the largest recent
+// lateness: it rises at once to half again above any lateness it sees, and
+// between such wakes it sinks slowly back, over a few seconds of frames.
+// A stall longer than the cap (the process was not run at all) is left out:
+// no margin within reach would have covered it, and spinning for one on every
+// frame would cost a core's worth of time for nothing.
 class WakeMargin {
 public:
-    static constexpr int64_t InitialNs = 300'000;
-    static constexpr int64_t FloorNs = 150'000;
+    static constexpr int64_t InitialNs = 500'000;
+    static constexpr int64_t FloorNs = 200'000;
     static constexpr int64_t CapNs = 2'000'000;
+    // Room kept above the largest lateness: lateness / 2 plus this.
+    static constexpr int64_t HeadroomNs = 20'000;
+    // Each wake in time closes this fraction of the gap to the floor.
+    static constexpr int64_t SinkDivisor = 128;
 
     int64_t Current() const { return margin_; }
 
-    // wake: when the sleep ended; deadline: when the frame may start.
+    // wake: when the sleep ended; deadline: when the frame may start. The
+    // timer was set for deadline − Current().
     void AfterWake(int64_t wake, int64_t deadline);
 
 private:

@@ -63,7 +63,10 @@ void FrameScheduler::onTimer()
         armAt(deadline - margin_.Current());
         return;
     }
-    margin_.AfterWake(wake, deadline);
+    // A timer set for a time already past (the frame's work overran) says
+    // nothing about how late the timer wakes.
+    if (!armedInPast_)
+        margin_.AfterWake(wake, deadline);
 
     // The last stretch: spin on the clock alone. Handling events here would
     // let a handler run in the middle of the frame's timing.
@@ -93,6 +96,7 @@ void FrameScheduler::armAt(int64_t counts)
     // A deadline already past fires at once; zero would disarm the timer.
     if (counts < 1)
         counts = 1;
+    armedInPast_ = counts <= clock_.Now();
     itimerspec spec{};
     spec.it_value.tv_sec = counts / 1'000'000'000;
     spec.it_value.tv_nsec = counts % 1'000'000'000;

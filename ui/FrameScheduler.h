@@ -55,5 +55,6 @@ private:
     int timerFd_ = -1;
     QSocketNotifier* notifier_ = nullptr; // child of this
     bool inFrame_ = false;
+    bool armedInPast_ = false;
     bool started_ = false;
 };

@@ -69,15 +69,48 @@ TEST(FramePacer, SurvivesANonsenseRate)
     EXPECT_EQ(FramePacer(state).Period(), 10'000'000'000);
 }
 
-TEST(WakeMargin, RisesAfterALateWakeWithinItsCap)
+// A wake `lateness` after the time the timer was set for (deadline − margin).
+void WakeLate(WakeMargin& margin, int64_t lateness)
+{
+    const int64_t deadline = 5'000'000'000;
+    margin.AfterWake(deadline - margin.Current() + lateness, deadline);
+}
+
+class MarginAfterLateness : public ::testing::TestWithParam<int64_t> {};
+
+TEST_P(MarginAfterLateness, WouldCoverTheSameLatenessNextTime)
+{
+    WakeMargin margin;
+    WakeLate(margin, GetParam());
+    EXPECT_GT(margin.Current(), GetParam());
+    EXPECT_LE(margin.Current(), WakeMargin::CapNs);
+}
+
+// From well inside the initial margin to just under the cap.
+INSTANTIATE_TEST_SUITE_P(Lateness, MarginAfterLateness,
+                         ::testing::Values(100'000, 400'000, 600'000, 1'300'000, WakeMargin::CapNs - 1));
+
+TEST(WakeMargin, NeverRisesAboveItsCap)
+{
+    WakeMargin margin;
+    WakeLate(margin, WakeMargin::CapNs * 9 / 10);
+    EXPECT_EQ(margin.Current(), WakeMargin::CapNs);
+}
+
+TEST(WakeMargin, IgnoresAStallLongerThanItsCap)
 {
     WakeMargin margin;
     const int64_t before = margin.Current();
-    margin.AfterWake(1'000'100'000, 1'000'000'000); // 100 µs late
-    EXPECT_GT(margin.Current(), before);
-    for (int i = 0; i < 50; ++i)
-        margin.AfterWake(2'000'000'000 + 10'000'000, 2'000'000'000);
-    EXPECT_EQ(margin.Current(), WakeMargin::CapNs);
+    WakeLate(margin, 10'000'000); // the process was not run for 10 ms
+    EXPECT_EQ(margin.Current(), before);
+}
+
+TEST(WakeMargin, AWakeWellInsideTheMarginDoesNotRaiseIt)
+{
+    WakeMargin margin;
+    const int64_t before = margin.Current();
+    WakeLate(margin, before / 4);
+    EXPECT_LT(margin.Current(), before);
 }
 
 TEST(WakeMargin, SinksSlowlyWhileWakesAreInTimeButNotBelowItsFloor)
