@@ -29,6 +29,8 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,11 @@ namespace {
 struct Options {
     double seconds = 10.0; // per pacer, rate and mode
     int slices = 2;
+    // The offscreen screen, which the window fills. Qt's default of 800 × 600
+    // puts the cube on top of the Start Run button, which a lab's screen does
+    // not, and would have every preview frame repaint the button too.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 enum class Mode { Preview, Run };
@@ -170,6 +177,25 @@ void enter(TForm1& form, Mode mode, int frameRate)
     QCoreApplication::processEvents();
 }
 
+double threadCpuSecondsNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// The frame's work back to back, with no pacing: its CPU time per frame, which
+// unlike the paced figures does not grow when the machine is busy.
+double workAloneUs(TForm1& form, Mode mode)
+{
+    constexpr int Frames = 300;
+    enter(form, mode, 450);
+    const double before = threadCpuSecondsNow();
+    for (int i = 0; i < Frames; ++i)
+        form.IdleTick();
+    return (threadCpuSecondsNow() - before) / Frames * 1e6;
+}
+
 struct Figures {
     double mean, p50, p99, max; // µs
     int64_t over1ms;
@@ -210,8 +236,11 @@ Options parse(int argc, char* argv[])
             options.seconds = std::atof(argv[++i]);
         else if (arg == "--slices" && i + 1 < argc)
             options.slices = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--screen" && i + 1 < argc
+                 && std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) == 2) {
+        }
         else {
-            std::fprintf(stderr, "usage: %s [--seconds N per pacer, rate and mode] [--slices K]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N per pacer, rate and mode] [--slices K] [--screen WxH]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -226,10 +255,21 @@ Options parse(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     const Options options = parse(argc, argv);
+    // Offscreen unless told otherwise, on a screen of the chosen size.
+    char screenFile[] = "/tmp/pacing-screen-XXXXXX";
+    const int screenFd = mkstemp(screenFile);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && screenFd >= 0) {
+        std::ofstream(screenFile) << "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": "
+                                  << options.screenWidth << ", \"height\": " << options.screenHeight
+                                  << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screenFile);
+    }
+    QApplication application(argc, argv);
+    if (screenFd >= 0) {
+        close(screenFd);
+        unlink(screenFile);
+    }
 
     TForm1 form;
     form.scheduler().Stop();
@@ -239,9 +279,14 @@ int main(int argc, char* argv[])
     for (QCheckBox* box : {form.CheckBox7, form.CheckBox8, form.SetDisturbX, form.SetDisturbY})
         box->click();
 
+    const double previewWork = workAloneUs(form, Mode::Preview);
+    const double runWork = workAloneUs(form, Mode::Run);
+
     const double slice = options.seconds / options.slices;
-    std::printf("pacing benchmark: %.1f s per pacer, rate and mode, in %d slices; load average at start %s\n",
-                options.seconds, options.slices, loadAverage().c_str());
+    std::printf("pacing benchmark: %.1f s per pacer, rate and mode, in %d slices; window %dx%d on %s\n"
+                "load average at start %s\n",
+                options.seconds, options.slices, form.width(), form.height(),
+                qgetenv("QT_QPA_PLATFORM").left(9).constData(), loadAverage().c_str());
     if (slice > 59)
         std::printf("note: run slices are cut at 59 s (a run lasts 60 s)\n");
     std::fflush(stdout);
@@ -291,6 +336,8 @@ int main(int argc, char* argv[])
                     reference.p99 != 0 ? ours.p99 / reference.p99 : 0.0,
                     reference.cpuPercent > 0 ? ours.cpuPercent / reference.cpuPercent : 0.0);
     }
-    std::printf("\nload average at end %s\n", loadAverage().c_str());
+    std::printf("\nframe work with repaint alone, CPU per frame: preview %.1f us, run %.1f us\n", previewWork,
+                runWork);
+    std::printf("load average at end %s\n", loadAverage().c_str());
     return 0;
 }
