@@ -13,8 +13,15 @@
 // For each pacer and rate: frames counted; how far each frame-start interval
 // exceeds the period (mean, median, 99th percentile, maximum, and the count
 // over 1 ms); the process's CPU time (getrusage) as a share of one core; and
-// the mean time of a frame's work with its repaint. Then ours / reference for
-// the 99th percentile and for CPU.
+// the mean time of a frame's work with its repaint (wall time, so it grows
+// when the machine is busy; the CPU time of the work alone is printed at the
+// end); and, for ours, the wake margin the loop had settled on. Then ours /
+// reference for the 99th percentile and for CPU.
+//
+// The window fills an offscreen screen of --screen WxH (1920x1080 unless
+// given). The whole run takes about 12 × --seconds, half of it with one core
+// kept busy by the reference: run it when the machine is otherwise idle, and
+// look at the load averages it prints before trusting its figures.
 
 #include "experiment/ExperimentState.h"
 #include "experiment/FramePacer.h"
