@@ -21,6 +21,10 @@ def _die_with_parent():
     _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
+def _exit_on_signal(number, frame):
+    raise SystemExit(128 + number)
+
+
 class XSession:
     """Xvfb on a free display number, openbox, and helpers around xdotool."""
 
@@ -86,6 +90,9 @@ class XSession:
         self.processes.clear()
 
     def __enter__(self):
+        # A test runner's kill should still end the processes and remove the
+        # files: turn SIGTERM into an exit that unwinds the with blocks.
+        signal.signal(signal.SIGTERM, _exit_on_signal)
         return self.start()
 
     def __exit__(self, *exc):
