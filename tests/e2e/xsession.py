@@ -8,6 +8,7 @@ process dies first, so nothing outlives a killed test.
 import ctypes
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -35,6 +36,7 @@ class XSession:
         self.log = log if log is not None else subprocess.DEVNULL
         self.display = None
         self.env = None
+        self.home = None
 
     # -- processes ---------------------------------------------------------
 
@@ -67,7 +69,15 @@ class XSession:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        # A home of its own, so that what Qt's file dialog remembers (and any
+        # other per-user state) neither comes from nor goes to the real one.
+        self.home = tempfile.mkdtemp(prefix="necker-xsession-")
+        os.chmod(self.home, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_RUNTIME_DIR=self.home)
         self.env.pop("XAUTHORITY", None)
 
         self.spawn(["openbox", "--sm-disable"])
@@ -88,6 +98,9 @@ class XSession:
                     process.kill()
                     process.wait()
         self.processes.clear()
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
 
     def __enter__(self):
         # A test runner's kill should still end the processes and remove the
