@@ -5,16 +5,45 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+
+namespace {
+
+// The last stretch before a frame is slept in naps this short. A processor
+// (a virtual one especially) that has been idle only briefly wakes promptly,
+// where one woken from a long sleep is now and then milliseconds late.
+constexpr int64_t NapNs = 100'000;
+// What is left after the naps is spun on the clock: a little more than a
+// nap usually oversleeps.
+constexpr int64_t SpinNs = 30'000;
+
+void sleepUntil(int64_t counts)
+{
+    timespec until{};
+    until.tv_sec = counts / 1'000'000'000;
+    until.tv_nsec = counts % 1'000'000'000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+} // namespace
 
 FrameScheduler::FrameScheduler(FramePacer& pacer, const Clock& clock, std::function<void()> frameWork,
                                QObject* parent)
     : QObject(parent), pacer_(pacer), clock_(clock), frameWork_(std::move(frameWork))
 {
+    // The kernel may otherwise let a timer of this thread fire up to 50 µs late
+    // to save wake-ups; a frame's start is worth more than that.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd_ < 0)
         throw std::runtime_error("cannot create the frame timer");
@@ -68,9 +97,13 @@ void FrameScheduler::onTimer()
     if (!armedInPast_)
         margin_.AfterWake(wake, deadline);
 
-    // The last stretch: spin on the clock alone. Handling events here would
-    // let a handler run in the middle of the frame's timing.
+    // The last stretch: short naps, then a spin on the clock alone. Handling
+    // events here would let a handler run in the middle of the frame's timing.
     int64_t now = wake;
+    while (deadline - now > SpinNs) {
+        sleepUntil(std::min(now + NapNs, deadline - SpinNs));
+        now = clock_.Now();
+    }
     while (!pacer_.PeriodElapsed(now))
         now = clock_.Now();
     pacer_.StartFrame(now);

@@ -81,6 +81,17 @@ void BM_IdleTickInARun(benchmark::State& bench)
 }
 BENCHMARK(BM_IdleTickInARun)->Unit(benchmark::kMicrosecond);
 
+// One frame of the preview: the cube at the slider angles, redrawn in place.
+void BM_IdleTickInThePreview(benchmark::State& bench)
+{
+    FakeDialogs dialogs;
+    auto form = fullHdForm(dialogs);
+    form->IdleTick();
+    for (auto _ : bench)
+        form->IdleTick();
+}
+BENCHMARK(BM_IdleTickInThePreview)->Unit(benchmark::kMicrosecond);
+
 // The repaint alone, of a region the size of the cube's two bounding boxes.
 void BM_RepaintCubeRegion(benchmark::State& bench)
 {
