@@ -28,6 +28,7 @@ experiment, with the same reader, writer and plot as the window.
 Commands:
   info FILE...                      check files and summarise their series
   csv FILE [-o OUT]                 write a recording as CSV
+  csv FILE... -d DIR                write each recording as DIR/NAME.csv
   import IN.csv OUT.nck [--force]   make a recording from CSV
   plot FILE --series LIST [--size WxH] -o OUT.png
                                     draw a recording's plot as a PNG image
@@ -66,17 +67,25 @@ Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
 )"};
 
 constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT]
+  or:  necker-data csv FILE... -d DIR
 Write the samples of a ".nck" file as CSV: the header line
 AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per sample, each value
 the shortest decimal that reads back to the same number.
 
-Options:
-  -o, --output OUT  write to the file OUT instead of standard output; OUT is
-                    replaced in one step, never left half written
-  -h, --help        show this help and exit
+With -d, write each FILE's CSV into the folder DIR, named after the file with
+its extension replaced by ".csv" ("data/p01.nck" becomes "DIR/p01.csv"), each
+as -o writes it. A bad file is reported on standard error as by info and the
+other files are still converted. Two FILEs that would get the same name are
+refused before anything is written.
 
-Exit status: 0 on success, 1 when FILE is bad or OUT cannot be written,
-2 on bad usage.
+Options:
+  -o, --output OUT      write to the file OUT instead of standard output; OUT
+                        is replaced in one step, never left half written
+  -d, --output-dir DIR  write into the existing folder DIR, one CSV per FILE
+  -h, --help            show this help and exit
+
+Exit status: 0 on success, 1 when a FILE is bad, an output cannot be written
+or DIR is not a folder, 2 on bad usage.
 )"};
 
 constexpr CommandHelp ImportHelp{"import", R"(Usage: necker-data import IN.csv OUT.nck [--force]
@@ -257,12 +266,38 @@ int RunInfo(const ParsedArguments& parsed, const Context& context)
     return InfoCommand(parsed.Positional, context.Out, context.Err);
 }
 
+// Two files of the same base name would write one CSV over the other.
+void RefuseSharedCsvNames(const std::vector<std::string>& files)
+{
+    std::map<std::string, const std::string*, std::less<>> firstByName;
+    for (const std::string& file : files) {
+        const auto [first, added] = firstByName.emplace(CsvFileName(file), &file);
+        if (!added)
+            throw UsageError("'" + *first->second + "' and '" + file
+                             + "' would both be written as '" + first->first + "'");
+    }
+}
+
 int RunCsv(const ParsedArguments& parsed, const Context& context)
 {
-    ExpectArguments(parsed, 1, 1, "FILE");
     const std::optional<std::string> output = Option(parsed, "output");
+    const std::optional<std::string> folder = Option(parsed, "output-dir");
+    if (output && folder)
+        throw UsageError("options '--output' and '--output-dir' cannot be given together");
     if (output && output->empty())
         throw UsageError("option '--output' needs a file name");
+    if (folder && folder->empty())
+        throw UsageError("option '--output-dir' needs a folder name");
+
+    if (folder) {
+        ExpectArguments(parsed, 1, Unlimited, "FILE");
+        RefuseSharedCsvNames(parsed.Positional);
+        return CsvToFolderCommand(parsed.Positional, *folder, context.Err);
+    }
+    if (parsed.Positional.size() > 1)
+        throw UsageError("several files need '--output-dir DIR'"
+                         + std::string(output ? ", not '--output'" : ""));
+    ExpectArguments(parsed, 1, 1, "FILE");
     return CsvCommand(parsed.Positional[0], output, context.Out, context.Err);
 }
 
@@ -324,7 +359,7 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
         {InfoHelp, {}, RunInfo},
-        {CsvHelp, {{"output", 'o', true}}, RunCsv},
+        {CsvHelp, {{"output", 'o', true}, {"output-dir", 'd', true}}, RunCsv},
         {ImportHelp, {{"force", 'f', false}}, RunImport},
         {PlotHelp, {{"series", 's', true}, {"size", 0, true}, {"output", 'o', true}}, RunPlot},
         {StatsHelp, {{"csv", 0, false}}, RunStats},

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 namespace {
 
@@ -37,6 +39,37 @@ std::optional<std::vector<TSample>> ReadOrComplain(const std::string& file, std:
         Complain(err, file, error.what());
         return std::nullopt;
     }
+}
+
+// Writes `contents` as the file `path`, replaced in one step; false after
+// saying on `err` why it could not be.
+bool WriteOrComplain(const std::string& path, std::string_view contents, std::ostream& err)
+{
+    try {
+        WriteOutputFile(path, contents);
+    } catch (const DataFileError& error) {
+        Complain(err, path, error.what());
+        return false;
+    }
+    return true;
+}
+
+// The file's CSV text, or nothing after saying on `err` why not.
+std::optional<std::string> CsvOrComplain(const std::string& file, std::ostream& err)
+{
+    const std::optional<std::vector<TSample>> samples = ReadOrComplain(file, err);
+    if (!samples)
+        return std::nullopt;
+    return SamplesCsv(*samples);
+}
+
+// The file as CSV into the file `output`: how both `-o` and `-d` write.
+int CsvToFile(const std::string& file, const std::string& output, std::ostream& err)
+{
+    const std::optional<std::string> text = CsvOrComplain(file, err);
+    if (!text)
+        return ExitDataProblem;
+    return WriteOrComplain(output, *text, err) ? ExitSuccess : ExitDataProblem;
 }
 
 std::string InfoBlock(const std::vector<TSample>& samples)
@@ -154,21 +187,37 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
 int CsvCommand(const std::string& file, const std::optional<std::string>& output,
                std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::vector<TSample>> samples = ReadOrComplain(file, err);
-    if (!samples)
+    if (output)
+        return CsvToFile(file, *output, err);
+    const std::optional<std::string> text = CsvOrComplain(file, err);
+    if (!text)
         return ExitDataProblem;
-    const std::string text = SamplesCsv(*samples);
-    if (!output) {
-        out << text;
-        return ExitSuccess;
-    }
-    try {
-        WriteOutputFile(*output, text);
-    } catch (const DataFileError& error) {
-        Complain(err, *output, error.what());
-        return ExitDataProblem;
-    }
+    out << *text;
     return ExitSuccess;
+}
+
+std::string CsvFileName(const std::string& file)
+{
+    return std::filesystem::path(file).filename().replace_extension(".csv").string();
+}
+
+int CsvToFolderCommand(const std::vector<std::string>& files, const std::string& folder,
+                       std::ostream& err)
+{
+    // Said once here, rather than once per file by every failed write.
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        Complain(err, folder,
+                 std::filesystem::exists(folder, error) ? "not a folder" : "no such folder");
+        return ExitDataProblem;
+    }
+    int exitCode = ExitSuccess;
+    for (const std::string& file : files) {
+        const std::string output = (std::filesystem::path(folder) / CsvFileName(file)).string();
+        if (CsvToFile(file, output, err) != ExitSuccess)
+            exitCode = ExitDataProblem;
+    }
+    return exitCode;
 }
 
 int ImportCommand(const std::string& input, const std::string& output, bool force,
@@ -186,13 +235,7 @@ int ImportCommand(const std::string& input, const std::string& output, bool forc
         Complain(err, input, error.what());
         return ExitDataProblem;
     }
-    try {
-        WriteOutputFile(target, DataFileText(samples));
-    } catch (const DataFileError& error) {
-        Complain(err, target, error.what());
-        return ExitDataProblem;
-    }
-    return ExitSuccess;
+    return WriteOrComplain(target, DataFileText(samples), err) ? ExitSuccess : ExitDataProblem;
 }
 
 int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& out,
@@ -230,11 +273,5 @@ int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostr
         Complain(err, request.Output, error.what());
         return ExitDataProblem;
     }
-    try {
-        WriteOutputFile(request.Output, png);
-    } catch (const DataFileError& error) {
-        Complain(err, request.Output, error.what());
-        return ExitDataProblem;
-    }
-    return ExitSuccess;
+    return WriteOrComplain(request.Output, png, err) ? ExitSuccess : ExitDataProblem;
 }

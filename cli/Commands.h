@@ -22,6 +22,16 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
 int CsvCommand(const std::string& file, const std::optional<std::string>& output,
                std::ostream& out, std::ostream& err);
 
+// The name a file's CSV gets in an output folder: its base name with the
+// extension replaced by ".csv" ("data/p01.nck" gives "p01.csv").
+std::string CsvFileName(const std::string& file);
+
+// Each file as CSV into the existing folder `folder`, named by CsvFileName and
+// written as CsvCommand writes to a file. A bad file or a failed write is
+// reported and the other files are still converted.
+int CsvToFolderCommand(const std::vector<std::string>& files, const std::string& folder,
+                       std::ostream& err);
+
 // Makes the data file `output` from the CSV file `input`. `output` is given the
 // ".nck" extension as the window's save dialog does. An existing file is kept
 // unless `force`.

@@ -1,4 +1,6 @@
-// The Qt-free logic of necker-data: numbers, series lists, CSV and measures.
+// The Qt-free logic of necker-data: numbers, series lists, CSV, file names and
+// measures.
+#include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/PlotRequest.h"
 #include "cli/SeriesStatistics.h"
@@ -12,6 +14,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +44,25 @@ TEST(ShortestDecimal, UsesNoMoreDigitsThanNeeded)
     EXPECT_EQ(ShortestDecimal(-2.5), "-2.5");
     EXPECT_EQ(ShortestDecimal(3.0), "3");
 }
+
+// --- CSV file names in an output folder -----------------------------------
+
+using FileAndCsvName = std::pair<std::string, std::string>;
+
+class CsvName : public ::testing::TestWithParam<FileAndCsvName> {};
+
+TEST_P(CsvName, IsTheBaseNameWithItsExtensionReplaced)
+{
+    EXPECT_EQ(CsvFileName(GetParam().first), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CsvName,
+                         ::testing::Values(FileAndCsvName{"p01.nck", "p01.csv"},
+                                           FileAndCsvName{"data/day 2/p01.nck", "p01.csv"},
+                                           FileAndCsvName{"/abs/run", "run.csv"},
+                                           FileAndCsvName{"run.2.nck", "run.2.csv"},
+                                           FileAndCsvName{"../in.CSV", "in.csv"},
+                                           FileAndCsvName{"d.x/.hidden", ".hidden.csv"}));
 
 // --- series lists and sizes ----------------------------------------------
 

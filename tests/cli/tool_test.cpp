@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"info", "--csv", "a.nck"},
                       std::vector<std::string>{"csv", "a.nck", "b.nck"},
                       std::vector<std::string>{"csv", "a.nck", "-o"},
+                      std::vector<std::string>{"csv", "a.nck", "b.nck", "-o", "out.csv"},
+                      std::vector<std::string>{"csv", "a.nck", "-o", "out.csv", "-d", "out"},
+                      std::vector<std::string>{"csv", "a.nck", "--output-dir="},
+                      std::vector<std::string>{"csv", "-d", "out"},
                       std::vector<std::string>{"import", "a.csv"},
                       std::vector<std::string>{"import", "a.csv", "b.nck", "c.nck"},
                       std::vector<std::string>{"plot", "a.nck", "-o", "a.png"},
@@ -262,6 +266,60 @@ TEST_F(Tool, CsvOfABadFileOrToAMissingFolderFailsWithOne)
     const ProgramRun nowhereRun = RunNeckerData({"csv", good, "--output", nowhere});
     EXPECT_EQ(nowhereRun.ExitCode, 1);
     EXPECT_THAT(nowhereRun.Err, StartsWith("necker-data: " + nowhere + ": Cannot save"));
+}
+
+TEST_F(Tool, CsvIntoAFolderWritesEachFileAsTheSingleFileFormDoes)
+{
+    std::filesystem::create_directory(folder.file("day2"));
+    const std::string first = Fixture("p01.nck", NckText({"1,2,3,4,5,6", "0.25,0,0,0,0,0"}));
+    const std::string second = Fixture("day2/p02.dat", NckText({"-1.5,0.001,0,0,0,7"}));
+    TemporaryFolder outputs;
+    const ProgramRun run = RunNeckerData({"csv", first, second, "-d", outputs.path().string()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_THAT(run.Err, IsEmpty());
+    EXPECT_THAT(outputs.entries(), ::testing::ElementsAre("p01.csv", "p02.csv"));
+    EXPECT_EQ(ReadFile(outputs.file("p01.csv")), RunNeckerData({"csv", first}).Out);
+    EXPECT_EQ(ReadFile(outputs.file("p02.csv")), RunNeckerData({"csv", second}).Out);
+}
+
+TEST_F(Tool, CsvIntoAFolderReportsABadFileAndStillConvertsTheOthers)
+{
+    const std::string good = Fixture("good.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string bad = Fixture("bad.nck", "         2\r\n1,2,3,4,5,6\r\n");
+    const std::string other = Fixture("other.nck", NckText({"6,5,4,3,2,1"}));
+    TemporaryFolder outputs;
+    const ProgramRun run =
+        RunNeckerData({"csv", good, bad, other, "--output-dir", outputs.path().string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n");
+    EXPECT_THAT(outputs.entries(), ::testing::ElementsAre("good.csv", "other.csv"));
+    EXPECT_EQ(ReadFile(outputs.file("other.csv")), RunNeckerData({"csv", other}).Out);
+}
+
+TEST_F(Tool, CsvIntoAFolderRefusesTwoFilesOfOneNameBeforeWritingAny)
+{
+    std::filesystem::create_directory(folder.file("day2"));
+    const std::string first = Fixture("a.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string run1 = Fixture("run.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string run2 = Fixture("day2/run.dat", NckText({"1,2,3,4,5,6"}));
+    TemporaryFolder outputs;
+    const ProgramRun run = RunNeckerData({"csv", first, run1, run2, "-d", outputs.path().string()});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_THAT(run.Err, HasSubstr("'" + run1 + "' and '" + run2
+                                   + "' would both be written as 'run.csv'"));
+    EXPECT_THAT(outputs.entries(), IsEmpty());
+}
+
+TEST_F(Tool, CsvIntoAMissingFolderSaysSoOnceAndWritesNothing)
+{
+    const std::string a = Fixture("a.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string b = Fixture("b.nck", NckText({"1,2,3,4,5,6"}));
+    const std::string nowhere = folder.file("nowhere");
+    const ProgramRun run = RunNeckerData({"csv", a, b, "-d", nowhere});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + nowhere + ": no such folder\n");
+    EXPECT_THAT(folder.entries(), ::testing::ElementsAre("a.nck", "b.nck"));
 }
 
 // --- import --------------------------------------------------------------
