@@ -21,10 +21,10 @@ namespace {
 // The last stretch before a frame is slept in naps this short. A processor
 // (a virtual one especially) that has been idle only briefly wakes promptly,
 // where one woken from a long sleep is now and then milliseconds late.
-constexpr int64_t NapNs = 100'000;
+constexpr int64_t NapNs = 150'000;
 // What is left after the naps is spun on the clock: a little more than a
 // nap usually oversleeps.
-constexpr int64_t SpinNs = 30'000;
+constexpr int64_t SpinNs = 100'000;
 
 void sleepUntil(int64_t counts)
 {

@@ -12,9 +12,11 @@ QColor toQColor(Colour colour)
     return QColor(colour.Red, colour.Green, colour.Blue);
 }
 
-// Beyond this many separate pieces, one bounding rectangle repaints faster
-// than a region made of them (a plot has tens of thousands of dots).
-constexpr std::size_t MaxDirtyPieces = 64;
+// What a frame changed is kept as a few boxes: each piece drawn joins a box
+// it touches, so the cube's old and new lines make one box and the notice
+// another. Copying a few boxes is cheaper than copying many thin pieces, and
+// far cheaper than the whole window.
+constexpr std::size_t MaxDirtyBoxes = 4;
 
 // Ellipses up to this size are copied from a picture of the first one drawn.
 constexpr int MaxStampedEllipse = 16;
@@ -61,12 +63,9 @@ QRegion ImageCanvas::TakeDirtyRegion()
 {
     endPainting();
     QRegion region;
-    if (dirtyRects_.size() <= MaxDirtyPieces)
-        region.setRects(dirtyRects_.data(), static_cast<int>(dirtyRects_.size()));
-    else
-        region = dirtyBounds_;
-    dirtyRects_.clear();
-    dirtyBounds_ = QRect();
+    for (const QRect& box : dirtyBoxes_)
+        region += box;
+    dirtyBoxes_.clear();
     return region;
 }
 
@@ -99,9 +98,24 @@ void ImageCanvas::markDirty(const QRect& rect)
     const QRect clipped = rect.intersected(image_.rect());
     if (clipped.isEmpty())
         return;
-    if (dirtyRects_.size() <= MaxDirtyPieces)
-        dirtyRects_.push_back(clipped);
-    dirtyBounds_ = dirtyBounds_.united(clipped);
+    QRect box = clipped;
+    // Join every box this piece touches, then any the grown box now touches.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto it = dirtyBoxes_.begin(); it != dirtyBoxes_.end(); ++it)
+            if (it->intersects(box)) {
+                box = box.united(*it);
+                dirtyBoxes_.erase(it);
+                joined = true;
+                break;
+            }
+    }
+    if (dirtyBoxes_.size() == MaxDirtyBoxes) {
+        for (const QRect& other : dirtyBoxes_)
+            box = box.united(other);
+        dirtyBoxes_.clear();
+    }
+    dirtyBoxes_.push_back(box);
 }
 
 QPen ImageCanvas::pen() const

@@ -83,6 +83,5 @@ private:
         std::vector<StampPixel> pixels;
     };
     std::optional<EllipseStamp> ellipseStamp_;
-    std::vector<QRect> dirtyRects_;
-    QRect dirtyBounds_;
+    std::vector<QRect> dirtyBoxes_;
 };

@@ -313,6 +313,9 @@ void TForm1::DataSaveClick()
 void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // A plain copy: the picture is opaque, and blending it would hand small
+    // rectangles to Qt's worker threads at a cost of their own.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage& image = canvas_.Image();
     for (const QRect& rect : event->region())
         painter.drawImage(rect, image, rect);
