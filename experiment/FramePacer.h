@@ -22,8 +22,8 @@ private:
     ExperimentState& state_;
 };
 
-// How long before a frame's start the sleeping wait should wake, to spin the
-// rest on the clock. The system's timers wake late, by an amount that varies
+// How long before a frame's start the long sleep should end, to nap and spin
+// the rest. The system's timers wake late, by an amount that varies
 // from wake to wake, and the margin must cover nearly all of it: a wake after
 // the deadline makes a late frame. So the margin follows the largest recent
 // lateness: it rises at once to half again above any lateness it sees, and
@@ -33,9 +33,11 @@ private:
 // frame would cost a core's worth of time for nothing.
 class WakeMargin {
 public:
-    static constexpr int64_t InitialNs = 500'000;
-    static constexpr int64_t FloorNs = 200'000;
-    static constexpr int64_t CapNs = 2'000'000;
+    // The time inside the margin is slept in short naps, which cost little,
+    // so the margin can afford to be generous.
+    static constexpr int64_t InitialNs = 1'500'000;
+    static constexpr int64_t FloorNs = 1'000'000;
+    static constexpr int64_t CapNs = 4'000'000;
     // Room kept above the largest lateness: lateness / 2 plus this.
     static constexpr int64_t HeadroomNs = 20'000;
     // Each wake in time closes this fraction of the gap to the floor.
