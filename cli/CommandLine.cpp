@@ -169,25 +169,25 @@ struct ParsedArguments {
     std::map<std::string, std::string, std::less<>> Options; // by long name
 };
 
-const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name)
+const OptionSpec* FindLong(std::span<const OptionSpec> rules, std::string_view name)
 {
-    for (const OptionSpec& spec : specs)
-        if (spec.Long == name)
-            return &spec;
+    for (const OptionSpec& rule : rules)
+        if (rule.Long == name)
+            return &rule;
     return nullptr;
 }
 
-const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name)
+const OptionSpec* FindShort(std::span<const OptionSpec> rules, char name)
 {
-    for (const OptionSpec& spec : specs)
-        if (spec.Short != 0 && spec.Short == name)
-            return &spec;
+    for (const OptionSpec& rule : rules)
+        if (rule.Short != 0 && rule.Short == name)
+            return &rule;
     return nullptr;
 }
 
 // GNU-style: options may come before, between or after the arguments; "--"
 // ends them; "--name=value", "--name value", "-n value" and "-nvalue" all work.
-ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs)
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> rules)
 {
     ParsedArguments parsed;
     bool optionsEnded = false;
@@ -201,36 +201,36 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* rule = nullptr;
         std::optional<std::string> value;
         std::string shown;
         if (arg.starts_with("--")) {
             const std::size_t equals = arg.find('=');
             const std::string_view name = std::string_view(arg).substr(2, equals - 2);
             shown = "--" + std::string(name);
-            spec = FindLong(specs, name);
-            if (spec && equals != std::string::npos) {
-                if (!spec->TakesValue)
+            rule = FindLong(rules, name);
+            if (rule && equals != std::string::npos) {
+                if (!rule->TakesValue)
                     throw UsageError("option '" + shown + "' takes no value");
                 value = arg.substr(equals + 1);
             }
         } else {
             shown = arg.substr(0, 2);
-            spec = FindShort(specs, arg[1]);
-            if (spec && arg.size() > 2) {
-                if (!spec->TakesValue)
+            rule = FindShort(rules, arg[1]);
+            if (rule && arg.size() > 2) {
+                if (!rule->TakesValue)
                     throw UsageError("unknown option '" + arg + "'");
                 value = arg.substr(2);
             }
         }
-        if (!spec)
+        if (!rule)
             throw UsageError("unknown option '" + shown + "'");
-        if (spec->TakesValue && !value) {
+        if (rule->TakesValue && !value) {
             if (i + 1 == args.size())
                 throw UsageError("option '" + shown + "' needs a value");
             value = args[++i];
         }
-        parsed.Options[std::string(spec->Long)] = value.value_or("");
+        parsed.Options[std::string(rule->Long)] = value.value_or("");
     }
     return parsed;
 }

@@ -130,8 +130,8 @@ void FrameScheduler::armAt(int64_t counts)
     if (counts < 1)
         counts = 1;
     armedInPast_ = counts <= clock_.Now();
-    itimerspec spec{};
-    spec.it_value.tv_sec = counts / 1'000'000'000;
-    spec.it_value.tv_nsec = counts % 1'000'000'000;
-    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec timer{};
+    timer.it_value.tv_sec = counts / 1'000'000'000;
+    timer.it_value.tv_nsec = counts % 1'000'000'000;
+    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &timer, nullptr);
 }
