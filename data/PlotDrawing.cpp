@@ -2,18 +2,12 @@
 
 #include "data/PlotGeometry.h"
 #include "experiment/Canvas.h"
+#include "experiment/ClearScreen.h"
 #include "experiment/Colour.h"
 
 namespace {
 
 constexpr int PlotPenWidth = 2;
-
-// Fills the client area and leaves the brush in that colour.
-void ClearScreen(Canvas& canvas, Colour colour)
-{
-    canvas.SetBrushColour(colour);
-    canvas.FillRect(0, 0, canvas.ClientWidth(), canvas.ClientHeight());
-}
 
 } // namespace
 

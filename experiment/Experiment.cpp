@@ -4,6 +4,7 @@
 #include "data/SaveData.h"
 #include "experiment/Arithmetic.h"
 #include "experiment/Canvas.h"
+#include "experiment/ClearScreen.h"
 #include "experiment/Clock.h"
 #include "experiment/Controls.h"
 #include "experiment/Dialogs.h"
@@ -86,8 +87,7 @@ void Experiment::RunFrameWork()
 
 void Experiment::ClearScreen(Colour colour)
 {
-    canvas_.SetBrushColour(colour);
-    canvas_.FillRect(0, 0, canvas_.ClientWidth(), canvas_.ClientHeight());
+    ::ClearScreen(canvas_, colour);
 }
 
 void Experiment::TrackBar1Change(int position)
