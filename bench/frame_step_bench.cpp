@@ -1,7 +1,7 @@
 // The core cost of one frame: disturbances, angles, projection and the two path
 // walks, over a canvas that draws nothing. What the window's own canvas adds is
 // measured separately.
-#include "experiment/Canvas.h"
+#include "bench/support/NullCanvas.h"
 #include "experiment/ExperimentState.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
@@ -12,21 +12,6 @@
 #include <memory>
 
 namespace {
-
-class NullCanvas : public Canvas {
-public:
-    int ClientWidth() const override { return 1920; }
-    int ClientHeight() const override { return 1080; }
-    void SetPenColour(Colour) override {}
-    void SetPenWidth(int) override {}
-    void SetBrushColour(Colour) override {}
-    void FillRect(int, int, int, int) override {}
-    void MoveTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
-    void LineTo(int x, int y) override { benchmark::DoNotOptimize(x + y); }
-    void Ellipse(int, int, int, int) override {}
-    void TextOut(int, int, const std::string&) override {}
-    int TextWidth(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
-};
 
 std::unique_ptr<ExperimentState> RunningState(bool controlled)
 {

@@ -3,7 +3,8 @@
 
 #include "data/PlotDrawing.h"
 #include "data/PlotGeometry.h"
-#include "experiment/Canvas.h"
+#include "experiment/PlotColours.h"
+#include "bench/support/NullCanvas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,26 +13,7 @@
 
 namespace {
 
-// Takes every call and does nothing, so only the core's own work is measured.
-class NullCanvas : public Canvas {
-public:
-    int ClientWidth() const override { return 1920; }
-    int ClientHeight() const override { return 1080; }
-    void SetPenColour(Colour) override {}
-    void SetPenWidth(int) override {}
-    void SetBrushColour(Colour) override {}
-    void FillRect(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void Ellipse(int l, int t, int r, int b) override { benchmark::DoNotOptimize(l + t + r + b); }
-    void TextOut(int, int, const std::string&) override {}
-    int TextWidth(const std::string&) override { return 0; }
-};
-
-const TPlotColours colours = {
-    Colour{},          Colour{255, 0, 0},   Colour{255, 200, 0}, Colour{0, 255, 0},
-    Colour{0, 255, 255}, Colour{0, 0, 255}, Colour{122, 100, 75},
-};
+const TPlotColours& colours = PlotColourTable;
 
 // Smooth swings of a few tenths, like a recorded run.
 std::vector<TSample> RecordedLikeSamples()

@@ -17,18 +17,7 @@ using Kind = RecordingCanvas::Kind;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const TPlotColours colours = {
-    Colour{},          Colour{255, 0, 0},   Colour{255, 200, 0}, Colour{0, 255, 0},
-    Colour{0, 255, 255}, Colour{0, 0, 255}, Colour{122, 100, 75},
-};
-
-TPlotSet Plots(std::initializer_list<int> numbers)
-{
-    TPlotSet set;
-    for (int p : numbers)
-        set.set(p);
-    return set;
-}
+const TPlotColours& colours = ExpectedPlotColours;
 
 // An op reduced to what the picture depends on, for whole-sequence comparison.
 struct Step {

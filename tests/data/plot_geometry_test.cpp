@@ -19,18 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-const TPlotColours colours = {
-    Colour{},          Colour{255, 0, 0},   Colour{255, 200, 0}, Colour{0, 255, 0},
-    Colour{0, 255, 255}, Colour{0, 0, 255}, Colour{122, 100, 75},
-};
-
-TPlotSet Plots(std::initializer_list<int> numbers)
-{
-    TPlotSet set;
-    for (int p : numbers)
-        set.set(p);
-    return set;
-}
+const TPlotColours& colours = ExpectedPlotColours;
 
 std::vector<int> Centres(const PlotGeometry& geometry)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/ExperimentState.h"
 #include "experiment/Sample.h"
 
 #include <initializer_list>
@@ -23,3 +24,19 @@ inline std::vector<TSample> ConstantSamples(size_t count, double value)
             SetSeriesValue(sample, p, value);
     return samples;
 }
+
+// The plot numbers given, as a set.
+inline TPlotSet Plots(std::initializer_list<int> numbers)
+{
+    TPlotSet set;
+    for (int p : numbers)
+        set.set(p);
+    return set;
+}
+
+// The colour of each plot number, written out here so that the tests check the
+// program's table rather than repeat it.
+inline constexpr std::array<Colour, SeriesCount + 1> ExpectedPlotColours = {
+    Colour{},            Colour{255, 0, 0}, Colour{255, 200, 0},  Colour{0, 255, 0},
+    Colour{0, 255, 255}, Colour{0, 0, 255}, Colour{122, 100, 75},
+};
