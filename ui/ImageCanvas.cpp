@@ -24,10 +24,9 @@ constexpr int MaxStampedEllipse = 16;
 } // namespace
 
 ImageCanvas::ImageCanvas(QSize size, QColor background, QFont font)
-    : image_(size, QImage::Format_RGB32), background_(background), font_(std::move(font))
+    : image_(size, QImage::Format_RGB32), clearColour_(background), font_(std::move(font))
 {
-    image_.fill(background_);
-    clearColour_ = background_;
+    image_.fill(clearColour_);
 }
 
 ImageCanvas::~ImageCanvas()

@@ -54,7 +54,6 @@ private:
     void stampEllipse(const QRect& rect);
 
     QImage image_;
-    QColor background_;
     QColor clearColour_; // of the last fill of the whole area
     QFont font_;
     std::optional<QPainter> painter_;
