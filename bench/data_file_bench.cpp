@@ -1,9 +1,9 @@
 // Saving and loading a full 3600-sample ".nck" file, and the in-memory text
 // work on its own, so disk time and formatting time can be told apart.
 #include "data/FormatNumber.h"
-#include "data/LoadData.h"
+#include "experiment/LoadData.h"
 #include "data/ReadDataFile.h"
-#include "data/SaveData.h"
+#include "experiment/SaveData.h"
 #include "data/WriteDataFile.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"

@@ -2,36 +2,38 @@
 // walks, over a canvas that draws nothing. What the window's own canvas adds is
 // measured separately.
 #include "bench/support/NullCanvas.h"
-#include "experiment/ExperimentState.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 #include "stimulus/ProjectPath.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 namespace {
 
-std::unique_ptr<ExperimentState> RunningState(bool controlled)
+struct Figure {
+    StimulusState Stimulus;
+    AxisSettings Axes;
+};
+
+Figure DisturbedFigure(bool controlled)
 {
-    auto state = std::make_unique<ExperimentState>();
-    state->CubePath = CubeFigure;
-    state->RunState = rsRunning;
-    state->RunLength = MaxSamples;
-    state->ControlX = state->ControlY = controlled;
-    state->DisturbX = state->DisturbY = true;
-    return state;
+    Figure figure;
+    figure.Stimulus.CubePath = CubeFigure;
+    figure.Axes.ControlX = figure.Axes.ControlY = controlled;
+    figure.Axes.DisturbX = figure.Axes.DisturbY = true;
+    return figure;
 }
 
 void BM_FrameStepRun(benchmark::State& bench)
 {
-    auto state = RunningState(bench.range(0) != 0);
+    Figure figure = DisturbedFigure(bench.range(0) != 0);
     NullCanvas canvas;
+    double mouse = 0.0;
     for (auto _ : bench) {
-        state->MouseX = state->SampleCount * 1e-4;
-        if (!FrameStep(*state, canvas))
-            state->SampleCount = 0; // a new run, as the reset frame would start it
+        mouse += 1e-4;
+        figure.Axes.MouseX = mouse;
+        benchmark::DoNotOptimize(FrameStep(figure.Stimulus, figure.Axes, true, canvas));
     }
     bench.SetItemsProcessed(bench.iterations());
 }
@@ -39,12 +41,11 @@ BENCHMARK(BM_FrameStepRun)->ArgName("controlled")->Arg(0)->Arg(1);
 
 void BM_FrameStepPreview(benchmark::State& bench)
 {
-    auto state = RunningState(false);
-    state->RunState = rsPreview;
+    Figure figure = DisturbedFigure(false);
     NullCanvas canvas;
     for (auto _ : bench) {
-        state->SetX += 1e-4;
-        benchmark::DoNotOptimize(FrameStep(*state, canvas));
+        figure.Axes.SetX += 1e-4;
+        benchmark::DoNotOptimize(FrameStep(figure.Stimulus, figure.Axes, false, canvas));
     }
     bench.SetItemsProcessed(bench.iterations());
 }

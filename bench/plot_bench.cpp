@@ -1,10 +1,10 @@
 // The cost of the data plot in the core, without any real drawing: the full
 // 3600-sample data set with all six series on a 1920 x 1080 client area.
 
+#include "bench/support/NullCanvas.h"
+#include "core/PlotColours.h"
 #include "data/PlotDrawing.h"
 #include "data/PlotGeometry.h"
-#include "experiment/PlotColours.h"
-#include "bench/support/NullCanvas.h"
 
 #include <benchmark/benchmark.h>
 

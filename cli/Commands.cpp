@@ -5,13 +5,13 @@
 #include "cli/OutputFile.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
+#include "core/PlotColours.h"
 #include "data/DataFileError.h"
 #include "data/NckFileName.h"
 #include "data/PlotGeometry.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadWholeFile.h"
 #include "data/WriteDataFile.h"
-#include "experiment/PlotColours.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/ExperimentState.h"
+#include "core/PlotSet.h"
 
 #include <optional>
 #include <string>

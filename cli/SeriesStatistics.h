@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Sample.h"
+#include "core/Sample.h"
 
 #include <optional>
 #include <span>

@@ -1,9 +1,9 @@
 #include "data/PlotDrawing.h"
 
+#include "core/Canvas.h"
+#include "core/ClearScreen.h"
+#include "core/Colour.h"
 #include "data/PlotGeometry.h"
-#include "experiment/Canvas.h"
-#include "experiment/ClearScreen.h"
-#include "experiment/Colour.h"
 
 namespace {
 

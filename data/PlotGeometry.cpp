@@ -1,6 +1,6 @@
 #include "data/PlotGeometry.h"
 
-#include "experiment/Arithmetic.h"
+#include "core/Arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,7 @@ PlotGeometry ComputePlotGeometry(const TPlotSet& plotSet, std::span<const TSampl
     const int k = SelectedPlotCount(plotSet);
     if (k == 0)
         return geometry;
-    geometry.Band = static_cast<int>(Div(geometry.Height, k));
+    geometry.Band = geometry.Height / k;
 
     // The columns are the same for every series: work them out once.
     const auto runLength = static_cast<int64_t>(samples.size());
@@ -82,7 +82,7 @@ PlotGeometry ComputePlotGeometry(const TPlotSet& plotSet, std::span<const TSampl
         PlotBand band;
         band.PlotNumber = p;
         band.SeriesColour = plotColours[p];
-        band.Centre = static_cast<int>(Div(geometry.Band, 2) + int64_t{b} * geometry.Band);
+        band.Centre = static_cast<int>(int64_t{geometry.Band} / 2 + int64_t{b} * geometry.Band);
         // An empty data set has no mean: it shows its centre lines only.
         if (!samples.empty()) {
             band.Mean = SeriesMean(samples, p);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "experiment/Colour.h"
-#include "experiment/ExperimentState.h"
-#include "experiment/Sample.h"
+#include "core/Colour.h"
+#include "core/PlotSet.h"
+#include "core/Sample.h"
 
 #include <array>
 #include <span>

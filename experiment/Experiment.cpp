@@ -1,15 +1,16 @@
 #include "experiment/Experiment.h"
 
-#include "data/PlotData.h"
-#include "data/SaveData.h"
-#include "experiment/Arithmetic.h"
-#include "experiment/Canvas.h"
-#include "experiment/ClearScreen.h"
-#include "experiment/Clock.h"
+#include "core/Arithmetic.h"
+#include "core/Canvas.h"
+#include "core/ClearScreen.h"
+#include "core/Clock.h"
+#include "core/PlotColours.h"
+#include "experiment/PlotData.h"
+#include "experiment/SaveData.h"
 #include "experiment/Controls.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
-#include "experiment/PlotColours.h"
+#include "experiment/RecordSample.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 
@@ -23,22 +24,20 @@ Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Con
 
 void Experiment::InitNecker()
 {
-    controls_.InstallIdleHandler();
     state_.LastTick = clock_.Now();
     state_.TickFrequency = clock_.Frequency();
-    state_.Slowing = 60.0;
+    state_.Stimulus.Slowing = 60.0;
     state_.FrameRate = 450;
     controls_.ShowFrameRate(state_.FrameRate);
     state_.RunLength = state_.FrameRate * 6;
-    state_.CubePath = CubeFigure;
+    state_.Stimulus.CubePath = CubeFigure;
     canvas_.SetPenWidth(2);
     state_.RunState = rsReset;
     state_.SampleCount = 0;
-    state_.DistX1 = state_.DistX2 = state_.DistX3 = 0.0;
-    state_.DistY1 = state_.DistY2 = state_.DistY3 = 0.0;
+    StimulusState& stimulus = state_.Stimulus;
+    stimulus.DistX1 = stimulus.DistX2 = stimulus.DistX3 = 0.0;
+    stimulus.DistY1 = stimulus.DistY2 = stimulus.DistY3 = 0.0;
     state_.PlotColours = PlotColourTable;
-    controls_.SetDialogsStartDirectory();
-    controls_.PlaceStopRun();
 }
 
 void Experiment::DispatchState()
@@ -56,7 +55,7 @@ void Experiment::DispatchState()
         state_.RunState = rsPreview;
         break;
     case rsRunning:
-        if (!FrameStep(state_, canvas_))
+        if (!RecordSample(state_, FrameStep(state_.Stimulus, state_.Axes, true, canvas_)))
             state_.RunState = rsReset;
         break;
     case rsViewRequested:
@@ -68,7 +67,7 @@ void Experiment::DispatchState()
         state_.RunState = rsReset;
         break;
     case rsPreview:
-        FrameStep(state_, canvas_);
+        FrameStep(state_.Stimulus, state_.Axes, false, canvas_);
         break;
     case rsViewing:
     default:
@@ -99,12 +98,12 @@ void Experiment::TrackBar1Change(int position)
 
 void Experiment::TrackBar2Change(int position)
 {
-    state_.SetX = position / 100.0;
+    state_.Axes.SetX = position / 100.0;
 }
 
 void Experiment::TrackBar3Change(int position)
 {
-    state_.SetY = position / 100.0;
+    state_.Axes.SetY = position / 100.0;
 }
 
 void Experiment::SetPlot(const TPlotSet& checked)
@@ -115,22 +114,22 @@ void Experiment::SetPlot(const TPlotSet& checked)
 
 void Experiment::CheckBox7Click(bool checked)
 {
-    state_.ControlX = checked;
+    state_.Axes.ControlX = checked;
 }
 
 void Experiment::CheckBox8Click(bool checked)
 {
-    state_.ControlY = checked;
+    state_.Axes.ControlY = checked;
 }
 
 void Experiment::SetDisturbXClick(bool checked)
 {
-    state_.DisturbX = checked;
+    state_.Axes.DisturbX = checked;
 }
 
 void Experiment::SetDisturbYClick(bool checked)
 {
-    state_.DisturbY = checked;
+    state_.Axes.DisturbY = checked;
 }
 
 void Experiment::StartRunClick()
@@ -178,8 +177,8 @@ void Experiment::mousexy(int x, int y, int outerWidth)
     if (outerWidth <= 0)
         return; // a window without width has no scale; keep the last angles
     const long double pi = std::numbers::pi_v<long double>;
-    const int64_t cx = Div(canvas_.ClientWidth(), 2);
-    const int64_t cy = Div(canvas_.ClientHeight(), 2);
-    state_.MouseX = static_cast<double>((x - cx) * pi / outerWidth);
-    state_.MouseY = static_cast<double>((y - cy) * pi / outerWidth);
+    const int64_t cx = int64_t{canvas_.ClientWidth()} / 2;
+    const int64_t cy = int64_t{canvas_.ClientHeight()} / 2;
+    state_.Axes.MouseX = static_cast<double>((x - cx) * pi / outerWidth);
+    state_.Axes.MouseY = static_cast<double>((y - cy) * pi / outerWidth);
 }

@@ -1,6 +1,6 @@
 #include "experiment/FramePacer.h"
 
-#include "experiment/Arithmetic.h"
+#include "core/Arithmetic.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ int64_t FramePacer::Period() const
     // FrameRate comes from a slider limited to 150..600; a value outside could
     // only come from a bug, and must not stop the loop with a division by zero.
     const int64_t rate = std::max<int64_t>(state_.FrameRate, 1);
-    return Div(10 * state_.TickFrequency, rate);
+    return 10 * state_.TickFrequency / rate;
 }
 
 void WakeMargin::AfterWake(int64_t wake, int64_t deadline)

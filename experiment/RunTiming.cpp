@@ -1,6 +1,6 @@
 #include "experiment/RunTiming.h"
 
-#include "experiment/Arithmetic.h"
+#include "core/Arithmetic.h"
 #include "experiment/ExperimentState.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stimulus/PathPoint.h"
+#include "core/PathPoint.h"
 
 // The wire-frame cube as one pen path that draws each of its twelve edges once:
 // the face at X = -1, the edge over to X = 1, the face at X = 1, then the three

@@ -1,6 +1,6 @@
 #include "stimulus/DrawPath.h"
 
-#include "experiment/Arithmetic.h"
+#include "core/Arithmetic.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -21,86 +21,65 @@ double Sum(double a, double b)
     return static_cast<double>(static_cast<long double>(a) + b);
 }
 
-void WriteNoticeIfUncontrolled(const ExperimentState& state, Canvas& canvas)
+void WriteNoticeIfUncontrolled(const AxisSettings& axes, Canvas& canvas)
 {
     const int textWidth = canvas.TextWidth(NotControllingNotice);
-    if (state.ControlX || state.ControlY)
+    if (axes.ControlX || axes.ControlY)
         return;
     // The brush is still white from the clear at the start of the run, so the
     // notice overwrites itself cleanly every frame.
     canvas.TextOut(canvas.ClientWidth() / 2 - textWidth / 2, 40, NotControllingNotice);
 }
 
-void Redraw(ExperimentState& state, Canvas& canvas)
+void Redraw(StimulusState& stimulus, Canvas& canvas)
 {
     // Drawing the previous projection again in white erases exactly what the
     // last frame drew, without clearing the notice or anything else.
     canvas.SetPenColour(White);
-    DrawPath(canvas, PathLength, state.ScreenPath);
-    ProjectPath(state.CubePath, state.ScreenPath, PathLength, state.AngleY, state.AngleX,
+    DrawPath(canvas, PathLength, stimulus.ScreenPath);
+    ProjectPath(stimulus.CubePath, stimulus.ScreenPath, PathLength, stimulus.AngleY, stimulus.AngleX,
                 canvas.ClientWidth(), canvas.ClientHeight());
     canvas.SetPenColour(Black);
-    DrawPath(canvas, PathLength, state.ScreenPath);
-}
-
-// Appends this frame's sample. A run never writes past the end of the buffer,
-// whatever RunLength says; a full buffer ends the run.
-bool Record(ExperimentState& state)
-{
-    if (state.SampleCount < 0 || state.SampleCount >= MaxSamples)
-        return false;
-    state.Samples[static_cast<size_t>(state.SampleCount)] = TSample{
-        state.AngleX, state.AngleY, state.DistX3, state.DistY3, state.MouseX, state.MouseY};
-    state.SampleCount += 1;
-    // The current data set is what this run has recorded so far, so a stopped
-    // run saves only its own samples.
-    state.DataCount = state.SampleCount;
-    return true;
+    DrawPath(canvas, PathLength, stimulus.ScreenPath);
 }
 
 } // namespace
 
-bool FrameStep(ExperimentState& state, Canvas& canvas)
+TSample FrameStep(StimulusState& stimulus, AxisSettings& axes, bool running, Canvas& canvas)
 {
-    const bool running = state.RunState == rsRunning;
-
     if (running)
-        WriteNoticeIfUncontrolled(state, canvas);
+        WriteNoticeIfUncontrolled(axes, canvas);
 
     // Both generators advance in every frame, the preview's included, and the
     // horizontal one draws first: the sequence a run gets is then fixed by how
     // many frames came before it.
-    AdvanceDisturbance(state.DistX1, state.DistX2, state.DistX3,
-                       NextDisturbanceInput(state.NoiseSeed), state.Slowing);
-    AdvanceDisturbance(state.DistY1, state.DistY2, state.DistY3,
-                       NextDisturbanceInput(state.NoiseSeed), state.Slowing);
+    AdvanceDisturbance(stimulus.DistX1, stimulus.DistX2, stimulus.DistX3,
+                       NextDisturbanceInput(stimulus.NoiseSeed), stimulus.Slowing);
+    AdvanceDisturbance(stimulus.DistY1, stimulus.DistY2, stimulus.DistY3,
+                       NextDisturbanceInput(stimulus.NoiseSeed), stimulus.Slowing);
 
     // Only the output is cleared; the first two stages keep running so that a
     // disturbance switched back on starts from 0 and eases towards them.
-    if (!state.DisturbX)
-        state.DistX3 = 0.0;
-    if (!state.DisturbY)
-        state.DistY3 = 0.0;
+    if (!axes.DisturbX)
+        stimulus.DistX3 = 0.0;
+    if (!axes.DisturbY)
+        stimulus.DistY3 = 0.0;
 
-    if (state.ControlX)
-        state.SetX = 0.0;
-    if (state.ControlY)
-        state.SetY = 0.0;
+    if (axes.ControlX)
+        axes.SetX = 0.0;
+    if (axes.ControlY)
+        axes.SetY = 0.0;
 
     if (running) {
-        state.AngleY = Sum(state.DistY3, state.ControlY ? state.MouseY : state.SetY);
-        state.AngleX = Sum(state.DistX3, state.ControlX ? state.MouseX : state.SetX);
+        stimulus.AngleY = Sum(stimulus.DistY3, axes.ControlY ? axes.MouseY : axes.SetY);
+        stimulus.AngleX = Sum(stimulus.DistX3, axes.ControlX ? axes.MouseX : axes.SetX);
     } else {
-        state.AngleY = state.SetY;
-        state.AngleX = state.SetX;
+        stimulus.AngleY = axes.SetY;
+        stimulus.AngleX = axes.SetX;
     }
 
-    Redraw(state, canvas);
+    Redraw(stimulus, canvas);
 
-    if (running && !Record(state))
-        return false;
-
-    // 64-bit so that RunLength - 1 cannot overflow, and never more room than the buffer has.
-    return static_cast<int64_t>(state.RunLength) - 1 >= state.SampleCount
-        && state.SampleCount < MaxSamples;
+    return TSample{stimulus.AngleX, stimulus.AngleY, stimulus.DistX3,
+                   stimulus.DistY3, axes.MouseX,     axes.MouseY};
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "experiment/Canvas.h"
-#include "experiment/ExperimentState.h"
+#include "core/Canvas.h"
+#include "core/Sample.h"
+#include "stimulus/StimulusState.h"
 
 // Written at the top of the client area during a run in which the mouse drives neither axis.
 inline constexpr const char* NotControllingNotice = "NOT CONTROLLING IN EITHER AXIS";
 
 // One frame while the figure is on the screen, in the preview and in a run:
 // advances both disturbances, composes the two angles, erases the previous
-// figure and draws the new one, and in a run records one sample.
-// Returns true while the run still has room for another sample, false on the
-// frame that fills it (the caller ignores the result in the preview).
-bool FrameStep(ExperimentState& state, Canvas& canvas);
+// figure and draws the new one. Returns the frame's sample (angles,
+// disturbance outputs, mouse angles), which a run records; in the preview the
+// figure shows the fixed angles alone and the sample means nothing.
+// Mouse control zeroes the axis's fixed angle, hence `axes` is written too.
+TSample FrameStep(StimulusState& stimulus, AxisSettings& axes, bool running, Canvas& canvas);

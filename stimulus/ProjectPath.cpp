@@ -1,6 +1,6 @@
 #include "stimulus/ProjectPath.h"
 
-#include "experiment/Arithmetic.h"
+#include "core/Arithmetic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/FrameScheduler.h"
 
-#include "experiment/Clock.h"
+#include "core/Clock.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

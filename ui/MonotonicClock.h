@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Clock.h"
+#include "core/Clock.h"
 
 // CLOCK_MONOTONIC in nanoseconds: the clock the frame timer's deadlines are set on.
 class MonotonicClock : public Clock {

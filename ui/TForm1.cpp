@@ -198,6 +198,13 @@ void TForm1::connectHandlers()
 void TForm1::InitNecker()
 {
     experiment_.InitNecker();
+    // The window's own start-up jobs: the frame loop, where the file dialogs
+    // open, and Stop Run hidden at the top, centred on the width the window
+    // has before it is first shown (it is not moved again).
+    scheduler_->Start();
+    fileDialogs_.SetStartDirectory(QDir::currentPath());
+    StopRun->hide();
+    StopRun->move(width() / 2 - StopRun->width() / 2, 0);
 }
 
 void TForm1::IdleTick()
@@ -352,23 +359,7 @@ void TForm1::SetVisible(ControlId control, bool visible)
         RunReportLabel->setVisible(visible && runTiming_.LastReport().has_value());
 }
 
-void TForm1::InstallIdleHandler()
-{
-    scheduler_->Start();
-}
-
 void TForm1::ShowFrameRate(int32_t frameRate)
 {
     Label1->setText(QString::fromStdString(FrameRateLabel(frameRate, QLocale().decimalPoint().toStdString())));
-}
-
-void TForm1::SetDialogsStartDirectory()
-{
-    fileDialogs_.SetStartDirectory(QDir::currentPath());
-}
-
-void TForm1::PlaceStopRun()
-{
-    StopRun->hide();
-    StopRun->move(width() / 2 - StopRun->width() / 2, 0);
 }

@@ -85,10 +85,7 @@ protected:
 private:
     // Controls, as the experiment sees them.
     void SetVisible(ControlId control, bool visible) override;
-    void InstallIdleHandler() override;
     void ShowFrameRate(int32_t frameRate) override;
-    void SetDialogsStartDirectory() override;
-    void PlaceStopRun() override;
 
     void createControls();
     void setTabOrder();

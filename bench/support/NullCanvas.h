@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Canvas.h"
+#include "core/Canvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 
 #include "data/PlotDrawing.h"
 #include "data/PlotGeometry.h"
+#include "experiment/RecordSample.h"
 #include "stimulus/FrameStep.h"
 #include "ui/FrameScheduler.h"
 #include "ui/ImageCanvas.h"
@@ -29,8 +30,8 @@ ExperimentState runningState()
 {
     ExperimentState state;
     state.RunState = rsRunning;
-    state.DisturbX = state.DisturbY = true;
-    state.ControlX = true;
+    state.Axes.DisturbX = state.Axes.DisturbY = true;
+    state.Axes.ControlX = true;
     state.RunLength = MaxSamples;
     return state;
 }
@@ -43,8 +44,8 @@ void BM_FrameStepOnImage(benchmark::State& bench)
     for (auto _ : bench) {
         if (state.SampleCount >= MaxSamples - 1)
             state.SampleCount = 0;
-        state.MouseX = std::sin(state.SampleCount * 0.01);
-        FrameStep(state, canvas);
+        state.Axes.MouseX = std::sin(state.SampleCount * 0.01);
+        RecordSample(state, FrameStep(state.Stimulus, state.Axes, true, canvas));
         benchmark::DoNotOptimize(canvas.TakeDirtyRegion());
     }
 }

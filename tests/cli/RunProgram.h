@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <fcntl.h>

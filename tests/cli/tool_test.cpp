@@ -2,11 +2,11 @@
 // and standard error out, with no display.
 #include "RunProgram.h"
 
+#include "core/PlotColours.h"
 #include "data/DataFileError.h"
-#include "data/LoadData.h"
-#include "data/PlotData.h"
+#include "experiment/LoadData.h"
+#include "experiment/PlotData.h"
 #include "experiment/ExperimentState.h"
-#include "experiment/PlotColours.h"
 #include "support/FakeDialogs.h"
 #include "ui/ImageCanvas.h"
 

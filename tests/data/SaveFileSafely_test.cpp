@@ -1,7 +1,7 @@
 #include "data/DataFileError.h"
 #include "data/SaveFileSafely.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

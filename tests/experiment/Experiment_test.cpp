@@ -49,11 +49,11 @@ TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
     EXPECT_EQ(s.RunLength, 2700);
     EXPECT_EQ(s.SampleCount, 0);
     EXPECT_EQ(s.DataCount, 0);
-    EXPECT_EQ(s.Slowing, 60.0);
+    EXPECT_EQ(s.Stimulus.Slowing, 60.0);
     EXPECT_EQ(s.LastTick, 123456);
     EXPECT_EQ(s.TickFrequency, 1'000'000'000);
-    EXPECT_EQ(s.CubePath[0].X, -1.0);
-    EXPECT_TRUE(s.CubePath[1].Pen);
+    EXPECT_EQ(s.Stimulus.CubePath[0].X, -1.0);
+    EXPECT_TRUE(s.Stimulus.CubePath[1].Pen);
     EXPECT_EQ(s.PlotColours[1], (Colour{255, 0, 0}));
     EXPECT_EQ(s.PlotColours[2], (Colour{255, 200, 0}));
     EXPECT_EQ(s.PlotColours[3], (Colour{0, 255, 0}));
@@ -61,9 +61,6 @@ TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
     EXPECT_EQ(s.PlotColours[5], (Colour{0, 0, 255}));
     EXPECT_EQ(s.PlotColours[6], (Colour{122, 100, 75}));
     EXPECT_EQ(controls.shownFrameRate, 450);
-    EXPECT_FALSE(controls.visible.at(Id::StopRun));
-    EXPECT_EQ(controls.calls, (std::vector<std::string>{"InstallIdleHandler", "ShowFrameRate",
-                                                        "SetDialogsStartDirectory", "PlaceStopRun"}));
     const auto widths = canvas.opsOfKind(RecordingCanvas::Kind::PenWidth);
     ASSERT_EQ(widths.size(), 1u);
     EXPECT_EQ(widths[0].a, 2);
@@ -81,6 +78,17 @@ TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
     EXPECT_EQ(fills[0].brush, White);
     EXPECT_EQ(std::vector<int>({fills[0].a, fills[0].b, fills[0].c, fills[0].d}),
               std::vector<int>({0, 0, 800, 600}));
+}
+
+TEST_F(ExperimentTest, PreviewFramesRecordNothing)
+{
+    frame(); // into the preview
+    state().DataCount = 7;
+    frame();
+    frame();
+    EXPECT_EQ(state().SampleCount, 0);
+    EXPECT_EQ(state().DataCount, 7);
+    EXPECT_EQ(state().Samples[0], TSample{});
 }
 
 struct Transition {
@@ -228,8 +236,8 @@ TEST_F(ExperimentTest, AngleSlidersSetHundredthsOfARadian)
 {
     experiment.TrackBar2Change(-157);
     experiment.TrackBar3Change(42);
-    EXPECT_DOUBLE_EQ(state().SetX, -1.57);
-    EXPECT_DOUBLE_EQ(state().SetY, 0.42);
+    EXPECT_DOUBLE_EQ(state().Axes.SetX, -1.57);
+    EXPECT_DOUBLE_EQ(state().Axes.SetY, 0.42);
 }
 
 TEST_F(ExperimentTest, MouseControlZeroesTheFixedAngleOnTheNextFrame)
@@ -238,10 +246,10 @@ TEST_F(ExperimentTest, MouseControlZeroesTheFixedAngleOnTheNextFrame)
     experiment.CheckBox7Click(true);
     experiment.TrackBar2Change(100);
     frame();
-    EXPECT_EQ(state().SetX, 0.0);
+    EXPECT_EQ(state().Axes.SetX, 0.0);
     experiment.CheckBox7Click(false);
     frame();
-    EXPECT_EQ(state().SetX, 0.0) << "stays 0 until the slider reports again";
+    EXPECT_EQ(state().Axes.SetX, 0.0) << "stays 0 until the slider reports again";
 }
 
 TEST_F(ExperimentTest, CheckBoxesSetTheirFlags)
@@ -250,7 +258,7 @@ TEST_F(ExperimentTest, CheckBoxesSetTheirFlags)
     experiment.CheckBox8Click(true);
     experiment.SetDisturbXClick(true);
     experiment.SetDisturbYClick(true);
-    EXPECT_TRUE(state().ControlX && state().ControlY && state().DisturbX && state().DisturbY);
+    EXPECT_TRUE(state().Axes.ControlX && state().Axes.ControlY && state().Axes.DisturbX && state().Axes.DisturbY);
     TPlotSet checked;
     checked.set(2).set(5);
     experiment.SetPlot(checked);
@@ -267,17 +275,17 @@ TEST(Mousexy, UsesTheOuterWidthForBothAxes)
     const double pi = std::numbers::pi;
 
     experiment.mousexy(799, 300, 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseX, 399 * pi / 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseY, 0.0);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseX, 399 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseY, 0.0);
 
     experiment.mousexy(0, 0, 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseX, -400 * pi / 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseY, -300 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseX, -400 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseY, -300 * pi / 808);
 
     // Outside the client area while the button is held: still the same formula.
     experiment.mousexy(-10, 700, 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseX, -410 * pi / 808);
-    EXPECT_DOUBLE_EQ(experiment.State().MouseY, 400 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseX, -410 * pi / 808);
+    EXPECT_DOUBLE_EQ(experiment.State().Axes.MouseY, 400 * pi / 808);
 }
 
 TEST(Mousexy, OddClientSizeTruncatesTheCentre)
@@ -288,8 +296,8 @@ TEST(Mousexy, OddClientSizeTruncatesTheCentre)
     FakeControls controls;
     Experiment experiment(canvas, clock, dialogs, controls);
     experiment.mousexy(400, 300, 809);
-    EXPECT_EQ(experiment.State().MouseX, 0.0);
-    EXPECT_EQ(experiment.State().MouseY, 0.0);
+    EXPECT_EQ(experiment.State().Axes.MouseX, 0.0);
+    EXPECT_EQ(experiment.State().Axes.MouseY, 0.0);
 }
 
 } // namespace

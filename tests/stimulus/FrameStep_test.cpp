@@ -16,31 +16,35 @@ namespace {
 
 using Kind = RecordingCanvas::Kind;
 
-// The state as start-up leaves it, with the cube copied in.
-std::unique_ptr<ExperimentState> StartedState(int16_t runState)
+enum RunMode : bool { rsPreview = false, rsRunning = true };
+
+// A figure as start-up leaves it, with the cube copied in, and what a run
+// would have recorded of it.
+struct Figure : StimulusState, AxisSettings {
+    bool Running = false;
+    std::vector<TSample> Recorded;
+};
+
+std::unique_ptr<Figure> StartedState(RunMode mode)
 {
-    auto state = std::make_unique<ExperimentState>();
-    state->CubePath = CubeFigure;
-    state->RunState = runState;
-    return state;
+    auto figure = std::make_unique<Figure>();
+    figure->CubePath = CubeFigure;
+    figure->Running = mode;
+    return figure;
 }
 
-// Runs frames until FrameStep reports the run full; returns how many it took.
-int FramesUntilFull(ExperimentState& state, Canvas& canvas, int limit = 10000)
+void Step(Figure& figure, Canvas& canvas)
 {
-    for (int frame = 1; frame <= limit; ++frame) {
-        state.MouseX = frame - 1; // marks each sample with the frame that recorded it
-        if (!FrameStep(state, canvas))
-            return frame;
-    }
-    return -1;
+    const TSample sample = FrameStep(figure, figure, figure.Running, canvas);
+    if (figure.Running)
+        figure.Recorded.push_back(sample);
 }
 
 // --- The notice --------------------------------------------------------------
 
 struct NoticeCase {
     const char* name;
-    int16_t runState;
+    RunMode runState;
     bool controlX, controlY;
     int width;
     bool shown;
@@ -57,7 +61,7 @@ TEST_P(FrameStepNotice, ShownCentredOnlyInARunWithNeitherAxisControlled)
     state->ControlY = c.controlY;
     RecordingCanvas canvas(c.width, 600);
 
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     const auto texts = canvas.opsOfKind(Kind::TextOut);
     if (!c.shown) {
@@ -93,7 +97,7 @@ TEST(FrameStep, FirstFrameDrawsHorizontalInputFirstJustAboveMinusTen)
     state->DisturbY = true;
     RecordingCanvas canvas(800, 600);
 
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     const long double unit = std::ldexp(1.0L, -32);
     EXPECT_GT(state->DistX3, -10.0);
@@ -105,8 +109,8 @@ TEST(FrameStep, DrawsExactlyTwoNumbersPerFrame)
 {
     auto state = StartedState(rsRunning);
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
+    Step(*state, canvas);
 
     uint32_t seed = 0;
     for (int i = 0; i < 4; ++i)
@@ -116,7 +120,7 @@ TEST(FrameStep, DrawsExactlyTwoNumbersPerFrame)
 
 struct SwitchCase {
     const char* name;
-    int16_t runState;
+    RunMode runState;
     bool disturb;
 };
 
@@ -129,7 +133,7 @@ TEST_P(FrameStepStages, InnerStagesRunWhateverTheSwitchAndOutputOnlyWhenDisturbe
     state->DisturbY = GetParam().disturb;
     RecordingCanvas canvas(800, 600);
     for (int frame = 0; frame < 5; ++frame)
-        FrameStep(*state, canvas);
+        Step(*state, canvas);
 
     EXPECT_NE(state->DistX1, 0.0);
     EXPECT_NE(state->DistX2, 0.0);
@@ -150,11 +154,11 @@ TEST(FrameStep, DisturbanceSwitchedBackOnRestartsItsOutputFromZero)
     auto state = StartedState(rsPreview);
     RecordingCanvas canvas(800, 600);
     for (int frame = 0; frame < 50; ++frame)
-        FrameStep(*state, canvas);
+        Step(*state, canvas);
     const double stage2 = state->DistX2;
 
     state->DisturbX = true;
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     EXPECT_DOUBLE_EQ(state->DistX3, state->DistX2 / state->Slowing);
     EXPECT_NE(stage2, 0.0);
@@ -166,7 +170,7 @@ enum class Source { Set, Mouse, Zero };
 
 struct AngleCase {
     const char* name;
-    int16_t runState;
+    RunMode runState;
     bool control, disturb;
     bool addsDisturbance;
     Source source;
@@ -186,7 +190,7 @@ TEST_P(FrameStepAngles, ComposeDisturbanceWithMouseOrFixedAngle)
     state->MouseY = -1.25;
     RecordingCanvas canvas(800, 600);
 
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     auto expected = [&](double dist, double mouse, double set) {
         const double base = c.source == Source::Set ? set : c.source == Source::Mouse ? mouse : 0.0;
@@ -221,7 +225,7 @@ TEST(FrameStep, AxesAreControlledIndependently)
     state->MouseY = -1.25;
     RecordingCanvas canvas(800, 600);
 
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     EXPECT_EQ(state->AngleX, 0.75);
     EXPECT_EQ(state->AngleY, -0.5);
@@ -235,10 +239,10 @@ TEST(FrameStep, FixedAngleStaysZeroAfterMouseControlIsSwitchedOff)
     state->ControlX = true;
     state->SetX = 0.25;
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     state->ControlX = false;
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     EXPECT_EQ(state->AngleX, 0.0);
 }
@@ -257,8 +261,8 @@ TEST(FrameStep, PreviewFigureIgnoresMouseAndDisturbance)
     busy->Slowing = 1; // a disturbance this large would turn the figure visibly
     RecordingCanvas canvas(800, 600);
 
-    FrameStep(*quiet, canvas);
-    FrameStep(*busy, canvas);
+    Step(*quiet, canvas);
+    Step(*busy, canvas);
 
     EXPECT_NE(busy->DistX3, 0.0);
     EXPECT_EQ(busy->ScreenPath, quiet->ScreenPath);
@@ -290,12 +294,12 @@ TEST(FrameStep, ErasesThePreviousFigureInWhiteThenDrawsTheNewInBlack)
     auto state = StartedState(rsPreview);
     state->SetX = 0.3;
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
     const auto firstFigure = PathOps(canvas, Black);
 
     canvas.clear();
     state->SetX = -0.6;
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     const auto& ops = canvas.ops();
     ASSERT_EQ(ops.size(), 2u + 2u * PathLength);
@@ -311,7 +315,7 @@ TEST(FrameStep, FirstEraseDrawsAtTheCorner)
 {
     auto state = StartedState(rsPreview);
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
     for (const auto& op : PathOps(canvas, White)) {
         EXPECT_EQ(op.a, 0);
         EXPECT_EQ(op.b, 0);
@@ -324,7 +328,7 @@ TEST(FrameStep, DrawnFigureIsTheNewProjectionCentredOnTheCanvas)
     state->SetX = 0.3;
     state->SetY = -0.2;
     RecordingCanvas canvas(640, 480);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     TScreenPath expected{};
     ProjectPath(CubeFigure, expected, PathLength, -0.2, 0.3, 640, 480);
@@ -337,7 +341,7 @@ TEST(FrameStep, HorizontalAngleTurnsWithoutTilting)
     auto state = StartedState(rsPreview);
     state->SetX = 0.7;
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
     for (const TScreenPoint& point : state->ScreenPath)
         EXPECT_TRUE(point.y == 200 || point.y == 400) << point.y;
 }
@@ -346,26 +350,13 @@ TEST(FrameStep, LeavesThePenWidthAlone)
 {
     auto state = StartedState(rsRunning);
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
     EXPECT_TRUE(canvas.opsOfKind(Kind::PenWidth).empty());
 }
 
-// --- Recording -------------------------------------------------------------------
+// --- The frame's sample -------------------------------------------------------------
 
-TEST(FrameStep, PreviewRecordsNothing)
-{
-    auto state = StartedState(rsPreview);
-    state->SampleCount = 7;
-    state->DataCount = 7;
-    RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
-
-    EXPECT_EQ(state->SampleCount, 7);
-    EXPECT_EQ(state->DataCount, 7);
-    EXPECT_EQ(state->Samples[7], TSample{});
-}
-
-TEST(FrameStep, RunRecordsTheFrameAnglesDisturbancesAndMouse)
+TEST(FrameStep, RunSampleHoldsTheFrameAnglesDisturbancesAndMouse)
 {
     auto state = StartedState(rsRunning);
     state->ControlY = true;
@@ -374,14 +365,13 @@ TEST(FrameStep, RunRecordsTheFrameAnglesDisturbancesAndMouse)
     state->MouseX = 0.6; // recorded although it does not drive X
     state->MouseY = -0.4;
     RecordingCanvas canvas(800, 600);
-    FrameStep(*state, canvas);
+    Step(*state, canvas);
 
     const TSample expected{state->AngleX, state->AngleY, state->DistX3,
                            state->DistY3, 0.6,           -0.4};
-    EXPECT_EQ(state->Samples[0], expected);
+    ASSERT_EQ(state->Recorded.size(), 1u);
+    EXPECT_EQ(state->Recorded[0], expected);
     EXPECT_NE(expected.DistX, 0.0);
-    EXPECT_EQ(state->SampleCount, 1);
-    EXPECT_EQ(state->DataCount, 1);
 }
 
 TEST(FrameStep, MouseOnlyAxisRecordsTheMouseAndNoDisturbance)
@@ -392,86 +382,15 @@ TEST(FrameStep, MouseOnlyAxisRecordsTheMouseAndNoDisturbance)
     RecordingCanvas canvas(800, 600);
     for (int frame = 0; frame < 300; ++frame) {
         state->MouseX = std::sin(frame * 0.1);
-        FrameStep(*state, canvas);
+        Step(*state, canvas);
     }
 
-    ASSERT_EQ(state->SampleCount, 300);
-    for (int i = 0; i < 300; ++i) {
-        const TSample& sample = state->Samples[static_cast<size_t>(i)];
+    ASSERT_EQ(state->Recorded.size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i) {
+        const TSample& sample = state->Recorded[i];
         EXPECT_EQ(sample.AngleX, sample.MouseX) << "sample " << i;
         EXPECT_EQ(sample.DistX, 0.0) << "sample " << i;
     }
 }
-
-TEST(FrameStep, StoppedRunLeavesDataSetOfTheSamplesRecorded)
-{
-    auto state = StartedState(rsRunning);
-    state->DataCount = 2700; // what an earlier run left
-    RecordingCanvas canvas(800, 600);
-    for (int frame = 0; frame < 10; ++frame)
-        FrameStep(*state, canvas);
-    EXPECT_EQ(state->DataCount, 10);
-}
-
-TEST(FrameStep, RunOf2700EndsOnTheFrameThatRecordsIndex2699)
-{
-    auto state = StartedState(rsRunning);
-    state->RunLength = 2700;
-    RecordingCanvas canvas(800, 600);
-
-    EXPECT_EQ(FramesUntilFull(*state, canvas), 2700);
-    EXPECT_EQ(state->SampleCount, 2700);
-    EXPECT_EQ(state->DataCount, 2700);
-    EXPECT_EQ(state->Samples[2699].MouseX, 2699.0);
-}
-
-class FrameStepShortRun : public testing::TestWithParam<int32_t> {};
-
-TEST_P(FrameStepShortRun, RecordsTheFirstSampleAndEnds)
-{
-    auto state = StartedState(rsRunning);
-    state->RunLength = GetParam();
-    RecordingCanvas canvas(800, 600);
-
-    EXPECT_EQ(FramesUntilFull(*state, canvas), 1);
-    EXPECT_EQ(state->SampleCount, 1);
-    EXPECT_EQ(state->Samples[0].MouseX, 0.0);
-    EXPECT_EQ(state->Samples[0].AngleX, state->AngleX);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, FrameStepShortRun,
-                         testing::Values(1, 0, -1, std::numeric_limits<int32_t>::min()));
-
-TEST(FrameStep, RunLongerThanTheBufferStopsWhenTheBufferIsFull)
-{
-    auto state = StartedState(rsRunning);
-    state->RunLength = MaxSamples + 500;
-    RecordingCanvas canvas(800, 600);
-
-    EXPECT_EQ(FramesUntilFull(*state, canvas), MaxSamples);
-    EXPECT_EQ(state->SampleCount, MaxSamples);
-    EXPECT_EQ(state->Samples[MaxSamples - 1].MouseX, MaxSamples - 1.0);
-}
-
-class FrameStepFullBuffer : public testing::TestWithParam<int32_t> {};
-
-TEST_P(FrameStepFullBuffer, WritesNothingAndReportsTheRunFull)
-{
-    auto state = StartedState(rsRunning);
-    state->RunLength = std::numeric_limits<int32_t>::max();
-    state->SampleCount = GetParam();
-    state->DataCount = 123;
-    state->Samples.back() = TSample{1, 2, 3, 4, 5, 6};
-    RecordingCanvas canvas(800, 600);
-
-    EXPECT_FALSE(FrameStep(*state, canvas));
-    EXPECT_EQ(state->SampleCount, GetParam());
-    EXPECT_EQ(state->DataCount, 123);
-    EXPECT_EQ(state->Samples.back(), (TSample{1, 2, 3, 4, 5, 6}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, FrameStepFullBuffer,
-                         testing::Values(MaxSamples, MaxSamples + 1,
-                                         std::numeric_limits<int32_t>::max(), -1));
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Clock.h"
+#include "core/Clock.h"
 
 // Time moves only when the test moves it. Counts are nanoseconds.
 class FakeClock : public Clock {

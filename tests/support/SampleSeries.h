@@ -1,8 +1,10 @@
 #pragma once
 
-#include "experiment/ExperimentState.h"
-#include "experiment/Sample.h"
+#include "core/Colour.h"
+#include "core/PlotSet.h"
+#include "core/Sample.h"
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 

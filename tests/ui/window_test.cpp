@@ -176,9 +176,9 @@ private slots:
     {
         auto form = makeForm();
         form->TrackBar2->setValue(157);
-        form->experiment().State().SetX = 0.0; // as after mouse control
+        form->experiment().State().Axes.SetX = 0.0; // as after mouse control
         form->TrackBar2->triggerAction(QAbstractSlider::SliderToMaximum);
-        QCOMPARE(form->experiment().State().SetX, 1.57);
+        QCOMPARE(form->experiment().State().Axes.SetX, 1.57);
     }
 
     void visibleControlsFollowTheRunState()
@@ -222,7 +222,7 @@ private slots:
         QTest::mouseClick(form->SetDisturbY, Qt::LeftButton, {}, QPoint(5, 8));
         const ExperimentState& s = form->experiment().State();
         QVERIFY(s.PlotSet.test(1) && s.PlotSet.test(3) && s.PlotSet.count() == 2);
-        QVERIFY(s.ControlX && !s.ControlY && !s.DisturbX && s.DisturbY);
+        QVERIFY(s.Axes.ControlX && !s.Axes.ControlY && !s.Axes.DisturbX && s.Axes.DisturbY);
     }
 
     void mouseMovesCountOnlyOverTheStage()
@@ -238,14 +238,14 @@ private slots:
         QMouseEvent overStage(QEvent::MouseMove, QPointF(cx + 100, cy - 50), form->mapToGlobal(QPointF(cx + 100, cy - 50)),
                               Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form.get(), &overStage);
-        QCOMPARE(form->experiment().State().MouseX, 100 * std::numbers::pi / outer);
-        QCOMPARE(form->experiment().State().MouseY, -50 * std::numbers::pi / outer);
+        QCOMPARE(form->experiment().State().Axes.MouseX, 100 * std::numbers::pi / outer);
+        QCOMPARE(form->experiment().State().Axes.MouseY, -50 * std::numbers::pi / outer);
 
         for (QWidget* child : std::initializer_list<QWidget*>{form->StartRun, form->CheckBox1, form->Panel1}) {
             QMouseEvent overChild(QEvent::MouseMove, QPointF(3, 3), child->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                                   Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(child, &overChild);
-            QCOMPARE(form->experiment().State().MouseX, 100 * std::numbers::pi / outer);
+            QCOMPARE(form->experiment().State().Axes.MouseX, 100 * std::numbers::pi / outer);
         }
     }
 

@@ -1,10 +1,10 @@
 #include "data/DataFileError.h"
-#include "data/LoadData.h"
-#include "data/SaveData.h"
+#include "experiment/LoadData.h"
+#include "experiment/SaveData.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

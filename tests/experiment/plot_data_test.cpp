@@ -1,6 +1,6 @@
-#include "data/PlotData.h"
+#include "experiment/PlotData.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
 #include "support/RecordingCanvas.h"

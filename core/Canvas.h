@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Colour.h"
+#include "core/Colour.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/Colour.h"
-#include "experiment/Sample.h"
+#include "core/Colour.h"
+#include "core/Sample.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "data/PlotData.h"
+#include "experiment/PlotData.h"
 
-#include "data/LoadData.h"
+#include "core/Canvas.h"
+#include "experiment/LoadData.h"
 #include "data/PlotDrawing.h"
 #include "data/PlotGeometry.h"
-#include "experiment/Canvas.h"
 #include "experiment/ExperimentState.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "data/SaveData.h"
+#include "experiment/SaveData.h"
 
 #include "data/FileSystem.h"
 #include "data/NckFileName.h"

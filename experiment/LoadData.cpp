@@ -1,4 +1,4 @@
-#include "data/LoadData.h"
+#include "experiment/LoadData.h"
 
 #include "data/NckFileName.h"
 #include "data/ReadDataFile.h"

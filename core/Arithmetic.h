@@ -20,9 +20,3 @@ inline int64_t Round(long double value)
         return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(std::llrint(value));
 }
-
-// div: integer division truncating toward zero (C++ already does this).
-inline constexpr int64_t Div(int64_t numerator, int64_t denominator)
-{
-    return numerator / denominator;
-}

@@ -1,4 +1,4 @@
-#include "experiment/Sample.h"
+#include "core/Sample.h"
 
 #include <stdexcept>
 

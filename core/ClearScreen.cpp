@@ -1,6 +1,6 @@
-#include "experiment/ClearScreen.h"
+#include "core/ClearScreen.h"
 
-#include "experiment/Canvas.h"
+#include "core/Canvas.h"
 
 void ClearScreen(Canvas& canvas, Colour colour)
 {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/PathPoint.h"
+
+#include <cstdint>
+
+// What the figure itself carries from frame to frame: its angles, the two
+// disturbances' filter stages, the random generator and the paths.
+struct StimulusState {
+    double AngleX = 0.0; // turn about the vertical axis, as last drawn
+    double AngleY = 0.0; // tilt about the horizontal axis, as last drawn
+
+    double DistX1 = 0.0, DistX2 = 0.0, DistX3 = 0.0; // DistX3 is the output
+    double DistY1 = 0.0, DistY2 = 0.0, DistY3 = 0.0;
+    double Slowing = 60.0; // divisor of every disturbance stage
+
+    uint32_t NoiseSeed = 0;
+
+    TCubePath CubePath{};
+    TScreenPath ScreenPath{}; // the projection last drawn
+};
+
+// How the experimenter and the participant steer each axis: the fixed angles
+// of the sliders, the mouse angles, and the switches that choose between them
+// and add the disturbance.
+struct AxisSettings {
+    double MouseX = 0.0;
+    double MouseY = 0.0;
+    double SetX = 0.0;
+    double SetY = 0.0;
+    bool ControlX = false;
+    bool ControlY = false;
+    bool DisturbX = false;
+    bool DisturbY = false;
+};
