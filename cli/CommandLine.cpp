@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "cli/ProgramName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::string_view Program = "necker-data";
 
 constexpr std::string_view MainHelp =
     R"(Usage: necker-data COMMAND [OPTION]... ARGUMENT...
@@ -377,8 +377,8 @@ const Command* FindCommand(std::string_view name)
 
 int UsageFailure(std::ostream& err, const std::string& message, std::string_view command)
 {
-    err << Program << ": " << message << '\n'
-        << "Try '" << Program << (command.empty() ? "" : " ") << command
+    err << ProgramName << ": " << message << '\n'
+        << "Try '" << ProgramName << (command.empty() ? "" : " ") << command
         << " --help' for more information.\n";
     return ExitUsage;
 }
@@ -396,7 +396,7 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
         return ExitSuccess;
     }
     if (first == "--version") {
-        out << Program << ' ' << NECKER_VERSION << '\n';
+        out << ProgramName << ' ' << NECKER_VERSION << '\n';
         return ExitSuccess;
     }
     if (first == "help") {

@@ -3,6 +3,7 @@
 #include "cli/CsvText.h"
 #include "cli/ExitCode.h"
 #include "cli/OutputFile.h"
+#include "cli/ProgramName.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
 #include "core/PlotColours.h"
@@ -21,12 +22,11 @@
 
 namespace {
 
-constexpr std::string_view Program = "necker-data";
 constexpr std::string_view NotAvailable = "n/a";
 
 void Complain(std::ostream& err, const std::string& file, const std::string& message)
 {
-    err << Program << ": " << file << ": " << message << '\n';
+    err << ProgramName << ": " << file << ": " << message << '\n';
 }
 
 // The samples of a data file, or nothing after saying on `err` why the window

@@ -1,7 +1,7 @@
 #include "cli/CsvText.h"
 
 #include "cli/ShortestDecimal.h"
-#include "cli/Text.h"
+#include "core/Text.h"
 
 #include <charconv>
 #include <cmath>

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& path, int errorNumber)
 {
-    throw DataFileError("Cannot save '" + path + "': " + IoErrorText(errorNumber));
+    throw CannotSaveError(path, errorNumber);
 }
 
 void WriteDirectly(const std::string& path, std::string_view contents)

@@ -1,6 +1,6 @@
 #include "cli/PlotRequest.h"
 
-#include "cli/Text.h"
+#include "core/Text.h"
 
 #include <charconv>
 

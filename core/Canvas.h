@@ -7,7 +7,7 @@
 // The client area as the experiment draws on it. The window implements it over
 // a persistent image; tests implement it with a recording fake.
 // Rectangles are (left, top, right, bottom) with right and bottom exclusive,
-// as in the window system the program was designed for.
+// so a rectangle's width is right - left.
 class Canvas {
 public:
     virtual ~Canvas() = default;

@@ -25,3 +25,8 @@ std::string IoErrorText(int errorNumber)
         return "I/O error " + std::to_string(errorNumber);
     }
 }
+
+DataFileError CannotSaveError(const std::string& path, int errorNumber)
+{
+    return DataFileError("Cannot save '" + path + "': " + IoErrorText(errorNumber));
+}

@@ -10,7 +10,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The run-time's text for a failed file operation, by errno: "File not found",
-// "File access denied", "Disk full"... and "I/O error N" for the rest, so the
-// messages read the same as they always have.
+// The short text for a failed file operation, by errno: "File not found",
+// "File access denied", "Disk full"... and "I/O error N" for the rest, so a
+// message names the failure in the experimenter's words, not the system's.
 std::string IoErrorText(int errorNumber);
+
+// The error of a save that failed: "Cannot save '<path>': <reason>", the same
+// for the window's Save Data and for every file the command-line tool writes.
+DataFileError CannotSaveError(const std::string& path, int errorNumber);

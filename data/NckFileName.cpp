@@ -1,19 +1,10 @@
 #include "data/NckFileName.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/Text.h"
 
 namespace {
 
 constexpr std::string_view Extension = ".nck";
-
-bool IsNckExtension(std::string_view extension)
-{
-    return std::equal(extension.begin(), extension.end(), Extension.begin(), Extension.end(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == b;
-                      });
-}
 
 } // namespace
 
@@ -26,7 +17,7 @@ std::string NckFileName(std::string_view path)
 
     if (!hasExtension)
         return std::string(path) + std::string(Extension);
-    if (IsNckExtension(path.substr(dot)))
+    if (EqualIgnoringCase(path.substr(dot), Extension))
         return std::string(path);
     return std::string(path.substr(0, dot)) + std::string(Extension);
 }

@@ -29,7 +29,7 @@ private:
 // a complete data file: empty ("Read beyond end of file"), a count that is not
 // an integer or is outside 1 to MaxSamples, a malformed or too large number,
 // or fewer fields than the count says. Anything after the last sample is
-// ignored, as it always has been.
+// ignored, so notes appended to a file by hand do not make it unreadable.
 std::vector<TSample> ParseDataFile(std::string_view text);
 
 // The samples of the ".nck" file at `path`, read whole and then parsed as above.

@@ -15,7 +15,7 @@ constexpr int NameAttempts = 100;
 
 [[noreturn]] void Fail(const std::string& path, int errorNumber)
 {
-    throw DataFileError("Cannot save '" + path + "': " + IoErrorText(errorNumber));
+    throw CannotSaveError(path, errorNumber);
 }
 
 // "<path>.<pid>-<n>.tmp": beside the target, so the rename stays on one file

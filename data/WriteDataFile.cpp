@@ -16,17 +16,12 @@ void WriteCountLine(std::string& file, std::size_t count)
     const std::string digits = std::to_string(count);
     // Right-aligned in ten characters; a longer number is written in full.
     if (digits.size() < CountWidth)
-        WriteText(file, std::string(CountWidth - digits.size(), ' '));
-    WriteText(file, digits);
-    WriteText(file, LineEnd);
+        file.append(CountWidth - digits.size(), ' ');
+    file.append(digits);
+    file.append(LineEnd);
 }
 
 } // namespace
-
-void WriteText(std::string& file, std::string_view s)
-{
-    file.append(s);
-}
 
 std::string DataFileText(std::span<const TSample> samples)
 {
@@ -36,10 +31,10 @@ std::string DataFileText(std::span<const TSample> samples)
     for (const TSample& sample : samples) {
         for (int plot = 1; plot <= SeriesCount; ++plot) {
             if (plot > 1)
-                WriteText(file, ",");
+                file.append(",");
             AppendNumber(file, SeriesValue(sample, plot));
         }
-        WriteText(file, LineEnd);
+        file.append(LineEnd);
     }
     return file;
 }

@@ -3,7 +3,7 @@
 class Dialogs;
 struct ExperimentState;
 
-// The work of the frame in run state 3: asks for a file name and writes the
+// The work of the frame after Save Data (rsSaveRequested): asks for a file name and writes the
 // current data set (Samples[0 .. DataCount)) to it. Cancelling writes nothing.
 // When DataCount is 0 it says so through dialogs.ShowError, asks nothing and
 // returns normally.

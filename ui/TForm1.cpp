@@ -58,7 +58,7 @@ QSlider* makeSlider(QWidget* parent, const char* name, int left, int top, int wi
     return slider;
 }
 
-// The layout was designed for a narrower font than the desktop's sans-serif;
+// The layout's sizes suit a narrower font than the desktop's sans-serif;
 // a caption cut short ("Control :" for "Control X") would mislead, so a
 // caption that needs more room gets it, to the right.
 template <typename Widget>

@@ -29,7 +29,6 @@ public:
     Experiment& experiment() { return experiment_; }
     ImageCanvas& canvas() { return canvas_; }
     FrameScheduler& scheduler() { return *scheduler_; }
-    const RunTiming& runTiming() const { return runTiming_; }
 
     // Runs one frame's work and shows what it drew.
     void IdleTick();

@@ -3,7 +3,8 @@
 #include <cctype>
 #include <string_view>
 
-// Equal but for the case of ASCII letters: series names may be typed in any case.
+// Equal but for the case of ASCII letters: series names and file extensions
+// may be typed in any case.
 inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
