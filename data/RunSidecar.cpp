@@ -1,0 +1,370 @@
+#include "data/RunSidecar.h"
+
+#include "data/DataFileError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The writer keeps the fields in the order a reader of the file expects them;
+// the reader does not care.
+using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::json;
+
+constexpr std::string_view Format = "necker-run";
+// A sidecar is three levels deep; anything much deeper is not one, and
+// refusing it early keeps a hostile file from building a deep tree.
+constexpr int MaxDepth = 8;
+constexpr double MicrosecondsPerSecond = 1e6;
+
+template <typename T>
+OrderedJson Nullable(const std::optional<T>& value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
+double RoundToMicrosecond(double seconds)
+{
+    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
+}
+
+OrderedJson GeneratorJson(const std::optional<RunSidecarGenerator>& generator)
+{
+    if (!generator)
+        return nullptr;
+    OrderedJson json;
+    json["seed"] = generator->Seed;
+    json["dist_x"] = generator->DistX;
+    json["dist_y"] = generator->DistY;
+    return json;
+}
+
+OrderedJson TimingJson(const std::optional<RunSidecarTiming>& timing)
+{
+    if (!timing)
+        return nullptr;
+    OrderedJson json;
+    json["frames"] = timing->Frames;
+    json["duration_s"] = timing->DurationS;
+    json["fps"] = timing->Fps;
+    json["longest_frame_ms"] = timing->LongestFrameMs;
+    json["late_frames"] = timing->LateFrames;
+    return json;
+}
+
+OrderedJson FrameTimesJson(const std::optional<std::vector<double>>& times)
+{
+    if (!times)
+        return nullptr;
+    OrderedJson json = OrderedJson::array();
+    for (const double t : *times)
+        json.push_back(RoundToMicrosecond(t));
+    return json;
+}
+
+[[noreturn]] void Invalid(const std::string& message)
+{
+    throw DataFileError(message);
+}
+
+// The fields of one JSON object, each checked for its type, with the field's
+// full name ("timing.fps") in every complaint.
+class ObjectReader {
+public:
+    ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix))
+    {
+    }
+
+    std::string Name(std::string_view field) const { return "'" + prefix_ + std::string(field) + "'"; }
+
+    const Json& At(std::string_view field) const
+    {
+        const auto found = object_.find(field);
+        if (found == object_.end())
+            Invalid(Name(field) + " is missing");
+        return *found;
+    }
+
+    std::optional<double> OptionalNumber(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        return NumberOf(value, Name(field));
+    }
+
+    double Number(std::string_view field) const { return NumberOf(At(field), Name(field)); }
+
+    std::optional<double> OptionalPositiveNumber(std::string_view field) const
+    {
+        const std::optional<double> value = OptionalNumber(field);
+        if (value && !(*value > 0.0))
+            Invalid(Name(field) + " must be above 0");
+        return value;
+    }
+
+    std::optional<int32_t> OptionalCount(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        return CountOf(value, Name(field));
+    }
+
+    int32_t Count(std::string_view field) const { return CountOf(At(field), Name(field)); }
+
+    std::optional<bool> OptionalBoolean(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_boolean())
+            Invalid(Name(field) + " must be true, false or null");
+        return value.get<bool>();
+    }
+
+    std::optional<std::string> OptionalText(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_string())
+            Invalid(Name(field) + " must be a string or null");
+        std::string text = value.get<std::string>();
+        // These texts end up on terminals and in tables: no escape sequences.
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F)
+                Invalid(Name(field) + " holds a control character");
+        }
+        return text;
+    }
+
+    template <std::size_t N>
+    std::array<double, N> Numbers(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (!value.is_array() || value.size() != N)
+            Invalid(Name(field) + " must be a list of " + std::to_string(N) + " numbers");
+        std::array<double, N> numbers{};
+        for (std::size_t i = 0; i < N; ++i)
+            numbers[i] = NumberOf(value[i], Name(field));
+        return numbers;
+    }
+
+    // The object in `field`, or nothing when it is null.
+    std::optional<ObjectReader> OptionalObject(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_object())
+            Invalid(Name(field) + " must be an object or null");
+        return ObjectReader(value, prefix_ + std::string(field) + ".");
+    }
+
+private:
+    static double NumberOf(const Json& value, const std::string& name)
+    {
+        if (!value.is_number())
+            Invalid(name + " must be a number");
+        const double number = value.get<double>();
+        // The parser turns a number too large for a double into infinity.
+        if (!std::isfinite(number))
+            Invalid(name + " is too large");
+        return number;
+    }
+
+    // A whole number from 0 to the largest int32. Other programs may write
+    // 2700 as 2700.0; that is still a count.
+    static int32_t CountOf(const Json& value, const std::string& name)
+    {
+        constexpr auto Largest = std::numeric_limits<int32_t>::max();
+        const std::string problem = name + " must be a whole number from 0 to " + std::to_string(Largest);
+        if (value.is_number_unsigned()) {
+            if (value.get<uint64_t>() > static_cast<uint64_t>(Largest))
+                Invalid(problem);
+            return static_cast<int32_t>(value.get<uint64_t>());
+        }
+        if (value.is_number_integer())
+            Invalid(problem); // signed here means negative
+        if (!value.is_number_float())
+            Invalid(problem);
+        const double number = value.get<double>();
+        if (!(number >= 0.0 && number <= Largest) || number != std::floor(number))
+            Invalid(problem);
+        return static_cast<int32_t>(number);
+    }
+
+    const Json& object_;
+    std::string prefix_;
+};
+
+// The parser's own text without its "[json.exception.parse_error.101] " tag.
+// It quotes the bytes it choked on; any that are not printable ASCII become
+// "?", so a hostile file cannot send escape sequences to a terminal.
+std::string ParserMessage(const std::string& message)
+{
+    const std::size_t end = message.starts_with('[') ? message.find("] ") : std::string::npos;
+    std::string text = end == std::string::npos ? message : message.substr(end + 2);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F)
+            c = '?';
+    }
+    return text;
+}
+
+Json ParseJson(std::string_view text)
+{
+    const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxDepth)
+            Invalid("not a run sidecar: nested more than " + std::to_string(MaxDepth) + " deep");
+        return true;
+    };
+    try {
+        return Json::parse(text, depthLimit);
+    } catch (const Json::exception& error) {
+        Invalid("not valid JSON: " + ParserMessage(error.what()));
+    }
+}
+
+void CheckFormat(const Json& json)
+{
+    if (!json.is_object())
+        Invalid("not a run sidecar: the text is not a JSON object");
+    const ObjectReader fields(json, "");
+    const Json& format = fields.At("format");
+    if (!format.is_string() || format.get<std::string>() != Format)
+        Invalid("not a run sidecar: 'format' is not \"" + std::string(Format) + "\"");
+    const int32_t version = fields.Count("format_version");
+    if (version > RunSidecarFormatVersion) {
+        Invalid("format version " + std::to_string(version) + " is newer than this program reads ("
+                + std::to_string(RunSidecarFormatVersion) + ")");
+    }
+    if (version < 1)
+        Invalid("'format_version' must be 1");
+}
+
+std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields)
+{
+    const std::optional<ObjectReader> object = fields.OptionalObject("generator");
+    if (!object)
+        return std::nullopt;
+    RunSidecarGenerator generator;
+    const Json& seed = object->At("seed");
+    if (!seed.is_number_unsigned() || seed.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
+        Invalid(object->Name("seed") + " must be a whole number from 0 to 4294967295");
+    generator.Seed = static_cast<uint32_t>(seed.get<uint64_t>());
+    generator.DistX = object->Numbers<3>("dist_x");
+    generator.DistY = object->Numbers<3>("dist_y");
+    return generator;
+}
+
+std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields)
+{
+    const std::optional<ObjectReader> object = fields.OptionalObject("timing");
+    if (!object)
+        return std::nullopt;
+    RunSidecarTiming timing;
+    timing.Frames = object->Count("frames");
+    timing.DurationS = object->Number("duration_s");
+    timing.Fps = object->Number("fps");
+    timing.LongestFrameMs = object->Number("longest_frame_ms");
+    timing.LateFrames = object->Count("late_frames");
+    return timing;
+}
+
+std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, int32_t samples)
+{
+    const Json& value = fields.At("frame_times_s");
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_array())
+        Invalid(fields.Name("frame_times_s") + " must be a list of numbers or null");
+    if (value.size() != static_cast<std::size_t>(samples)) {
+        Invalid(fields.Name("frame_times_s") + " holds " + std::to_string(value.size())
+                + " times for " + std::to_string(samples) + " samples");
+    }
+    std::vector<double> times;
+    times.reserve(value.size());
+    for (const Json& time : value) {
+        if (!time.is_number() || !std::isfinite(time.get<double>()))
+            Invalid(fields.Name("frame_times_s") + " must hold only numbers");
+        times.push_back(time.get<double>());
+    }
+    return times;
+}
+
+} // namespace
+
+std::string RunSidecarText(const RunSidecar& sidecar)
+{
+    OrderedJson json;
+    json["format"] = Format;
+    json["format_version"] = RunSidecarFormatVersion;
+    json["program_version"] = Nullable(sidecar.ProgramVersion);
+    json["started"] = Nullable(sidecar.Started);
+    json["participant"] = Nullable(sidecar.Participant);
+    json["session"] = Nullable(sidecar.Session);
+    json["run"] = Nullable(sidecar.Run);
+    json["frame_rate"] = Nullable(sidecar.FrameRate);
+    json["run_length"] = Nullable(sidecar.RunLength);
+    json["samples"] = sidecar.Samples;
+    json["stopped_early"] = Nullable(sidecar.StoppedEarly);
+    json["control_x"] = Nullable(sidecar.ControlX);
+    json["control_y"] = Nullable(sidecar.ControlY);
+    json["disturb_x"] = Nullable(sidecar.DisturbX);
+    json["disturb_y"] = Nullable(sidecar.DisturbY);
+    json["set_x"] = Nullable(sidecar.SetX);
+    json["set_y"] = Nullable(sidecar.SetY);
+    json["slowing"] = Nullable(sidecar.Slowing);
+    json["client_width"] = Nullable(sidecar.ClientWidth);
+    json["client_height"] = Nullable(sidecar.ClientHeight);
+    json["outer_width"] = Nullable(sidecar.OuterWidth);
+    json["refresh_rate"] = Nullable(sidecar.RefreshRate);
+    json["pacing"] = Nullable(sidecar.Pacing);
+    json["generator"] = GeneratorJson(sidecar.Generator);
+    json["timing"] = TimingJson(sidecar.Timing);
+    json["frame_times_s"] = FrameTimesJson(sidecar.FrameTimesS);
+    // Texts that are not UTF-8 are written with replacement characters rather
+    // than losing the whole sidecar.
+    return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
+}
+
+RunSidecar ParseRunSidecar(std::string_view text)
+{
+    const Json json = ParseJson(text);
+    CheckFormat(json);
+    const ObjectReader fields(json, "");
+
+    RunSidecar sidecar;
+    sidecar.Samples = fields.Count("samples");
+    sidecar.ProgramVersion = fields.OptionalText("program_version");
+    sidecar.Started = fields.OptionalText("started");
+    sidecar.Participant = fields.OptionalText("participant");
+    sidecar.Session = fields.OptionalText("session");
+    sidecar.Run = fields.OptionalCount("run");
+    sidecar.FrameRate = fields.OptionalPositiveNumber("frame_rate");
+    sidecar.RunLength = fields.OptionalCount("run_length");
+    sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");
+    sidecar.ControlX = fields.OptionalBoolean("control_x");
+    sidecar.ControlY = fields.OptionalBoolean("control_y");
+    sidecar.DisturbX = fields.OptionalBoolean("disturb_x");
+    sidecar.DisturbY = fields.OptionalBoolean("disturb_y");
+    sidecar.SetX = fields.OptionalNumber("set_x");
+    sidecar.SetY = fields.OptionalNumber("set_y");
+    sidecar.Slowing = fields.OptionalNumber("slowing");
+    sidecar.ClientWidth = fields.OptionalCount("client_width");
+    sidecar.ClientHeight = fields.OptionalCount("client_height");
+    sidecar.OuterWidth = fields.OptionalCount("outer_width");
+    sidecar.RefreshRate = fields.OptionalNumber("refresh_rate");
+    sidecar.Pacing = fields.OptionalText("pacing");
+    sidecar.Generator = ReadGenerator(fields);
+    sidecar.Timing = ReadTiming(fields);
+    sidecar.FrameTimesS = ReadFrameTimes(fields, sidecar.Samples);
+    return sidecar;
+}

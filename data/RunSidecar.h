@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a run file says nothing about, kept beside it as "<name>.json": who ran,
+// when, at what frame rate, under which conditions, and how well the frames
+// kept time.
+//
+// Every field is always written, as null where unknown. A sidecar may come from
+// another program (a converter of old recordings, a hand-made one), which knows
+// less than the window does, so the reader takes null in every field but
+// `samples`: that one ties the sidecar to its ".nck" file and must be known.
+// Hence every other field is optional here.
+
+// The disturbances' random source just before the run's first frame step:
+// enough to replay the run's disturbances exactly.
+struct RunSidecarGenerator {
+    uint32_t Seed = 0;
+    std::array<double, 3> DistX{}; // the three stages of each axis
+    std::array<double, 3> DistY{};
+
+    friend bool operator==(const RunSidecarGenerator&, const RunSidecarGenerator&) = default;
+};
+
+// The figures of the "Last run" line.
+struct RunSidecarTiming {
+    int32_t Frames = 0;
+    double DurationS = 0.0;
+    double Fps = 0.0;
+    double LongestFrameMs = 0.0;
+    int32_t LateFrames = 0;
+
+    friend bool operator==(const RunSidecarTiming&, const RunSidecarTiming&) = default;
+};
+
+struct RunSidecar {
+    std::optional<std::string> ProgramVersion;
+    std::optional<std::string> Started; // ISO 8601 with offset, local time of the first frame
+    std::optional<std::string> Participant;
+    std::optional<std::string> Session;
+    std::optional<int32_t> Run;
+    std::optional<double> FrameRate; // frames per second, e.g. 45.0
+    std::optional<int32_t> RunLength; // samples the run was to record
+    int32_t Samples = 0;              // samples in the ".nck" file
+    std::optional<bool> StoppedEarly;
+    std::optional<bool> ControlX;
+    std::optional<bool> ControlY;
+    std::optional<bool> DisturbX;
+    std::optional<bool> DisturbY;
+    std::optional<double> SetX;
+    std::optional<double> SetY;
+    std::optional<double> Slowing;
+    std::optional<int32_t> ClientWidth;
+    std::optional<int32_t> ClientHeight;
+    std::optional<int32_t> OuterWidth; // the mouse angle's scale is pi / OuterWidth per pixel
+    std::optional<double> RefreshRate; // Hz, as the window system reports it
+    std::optional<std::string> Pacing; // the frame wait in use
+    std::optional<RunSidecarGenerator> Generator;
+    std::optional<RunSidecarTiming> Timing;
+    // One per sample: the start of the frame that recorded it, in seconds from
+    // the run's first frame.
+    std::optional<std::vector<double>> FrameTimesS;
+
+    friend bool operator==(const RunSidecar&, const RunSidecar&) = default;
+};
+
+// The JSON text of a sidecar: "format": "necker-run", "format_version": 1,
+// then every field in the order above under its snake_case name, null where
+// unknown; doubles in the shortest form that reads back exactly, frame times
+// rounded to the microsecond first. Indented by two, ended by a newline.
+std::string RunSidecarText(const RunSidecar& sidecar);
+
+// The sidecar a JSON text describes. Fields this version does not know are
+// ignored, so that a newer writer can add some.
+// Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
+// object, a newer format version, a field missing or of the wrong type (an
+// integer where a count belongs, a positive frame rate, finite numbers,
+// strings without control characters), or frame times that do not number
+// `samples`.
+RunSidecar ParseRunSidecar(std::string_view text);
+
+// A sidecar's format version this program writes and reads.
+inline constexpr int RunSidecarFormatVersion = 1;

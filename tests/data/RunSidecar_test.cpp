@@ -1,0 +1,327 @@
+#include "data/DataFileError.h"
+#include "data/ReadRunSidecar.h"
+#include "data/RunSidecar.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+
+// A sidecar with every field known, the numbers chosen so that anything short
+// of full precision would change them.
+RunSidecar FullSidecar()
+{
+    RunSidecar s;
+    s.ProgramVersion = "1.0";
+    s.Started = "2026-12-15T10:15:02+01:00";
+    s.Participant = "P07";
+    s.Session = "2";
+    s.Run = 3;
+    s.FrameRate = 45.0;
+    s.RunLength = 2700;
+    s.Samples = 4;
+    s.StoppedEarly = true;
+    s.ControlX = true;
+    s.ControlY = false;
+    s.DisturbX = false;
+    s.DisturbY = true;
+    s.SetX = 1.0 / 3.0;
+    s.SetY = -0.1;
+    s.Slowing = 60.000000000000007;
+    s.ClientWidth = 1920;
+    s.ClientHeight = 1017;
+    s.OuterWidth = 1920;
+    s.RefreshRate = 59.950000762939453;
+    s.Pacing = "hybrid";
+    s.Generator = RunSidecarGenerator{4294967295u,
+                                      {0.1, -2.718281828459045, 5e-324},
+                                      {1e300, -0.0, std::nextafter(1.0, 2.0)}};
+    s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
+    s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
+    return s;
+}
+
+// Every field unknown but the one that must be known.
+RunSidecar EmptySidecar()
+{
+    RunSidecar s;
+    s.Samples = 900;
+    return s;
+}
+
+TEST(RunSidecar, RoundTripKeepsEveryField)
+{
+    const RunSidecar original = FullSidecar();
+    EXPECT_EQ(ParseRunSidecar(RunSidecarText(original)), original);
+}
+
+TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
+{
+    const RunSidecar original = EmptySidecar();
+    EXPECT_EQ(ParseRunSidecar(RunSidecarText(original)), original);
+}
+
+// Other programs read the file by these names: each must be there, null when unknown.
+const std::vector<std::string> FieldNames = {
+    "format", "format_version", "program_version", "started", "participant", "session", "run",
+    "frame_rate", "run_length", "samples", "stopped_early", "control_x", "control_y",
+    "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
+    "outer_width", "refresh_rate", "pacing", "generator", "timing", "frame_times_s"};
+
+TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
+{
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(RunSidecarText(EmptySidecar()));
+    std::vector<std::string> names;
+    for (const auto& [name, value] : json.items()) {
+        names.push_back(name);
+        if (name != "format" && name != "format_version" && name != "samples") {
+            EXPECT_TRUE(value.is_null()) << name;
+        }
+    }
+    EXPECT_EQ(names, FieldNames);
+    EXPECT_EQ(json["format"], "necker-run");
+    EXPECT_EQ(json["format_version"], 1);
+}
+
+TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
+{
+    const Json json = Json::parse(RunSidecarText(FullSidecar()));
+    EXPECT_TRUE(json["frame_rate"].is_number_float());
+    EXPECT_EQ(json["generator"]["seed"], 4294967295u);
+    EXPECT_EQ(json["generator"]["dist_x"].size(), 3u);
+    EXPECT_EQ(json["generator"]["dist_y"].size(), 3u);
+    for (const char* name : {"frames", "duration_s", "fps", "longest_frame_ms", "late_frames"})
+        EXPECT_TRUE(json["timing"].contains(name)) << name;
+}
+
+TEST(RunSidecar, TextIsIndentedAndEndsWithANewline)
+{
+    const std::string text = RunSidecarText(FullSidecar());
+    EXPECT_THAT(text, ::testing::StartsWith("{\n  \"format\": \"necker-run\",\n  \"format_version\": 1,\n"));
+    EXPECT_THAT(text, HasSubstr("\n  \"frame_rate\": 45.0,\n"));
+    EXPECT_THAT(text, ::testing::EndsWith("}\n"));
+}
+
+TEST(RunSidecar, FrameTimesAreWrittenToTheMicrosecond)
+{
+    RunSidecar sidecar = EmptySidecar();
+    sidecar.Samples = 4;
+    sidecar.FrameTimesS = std::vector<double>{0.0, 1.0 / 60.0, 0.0333335, 59.99999949};
+    const std::string text = RunSidecarText(sidecar);
+    EXPECT_THAT(text, HasSubstr("0.016667,"));
+    EXPECT_EQ(ParseRunSidecar(text).FrameTimesS,
+              (std::vector<double>{0.0, 0.016667, 0.033334, 59.999999}));
+}
+
+// --- what other writers may write ------------------------------------------
+
+// The full sidecar's JSON with one field replaced (nothing: removed).
+// A path such as "timing/fps" reaches into an object.
+std::string WithField(const std::string& path, const std::optional<std::string>& value)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    const Json::json_pointer pointer("/" + path);
+    if (value) {
+        json[pointer] = Json::parse(*value);
+    } else {
+        json[pointer.parent_pointer()].erase(pointer.back());
+    }
+    return json.dump();
+}
+
+struct Variant {
+    std::string name;
+    std::string text;
+};
+
+void PrintTo(const Variant& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReadsAVariant : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(ReadsAVariant, AsTheSameSidecar)
+{
+    EXPECT_EQ(ParseRunSidecar(GetParam().text), FullSidecar());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ReadsAVariant,
+    ::testing::Values(Variant{"counts written with a point", WithField("run_length", "2700.0")},
+                      Variant{"whole frame rate", WithField("frame_rate", "45")},
+                      Variant{"a field this version does not know", WithField("comment", "\"pilot\"")},
+                      Variant{"compact", Json::parse(RunSidecarText(FullSidecar())).dump()}));
+
+// --- what is refused --------------------------------------------------------
+
+struct BadSidecar {
+    std::string name;
+    std::string text;
+    std::string message;
+};
+
+void PrintTo(const BadSidecar& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusesABadSidecar : public ::testing::TestWithParam<BadSidecar> {};
+
+TEST_P(RefusesABadSidecar, SayingWhatIsWrong)
+{
+    try {
+        ParseRunSidecar(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const DataFileError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().message));
+    }
+}
+
+// The full sidecar's text with the first `from` replaced by `to`: for what the
+// JSON library would not hold.
+std::string Replaced(const std::string& from, const std::string& to)
+{
+    std::string text = RunSidecarText(FullSidecar());
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// Built as text: the JSON library would take a deep tree apart recursively.
+std::string Nested(int depth)
+{
+    return "{\"comment\": " + std::string(depth, '[') + std::string(depth, ']') + ", "
+           + RunSidecarText(FullSidecar()).substr(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusesABadSidecar,
+    ::testing::Values(
+        BadSidecar{"empty", "", "not valid JSON: parse error at line 1, column 1"},
+        BadSidecar{"cut short", RunSidecarText(FullSidecar()).substr(0, 200), "not valid JSON"},
+        BadSidecar{"not UTF-8", "{\"format\": \"\xff\"}", "not valid JSON"},
+        BadSidecar{"a list", "[1, 2]", "not a run sidecar: the text is not a JSON object"},
+        BadSidecar{"another format", WithField("format", "\"necker-plot\""), "'format' is not \"necker-run\""},
+        BadSidecar{"no format", WithField("format", std::nullopt), "'format' is missing"},
+        BadSidecar{"a newer version", WithField("format_version", "2"), "format version 2 is newer than this program reads (1)"},
+        BadSidecar{"a field missing", WithField("frame_rate", std::nullopt), "'frame_rate' is missing"},
+        BadSidecar{"frame rate as text", WithField("frame_rate", "\"45\""), "'frame_rate' must be a number"},
+        BadSidecar{"frame rate zero", WithField("frame_rate", "0"), "'frame_rate' must be above 0"},
+        BadSidecar{"samples unknown", WithField("samples", "null"), "'samples' must be a whole number"},
+        BadSidecar{"samples negative", WithField("samples", "-1"), "'samples' must be a whole number"},
+        BadSidecar{"samples fractional", WithField("samples", "2.5"), "'samples' must be a whole number"},
+        BadSidecar{"run beyond int32", WithField("run", "2147483648"), "'run' must be a whole number"},
+        BadSidecar{"condition as text", WithField("control_x", "\"yes\""), "'control_x' must be true, false or null"},
+        BadSidecar{"participant a number", WithField("participant", "7"), "'participant' must be a string or null"},
+        BadSidecar{"escape sequence", WithField("participant", "\"\\u001b[2J\""), "'participant' holds a control character"},
+        BadSidecar{"huge number", Replaced("0.3333333333333333", "1e999"), "not valid JSON: number overflow"},
+        BadSidecar{"generator a list", WithField("generator", "[]"), "'generator' must be an object or null"},
+        BadSidecar{"seed beyond 32 bits", WithField("generator/seed", "4294967296"), "'generator.seed' must be a whole number from 0 to 4294967295"},
+        BadSidecar{"two stages", WithField("generator/dist_x", "[1, 2]"), "'generator.dist_x' must be a list of 3 numbers"},
+        BadSidecar{"a timing figure missing", WithField("timing/fps", std::nullopt), "'timing.fps' is missing"},
+        BadSidecar{"late frames negative", WithField("timing/late_frames", "-3"), "'timing.late_frames' must be a whole number"},
+        BadSidecar{"frame times too few", WithField("frame_times_s", "[0, 0.1]"), "'frame_times_s' holds 2 times for 4 samples"},
+        BadSidecar{"frame time as text", WithField("frame_times_s", "[0, 0.1, \"x\", 0.3]"), "'frame_times_s' must hold only numbers"},
+        BadSidecar{"nested deep", Nested(100000), "nested more than"}));
+
+// --- the sidecar beside a file ------------------------------------------------
+
+using PathCase = std::pair<std::string, std::string>;
+
+class SidecarPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SidecarPath, IsTheDataFilesNameWithTheExtensionJson)
+{
+    EXPECT_EQ(RunSidecarPath(GetParam().first), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SidecarPath,
+                         ::testing::Values(PathCase{"data/sub-P07_run-03.nck", "data/sub-P07_run-03.json"},
+                                           PathCase{"run", "run.json"},
+                                           PathCase{"run.2.nck", "run.2.json"},
+                                           PathCase{"my.data/run", "my.data/run.json"},
+                                           PathCase{"/data/.hidden", "/data/.hidden.json"}));
+
+class SidecarFile : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    const std::string dataFile = folder.file("run.nck");
+    const std::string sidecarFile = folder.file("run.json");
+
+    std::string MessageOfReading()
+    {
+        try {
+            ReadRunSidecar(dataFile);
+        } catch (const DataFileError& error) {
+            return error.what();
+        }
+        return "(read)";
+    }
+};
+
+TEST_F(SidecarFile, MissingIsNoSidecar)
+{
+    EXPECT_EQ(ReadRunSidecar(dataFile), std::nullopt);
+}
+
+TEST_F(SidecarFile, WrittenIsReadBack)
+{
+    WriteFile(sidecarFile, RunSidecarText(FullSidecar()));
+    EXPECT_EQ(ReadRunSidecar(dataFile), FullSidecar());
+}
+
+TEST_F(SidecarFile, AnInvalidOneIsNamedWithWhatIsWrong)
+{
+    WriteFile(sidecarFile, WithField("frame_rate", "\"fast\""));
+    EXPECT_EQ(MessageOfReading(), "The run sidecar '" + sidecarFile
+                                      + "' cannot be used: 'frame_rate' must be a number");
+}
+
+TEST_F(SidecarFile, AFolderIsNotOne)
+{
+    std::filesystem::create_directory(sidecarFile);
+    EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: not a regular file"));
+}
+
+TEST_F(SidecarFile, ANamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    ASSERT_EQ(mkfifo(sidecarFile.c_str(), 0600), 0);
+    EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: not a regular file"));
+}
+
+TEST_F(SidecarFile, OneFarLargerThanAnySidecarIsRefusedUnread)
+{
+    WriteFile(sidecarFile, std::string(MaxRunSidecarBytes + 1, ' '));
+    EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: larger than 4 MB"));
+}
+
+TEST_F(SidecarFile, AnUnreadableOneSaysWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    WriteFile(sidecarFile, RunSidecarText(FullSidecar()));
+    std::filesystem::permissions(sidecarFile, std::filesystem::perms::none);
+    EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: cannot open it: Permission denied"));
+}
+
+TEST_F(SidecarFile, ADataFileNamedJsonHasNone)
+{
+    WriteFile(sidecarFile, "not a sidecar");
+    EXPECT_EQ(ReadRunSidecar(sidecarFile), std::nullopt);
+}
+
+} // namespace
