@@ -1,6 +1,9 @@
 #pragma once
 
+#include "experiment/RunTiming.h"
+
 #include <cstdint>
+#include <string>
 
 // The window's controls whose visibility the run states switch.
 enum class ControlId { Panel1, StartRun, StopRun, ViewData, DataSave, StopView };
@@ -14,4 +17,7 @@ public:
     virtual void SetVisible(ControlId control, bool visible) = 0;
     // Label1: the frame rate, in the user's locale.
     virtual void ShowFrameRate(int32_t frameRate) = 0;
+    // The line under the panel that sums up the run just ended and names the
+    // file it was saved as (empty when it was not).
+    virtual void ShowRunReport(const RunReport& report, const std::string& savedAs) = 0;
 };

@@ -11,8 +11,9 @@ public:
 
     // An empty result means the dialog was cancelled.
     virtual std::optional<std::string> AskOpenFileName() = 0;
-    // Asks before an existing file is overwritten; cancelling that counts as cancelling.
-    virtual std::optional<std::string> AskSaveFileName() = 0;
+    // Asks before an existing file is overwritten; cancelling that counts as
+    // cancelling. `title` says what will be saved.
+    virtual std::optional<std::string> AskSaveFileName(const std::string& title) = 0;
 
     // The program's error box: stop icon, the program's title as caption.
     virtual void ShowError(const std::string& message) = 0;

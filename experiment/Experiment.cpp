@@ -10,15 +10,23 @@
 #include "experiment/Controls.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
+#include "experiment/FramePacer.h"
+#include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <numbers>
+#include <span>
+#include <vector>
 
-Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls)
-    : canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls)
+Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
+                       SessionSettings session)
+    : canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls), session_(std::move(session)),
+      archive_(session_.DataDirectory, session_.Participant, session_.Session)
 {
 }
 
@@ -77,6 +85,13 @@ void Experiment::DispatchState()
 
 void Experiment::RunFrameWork()
 {
+    const bool wasRecording = timing_.Recording();
+    timing_.AtFrameStart(state_.RunState, state_.LastTick);
+    if (wasRecording && !timing_.Recording())
+        archiveRun();
+    if (state_.RunState == rsRunning && !runStart_)
+        captureRunStart();
+
     try {
         DispatchState();
     } catch (const std::exception& error) {
@@ -132,8 +147,14 @@ void Experiment::SetDisturbYClick(bool checked)
     state_.Axes.DisturbY = checked;
 }
 
-void Experiment::StartRunClick()
+void Experiment::StartRunClick(const StageFacts& stage)
 {
+    stage_ = stage;
+    // Every run is a minute at the frame rate set, whatever file was viewed
+    // before: a viewed file's count is the data set's, not the next run's.
+    state_.RunLength = state_.FrameRate * 6;
+    timing_.Begin(FramePacer(state_).Period(), state_.TickFrequency);
+    runStart_.reset();
     controls_.SetVisible(ControlId::Panel1, false);
     controls_.SetVisible(ControlId::StartRun, false);
     controls_.SetVisible(ControlId::StopRun, true);
@@ -181,4 +202,101 @@ void Experiment::mousexy(int x, int y, int outerWidth)
     const int64_t cy = int64_t{canvas_.ClientHeight()} / 2;
     state_.Axes.MouseX = static_cast<double>((x - cx) * pi / outerWidth);
     state_.Axes.MouseY = static_cast<double>((y - cy) * pi / outerWidth);
+}
+
+bool Experiment::CloseRequested()
+{
+    if (state_.RunState != rsRunning)
+        return true;
+    StopRunClick();
+    // The run ends now rather than at a next frame that will not come.
+    timing_.AtFrameStart(state_.RunState, clock_.Now());
+    return archiveRun();
+}
+
+void Experiment::captureRunStart()
+{
+    const StimulusState& stimulus = state_.Stimulus;
+    RunStart start;
+    start.Started = IsoLocalTime(std::chrono::system_clock::now());
+    start.Axes = state_.Axes;
+    start.Slowing = stimulus.Slowing;
+    start.Generator = RunSidecarGenerator{stimulus.NoiseSeed,
+                                          {stimulus.DistX1, stimulus.DistX2, stimulus.DistX3},
+                                          {stimulus.DistY1, stimulus.DistY2, stimulus.DistY3}};
+    start.ClientWidth = canvas_.ClientWidth();
+    start.ClientHeight = canvas_.ClientHeight();
+    start.FrameRate = state_.FrameRate;
+    start.RunLength = state_.RunLength;
+    runStart_ = std::move(start);
+}
+
+bool Experiment::archiveRun()
+{
+    // The reset frame that clears SampleCount has not run yet: it still
+    // counts this run's samples, whatever the data set held before.
+    const int32_t recorded = std::clamp(state_.SampleCount, 0, MaxSamples);
+    std::string savedAs;
+    std::optional<std::string> failure;
+    if (recorded > 0 && runStart_) {
+        RunSidecar sidecar = describeRun(recorded);
+        const ArchivedRun archived =
+            archive_.Save(std::span<const TSample>(state_.Samples).first(static_cast<std::size_t>(recorded)), sidecar);
+        sidecar.Run = archived.Run;
+        state_.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
+        savedAs = archived.FileName;
+        failure = archived.Error;
+    }
+    runStart_.reset();
+    if (const std::optional<RunReport>& report = timing_.LastReport())
+        controls_.ShowRunReport(*report, savedAs);
+    // Modal: the next run cannot begin until the box is closed, and the run
+    // stays the current data set for Save Data.
+    if (failure)
+        dialogs_.ShowError(ErrorBoxText(*failure));
+    return !failure;
+}
+
+RunSidecar Experiment::describeRun(int32_t recorded) const
+{
+    const RunStart& start = *runStart_;
+    RunSidecar sidecar;
+    sidecar.ProgramVersion = session_.ProgramVersion;
+    sidecar.Started = start.Started;
+    sidecar.Participant = session_.Participant;
+    sidecar.Session = session_.Session;
+    sidecar.FrameRate = start.FrameRate / 10.0;
+    sidecar.RunLength = start.RunLength;
+    sidecar.Samples = recorded;
+    sidecar.StoppedEarly = recorded < start.RunLength;
+    sidecar.ControlX = start.Axes.ControlX;
+    sidecar.ControlY = start.Axes.ControlY;
+    sidecar.DisturbX = start.Axes.DisturbX;
+    sidecar.DisturbY = start.Axes.DisturbY;
+    sidecar.SetX = start.Axes.SetX;
+    sidecar.SetY = start.Axes.SetY;
+    sidecar.Slowing = start.Slowing;
+    sidecar.ClientWidth = start.ClientWidth;
+    sidecar.ClientHeight = start.ClientHeight;
+    sidecar.OuterWidth = stage_.OuterWidth;
+    sidecar.RefreshRate = stage_.RefreshRate;
+    sidecar.Pacing = session_.Pacing;
+    sidecar.Generator = start.Generator;
+
+    if (const std::optional<RunReport>& report = timing_.LastReport()) {
+        const double frequency = static_cast<double>(std::max<int64_t>(report->TickFrequency, 1));
+        const double duration = report->Duration / frequency;
+        sidecar.Timing = RunSidecarTiming{report->Frames, duration,
+                                          duration > 0 ? report->Frames / duration : 0.0,
+                                          report->LongestFrame * 1000.0 / frequency, report->LateFrames};
+        // One time per sample, from the start of the frame that recorded it.
+        const std::span<const int64_t> starts = timing_.FrameStarts();
+        if (starts.size() >= static_cast<std::size_t>(recorded)) {
+            std::vector<double> times(static_cast<std::size_t>(recorded));
+            for (std::size_t i = 0; i < times.size(); ++i)
+                times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
+            sidecar.FrameTimesS = std::move(times);
+        }
+    }
+    return sidecar;
 }

@@ -1,21 +1,35 @@
 #pragma once
 
 #include "experiment/ExperimentState.h"
+#include "experiment/RunArchive.h"
+#include "experiment/RunTiming.h"
+#include "experiment/SessionSettings.h"
+
+#include <optional>
+#include <string>
 
 class Canvas;
 class Clock;
 class Controls;
 class Dialogs;
 
+// What only the window knows about the stage a run is shown on.
+struct StageFacts {
+    int OuterWidth = 0;                // the window's width with its frame
+    std::optional<double> RefreshRate; // Hz, when the screen says
+};
+
 // The experiment's state together with the window services it works through.
 // The window's event handlers call the handler methods here; they only set
 // state and switch RunState, and the next frame (DispatchState) does the work.
 class Experiment {
 public:
-    Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls);
+    Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
+               SessionSettings session = {});
 
     ExperimentState& State() { return state_; }
     const ExperimentState& State() const { return state_; }
+    const SessionSettings& Session() const { return session_; }
 
     // Start-up, when the main window is created.
     void InitNecker();
@@ -23,6 +37,8 @@ public:
     // One frame's work, chosen by RunState. May throw: the caller reports the
     // error and leaves RunState as it is, so the next frame repeats the work.
     void DispatchState();
+    // A whole frame as the frame loop runs it: the run's bookkeeping (its
+    // start, its frame times, and saving it the moment it ends), then
     // DispatchState with its failure shown in the error box.
     void RunFrameWork();
 
@@ -37,7 +53,7 @@ public:
     void CheckBox8Click(bool checked);
     void SetDisturbXClick(bool checked);
     void SetDisturbYClick(bool checked);
-    void StartRunClick();
+    void StartRunClick(const StageFacts& stage = {});
     void StopRunClick();
     void ViewDataClick();
     void StopViewClick();
@@ -45,10 +61,39 @@ public:
     // x, y: pointer in client pixels; outerWidth: the window's width with its frame.
     void mousexy(int x, int y, int outerWidth);
 
+    // The window is about to close. A run under way ends as Stop Run ends it
+    // and is saved. False when that save failed (the error box said why): the
+    // window then stays open, so the run can still be saved with Save Data.
+    bool CloseRequested();
+
 private:
+    // What a run's description needs from the moment of its first frame.
+    struct RunStart {
+        std::string Started;
+        AxisSettings Axes;
+        double Slowing = 0.0;
+        RunSidecarGenerator Generator;
+        int ClientWidth = 0;
+        int ClientHeight = 0;
+        int32_t FrameRate = 0;
+        int32_t RunLength = 0;
+    };
+
+    void captureRunStart();
+    // The run that just ended becomes the current data set's origin and is
+    // saved by itself; its report line is shown.
+    // False when saving it failed.
+    bool archiveRun();
+    RunSidecar describeRun(int32_t recorded) const;
+
     ExperimentState state_;
     Canvas& canvas_;
     const Clock& clock_;
     Dialogs& dialogs_;
     Controls& controls_;
+    SessionSettings session_;
+    RunArchive archive_;
+    RunTiming timing_{MaxSamples};
+    StageFacts stage_;
+    std::optional<RunStart> runStart_;
 };

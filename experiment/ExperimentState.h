@@ -3,10 +3,13 @@
 #include "core/Colour.h"
 #include "core/PlotSet.h"
 #include "core/Sample.h"
+#include "data/RunSidecar.h"
 #include "stimulus/StimulusState.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // RunState codes. Code 4 is never set; any value not listed does nothing.
 enum : int16_t {
@@ -16,6 +19,13 @@ enum : int16_t {
     rsSaveRequested = 3,
     rsPreview = 5,
     rsViewing = 6,
+};
+
+// Where the current data set came from: what Save Data's dialog names, and the
+// description it writes beside the file.
+struct DataSetOrigin {
+    std::string Description; // "run 3", "viewed file short.nck"; empty before any
+    std::optional<RunSidecar> Sidecar;
 };
 
 // The whole experiment: the one piece of mutable state the program has.
@@ -29,6 +39,7 @@ struct ExperimentState {
     // 0 until something has been recorded or loaded.
     int32_t DataCount = 0;
     SampleBuffer Samples{};
+    DataSetOrigin Origin;
 
     StimulusState Stimulus;
     AxisSettings Axes;

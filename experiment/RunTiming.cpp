@@ -74,7 +74,8 @@ std::string FixedPoint(int64_t scaled, int decimals, std::string_view separator)
 
 } // namespace
 
-std::string RunReportText(const RunReport& report, std::string_view decimalSeparator)
+std::string RunReportText(const RunReport& report, std::string_view decimalSeparator,
+                          std::string_view savedAs)
 {
     const long double frequency = static_cast<long double>(std::max<int64_t>(report.TickFrequency, 1));
     const int64_t centiseconds = Round(report.Duration * 100.0L / frequency);
@@ -92,5 +93,9 @@ std::string RunReportText(const RunReport& report, std::string_view decimalSepar
     text += FixedPoint(tenthMilliseconds, 1, decimalSeparator);
     text += " ms, late frames ";
     text += std::to_string(report.LateFrames);
+    if (!savedAs.empty()) {
+        text += ", saved as ";
+        text += savedAs;
+    }
     return text;
 }

@@ -61,4 +61,6 @@ private:
 // "Last run: N frames in T s (F fps), longest frame L ms, late frames K", with
 // T and F to two decimals and L to one, rounded half to even, written with the
 // given decimal separator. F is N / T, and 0 for a run without duration.
-std::string RunReportText(const RunReport& report, std::string_view decimalSeparator);
+// With `savedAs`, ", saved as <savedAs>" follows.
+std::string RunReportText(const RunReport& report, std::string_view decimalSeparator,
+                          std::string_view savedAs = {});

@@ -2,6 +2,8 @@
 
 #include "data/FileSystem.h"
 #include "data/NckFileName.h"
+#include "data/ReadRunSidecar.h"
+#include "data/RunSidecar.h"
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
 #include "experiment/Dialogs.h"
@@ -9,6 +11,15 @@
 
 #include <algorithm>
 #include <span>
+
+std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count)
+{
+    std::string title = "Save Data";
+    if (origin.Description.empty())
+        return title;
+    title += ": " + origin.Description + " (" + std::to_string(count) + (count == 1 ? " sample)" : " samples)");
+    return title;
+}
 
 void SaveData(ExperimentState& state, Dialogs& dialogs)
 {
@@ -19,11 +30,15 @@ void SaveData(ExperimentState& state, Dialogs& dialogs)
         return;
     }
 
-    const std::optional<std::string> chosen = dialogs.AskSaveFileName();
+    const std::optional<std::string> chosen = dialogs.AskSaveFileName(SaveDialogTitle(state.Origin, count));
     if (!chosen)
         return;
 
+    const std::string path = NckFileName(*chosen);
     const std::string text = DataFileText(std::span(state.Samples.data(), static_cast<std::size_t>(count)));
     PosixFileSystem fileSystem;
-    SaveFileSafely(NckFileName(*chosen), text, fileSystem);
+    SaveFileSafely(path, text, fileSystem);
+    // The description goes with the data, so that the copy says what run it is.
+    if (state.Origin.Sidecar)
+        SaveFileSafely(RunSidecarPath(path), RunSidecarText(*state.Origin.Sidecar), fileSystem);
 }

@@ -44,10 +44,11 @@ std::optional<std::string> FileDialogs::AskOpenFileName()
     return ask(dialog, openLast_, startDirectory_);
 }
 
-std::optional<std::string> FileDialogs::AskSaveFileName()
+std::optional<std::string> FileDialogs::AskSaveFileName(const std::string& title)
 {
     QFileDialog dialog(parent_);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before it overwrites the name typed (Qt's default for a

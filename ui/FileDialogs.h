@@ -14,7 +14,7 @@ public:
     void SetStartDirectory(const QString& directory);
 
     std::optional<std::string> AskOpenFileName() override;
-    std::optional<std::string> AskSaveFileName() override;
+    std::optional<std::string> AskSaveFileName(const std::string& title) override;
     void ShowError(const std::string& message) override;
 
 private:

@@ -38,9 +38,16 @@ void sleepUntil(int64_t counts)
 } // namespace
 
 FrameScheduler::FrameScheduler(FramePacer& pacer, const Clock& clock, std::function<void()> frameWork,
-                               QObject* parent)
-    : QObject(parent), pacer_(pacer), clock_(clock), frameWork_(std::move(frameWork))
+                               FrameWait wait, QObject* parent)
+    : QObject(parent), pacer_(pacer), clock_(clock), frameWork_(std::move(frameWork)), wait_(wait)
 {
+    // A zero timer fires once the event loop has handled everything pending,
+    // so each pass of the spin handles the window's events first.
+    spin_ = new QTimer(this);
+    spin_->setSingleShot(true);
+    spin_->setInterval(0);
+    connect(spin_, &QTimer::timeout, this, &FrameScheduler::onSpinPass);
+
     // The kernel may otherwise let a timer of this thread fire up to 50 µs late
     // to save wake-ups; a frame's start is worth more than that.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -69,13 +76,36 @@ void FrameScheduler::Start()
 void FrameScheduler::Stop()
 {
     started_ = false;
+    spin_->stop();
     itimerspec disarmed{};
     timerfd_settime(timerFd_, 0, &disarmed, nullptr);
 }
 
 void FrameScheduler::Reschedule()
 {
-    if (started_ && !inFrame_)
+    // The spin asks the pacer anew on every pass.
+    if (started_ && !inFrame_ && wait_ == FrameWait::Hybrid)
+        armAt(pacer_.EarliestStart() - margin_.Current());
+}
+
+void FrameScheduler::onSpinPass()
+{
+    if (inFrame_ || !started_)
+        return;
+    const int64_t now = clock_.Now();
+    if (!pacer_.PeriodElapsed(now)) {
+        spin_->start();
+        return;
+    }
+    pacer_.StartFrame(now);
+    runFrame(now);
+}
+
+void FrameScheduler::scheduleNext()
+{
+    if (wait_ == FrameWait::Spin)
+        spin_->start();
+    else
         armAt(pacer_.EarliestStart() - margin_.Current());
 }
 
@@ -120,7 +150,7 @@ void FrameScheduler::runFrame(std::optional<int64_t> start)
     if (observer_ && start)
         observer_(*start, clock_.Now());
     if (started_)
-        armAt(pacer_.EarliestStart() - margin_.Current());
+        scheduleNext();
 }
 
 void FrameScheduler::armAt(int64_t counts)

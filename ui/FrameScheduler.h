@@ -9,8 +9,20 @@
 
 class Clock;
 class QSocketNotifier;
+class QTimer;
 
-// The frame loop. After each frame it lets the event loop sleep (so window
+// How the loop waits for the next frame.
+enum class FrameWait {
+    // Sleep through most of the period and spin only its last stretch: the
+    // precision of a busy wait at the cost of a fraction of a core.
+    Hybrid,
+    // Spin on the clock for the whole period, handling window events on every
+    // pass: the most precise, for a dedicated lab machine, at the cost of a
+    // whole core for as long as the program runs.
+    Spin,
+};
+
+// The frame loop. With FrameWait::Hybrid, after each frame it lets the event loop sleep (so window
 // events are handled and no core is kept busy) on a timer set a small margin
 // before the next frame may begin, then spins on the clock for that margin, so
 // that frames begin as precisely as a busy wait would start them. The timer is
@@ -23,7 +35,7 @@ class FrameScheduler : public QObject {
     Q_OBJECT
 public:
     FrameScheduler(FramePacer& pacer, const Clock& clock, std::function<void()> frameWork,
-                   QObject* parent = nullptr);
+                   FrameWait wait = FrameWait::Hybrid, QObject* parent = nullptr);
     ~FrameScheduler() override;
 
     // Runs the first frame from the event loop, then keeps going.
@@ -43,6 +55,10 @@ public:
 
 private:
     void onTimer();
+    // One pass of the spin: starts the frame once its time has come, else
+    // lets the event loop handle what is pending and comes back.
+    void onSpinPass();
+    void scheduleNext();
     // start: when the timer began the frame; none for the first frame.
     void runFrame(std::optional<int64_t> start);
     void armAt(int64_t counts);
@@ -54,6 +70,8 @@ private:
     WakeMargin margin_;
     int timerFd_ = -1;
     QSocketNotifier* notifier_ = nullptr; // child of this
+    QTimer* spin_ = nullptr;              // child of this
+    FrameWait wait_;
     bool inFrame_ = false;
     bool armedInPast_ = false;
     bool started_ = false;

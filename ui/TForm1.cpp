@@ -4,6 +4,8 @@
 #include "ui/FrameScheduler.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 #include <cmath>
@@ -92,11 +95,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, int left, int top, co
 
 } // namespace
 
-TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
+TForm1::TForm1(Dialogs* dialogs, SessionSettings session, QWidget* parent)
     : QWidget(parent),
       canvas_(QSize(DesignClientWidth, DesignClientHeight), buttonFace(), windowFont()),
       fileDialogs_(this),
-      experiment_(canvas_, clock_, dialogs ? *dialogs : static_cast<Dialogs&>(fileDialogs_), *this),
+      experiment_(canvas_, clock_, dialogs ? *dialogs : static_cast<Dialogs&>(fileDialogs_), *this,
+                  std::move(session)),
       pacer_(experiment_.State())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -108,7 +112,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
     // Everything on the stage comes from the canvas's picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    scheduler_ = new FrameScheduler(pacer_, clock_, [this] { IdleTick(); }, this);
+    const FrameWait wait = experiment_.Session().Pacing == "spin" ? FrameWait::Spin : FrameWait::Hybrid;
+    scheduler_ = new FrameScheduler(pacer_, clock_, [this] { IdleTick(); }, wait, this);
 
     createControls();
     setTabOrder();
@@ -151,6 +156,9 @@ void TForm1::createControls()
     DataSave = makeButton(this, "DataSave", 96, 0, "Save Data");
     StopView = makeButton(this, "StopView", 184, 0, "Stop View");
     StopRun = makeButton(this, "StopRun", 352, 0, "Stop Run");
+    // Only a click ends a run: a stray Space or Return from the participant
+    // must not reach the button through the keyboard focus.
+    StopRun->setFocusPolicy(Qt::NoFocus);
     StartRun = makeButton(this, "StartRun", 352, 288, "Start Run");
 
     // Shown with the panel once a run has ended.
@@ -209,22 +217,14 @@ void TForm1::InitNecker()
 
 void TForm1::IdleTick()
 {
-    const ExperimentState& state = experiment_.State();
-    const bool recording = runTiming_.Recording();
-    runTiming_.AtFrameStart(state.RunState, state.LastTick);
-    if (recording && !runTiming_.Recording())
-        showRunReport();
     experiment_.RunFrameWork();
     showDrawing(true);
 }
 
-void TForm1::showRunReport()
+void TForm1::ShowRunReport(const RunReport& report, const std::string& savedAs)
 {
-    const std::optional<RunReport>& report = runTiming_.LastReport();
-    if (!report)
-        return;
     RunReportLabel->setText(
-        QString::fromStdString(RunReportText(*report, QLocale().decimalPoint().toStdString())));
+        QString::fromStdString(RunReportText(report, QLocale().decimalPoint().toStdString(), savedAs)));
     // One line, as long as its text.
     RunReportLabel->resize(RunReportLabel->sizeHint());
     RunReportLabel->setVisible(Panel1->isVisibleTo(this));
@@ -290,8 +290,17 @@ void TForm1::SetDisturbYClick()
 
 void TForm1::StartRunClick()
 {
-    runTiming_.Begin(pacer_.Period(), experiment_.State().TickFrequency);
-    experiment_.StartRunClick();
+    // The first samples should hold the pointer's real angle, not whatever
+    // was left from the last move over the stage.
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    if (rect().contains(pointer))
+        experiment_.mousexy(pointer.x(), pointer.y(), frameGeometry().width());
+
+    StageFacts stage;
+    stage.OuterWidth = frameGeometry().width();
+    if (const QScreen* display = screen(); display && display->refreshRate() > 0)
+        stage.RefreshRate = display->refreshRate();
+    experiment_.StartRunClick(stage);
     showDrawing(false);
 }
 
@@ -341,6 +350,18 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
                         frameGeometry().width());
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A run under way is ended and saved first; if that save fails the window
+    // stays open, so that the run can still be saved with Save Data.
+    if (!experiment_.CloseRequested()) {
+        event->ignore();
+        return;
+    }
+    scheduler_->Stop();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::SetVisible(ControlId control, bool visible)
 {
     QWidget* widget = nullptr;
@@ -356,7 +377,7 @@ void TForm1::SetVisible(ControlId control, bool visible)
         widget->setVisible(visible);
     // The run report belongs to the preview, which the panel marks.
     if (control == ControlId::Panel1)
-        RunReportLabel->setVisible(visible && runTiming_.LastReport().has_value());
+        RunReportLabel->setVisible(visible && !RunReportLabel->text().isEmpty());
 }
 
 void TForm1::ShowFrameRate(int32_t frameRate)

@@ -4,6 +4,7 @@
 #include "experiment/Experiment.h"
 #include "experiment/FramePacer.h"
 #include "experiment/RunTiming.h"
+#include "experiment/SessionSettings.h"
 #include "ui/FileDialogs.h"
 #include "ui/ImageCanvas.h"
 #include "ui/MonotonicClock.h"
@@ -22,8 +23,9 @@ class QSlider;
 class TForm1 : public QWidget, private Controls {
     Q_OBJECT
 public:
-    // Tests pass their own dialogs so that no modal dialog blocks them.
-    explicit TForm1(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    // Tests pass their own dialogs so that no modal dialog blocks them. Without
+    // a data folder in `session`, runs are kept in memory only.
+    explicit TForm1(Dialogs* dialogs = nullptr, SessionSettings session = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Experiment& experiment() { return experiment_; }
@@ -80,11 +82,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Controls, as the experiment sees them.
     void SetVisible(ControlId control, bool visible) override;
     void ShowFrameRate(int32_t frameRate) override;
+    void ShowRunReport(const RunReport& report, const std::string& savedAs) override;
 
     void createControls();
     void setTabOrder();
@@ -92,13 +96,11 @@ private:
     // Shows what was drawn since the last call; at once when `now`, else at
     // the next paint.
     void showDrawing(bool now);
-    void showRunReport();
 
     ImageCanvas canvas_;
     MonotonicClock clock_;
     FileDialogs fileDialogs_;
     Experiment experiment_;
     FramePacer pacer_;
-    RunTiming runTiming_{MaxSamples};
     FrameScheduler* scheduler_ = nullptr; // child of this
 };

@@ -202,8 +202,9 @@ def check_program(necker, work, x):
     x.type_line(os.path.join(work, "recording"))
     x.wait_for(lambda: os.path.exists(saved), "the saved file")
     x.wait_for(lambda: dialog not in x.visible_windows("."), "the dialog to close")
-    expect(sorted(os.listdir(work)) == ["recording.nck", "x.log"],
-           f"only the data file is written: {sorted(os.listdir(work))}")
+    x.wait_for(lambda: os.path.exists(os.path.join(work, "recording.json")), "the run's description")
+    expect(sorted(os.listdir(work)) == ["recording.json", "recording.nck", "x.log"],
+           f"only the data file and its description are written: {sorted(os.listdir(work))}")
     count, rows = read_data_file(saved)
     check_recording(count, rows, expected_mouse_y)
 

@@ -93,7 +93,7 @@ TEST_F(ExperimentTest, PreviewFramesRecordNothing)
 
 struct Transition {
     const char* name;
-    void (Experiment::*handler)();
+    void (*click)(Experiment&);
     int16_t stateAfterClick;
     std::set<Id> visibleAfterClick;
 };
@@ -104,16 +104,16 @@ TEST_P(HandlerTransitions, SwitchStateAndControls)
 {
     frame(); // into the preview
     ASSERT_EQ(state().RunState, rsPreview);
-    (experiment.*GetParam().handler)();
+    GetParam().click(experiment);
     EXPECT_EQ(state().RunState, GetParam().stateAfterClick);
     EXPECT_EQ(controls.visibleSet(), GetParam().visibleAfterClick);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromPreview, HandlerTransitions,
-    ::testing::Values(Transition{"StartRun", &Experiment::StartRunClick, rsRunning, {Id::StopRun}},
-                      Transition{"ViewData", &Experiment::ViewDataClick, rsViewRequested, {Id::StopView}},
-                      Transition{"DataSave", &Experiment::DataSaveClick, rsSaveRequested, PreviewControls}),
+    ::testing::Values(Transition{"StartRun", [](Experiment& e) { e.StartRunClick(); }, rsRunning, {Id::StopRun}},
+                      Transition{"ViewData", [](Experiment& e) { e.ViewDataClick(); }, rsViewRequested, {Id::StopView}},
+                      Transition{"DataSave", [](Experiment& e) { e.DataSaveClick(); }, rsSaveRequested, PreviewControls}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExperimentTest, StopRunReturnsToThePreviewThroughReset)

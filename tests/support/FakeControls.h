@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 class FakeControls : public Controls {
 public:
@@ -14,7 +16,13 @@ public:
     int32_t shownFrameRate = 0;
 
     void SetVisible(ControlId control, bool isVisible) override { visible[control] = isVisible; }
+    std::vector<std::string> runReports; // each shown report line, with a "." separator
+
     void ShowFrameRate(int32_t frameRate) override { shownFrameRate = frameRate; }
+    void ShowRunReport(const RunReport& report, const std::string& savedAs) override
+    {
+        runReports.push_back(RunReportText(report, ".", savedAs));
+    }
 
     std::set<ControlId> visibleSet() const
     {

@@ -13,6 +13,7 @@ public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<std::string> errors;
+    std::vector<std::string> saveTitles;
     int openAsked = 0;
     int saveAsked = 0;
 
@@ -21,9 +22,10 @@ public:
         ++openAsked;
         return next(openAnswers);
     }
-    std::optional<std::string> AskSaveFileName() override
+    std::optional<std::string> AskSaveFileName(const std::string& title) override
     {
         ++saveAsked;
+        saveTitles.push_back(title);
         return next(saveAnswers);
     }
     void ShowError(const std::string& message) override { errors.push_back(message); }

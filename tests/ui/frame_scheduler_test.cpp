@@ -41,9 +41,9 @@ struct PacedLoop {
     int deepest = 0;
     int frames = 0;
     QEventLoop loop;
-    FrameScheduler scheduler{pacer, clock, [this] { work(); }};
+    FrameScheduler scheduler;
 
-    PacedLoop()
+    explicit PacedLoop(FrameWait wait) : scheduler(pacer, clock, [this] { work(); }, wait)
     {
         state.TickFrequency = clock.Frequency();
         state.FrameRate = 600;
@@ -81,15 +81,31 @@ struct PacedLoop {
     int64_t interval(int k) const { return starts[k] - starts[k - 1]; }
 };
 
+// Every rule of the pacing holds whichever way the loop waits.
+void addWaits()
+{
+    QTest::addColumn<int>("wait");
+    QTest::newRow("hybrid") << static_cast<int>(FrameWait::Hybrid);
+    QTest::newRow("spin") << static_cast<int>(FrameWait::Spin);
+}
+
+FrameWait fetchedWait()
+{
+    QFETCH_GLOBAL(int, wait);
+    return static_cast<FrameWait>(wait);
+}
+
 } // namespace
 
 class FrameSchedulerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addWaits(); }
+
     void noFrameBeginsBeforeMoreThanAPeriodHasPassed()
     {
-        PacedLoop paced;
+        PacedLoop paced(fetchedWait());
         QVERIFY(paced.run(12));
         for (int k = 2; k < 12; ++k) {
             QVERIFY2(paced.interval(k) > Period60, qPrintable(QString("frame %1").arg(k + 1)));
@@ -100,7 +116,7 @@ private slots:
 
     void aSlowFrameIsNotMadeUpAfterwards()
     {
-        PacedLoop paced;
+        PacedLoop paced(fetchedWait());
         paced.duringFrame = [&](int k) {
             if (k == 4)
                 paced.clock.now += 5 * Period60 / 2; // the work took two and a half periods
@@ -113,7 +129,7 @@ private slots:
 
     void eventsAreHandledDuringTheWaitAndThePeriodFollowsTheRate()
     {
-        PacedLoop paced;
+        PacedLoop paced(fetchedWait());
         int handledAfterFrame = 0;
         paced.duringFrame = [&](int k) {
             if (k == 3) {
@@ -134,7 +150,7 @@ private slots:
 
     void theLoopStandsStillWhileAModalDialogIsOpen()
     {
-        PacedLoop paced;
+        PacedLoop paced(fetchedWait());
         int framesWhileOpen = -1;
         int dialogTurns = 0;
         paced.duringFrame = [&](int k) {

@@ -148,7 +148,7 @@ private slots:
         const QStringList expected{"TrackBar1", "CheckBox1", "CheckBox2",   "CheckBox3",   "CheckBox4",
                                    "CheckBox5", "CheckBox6", "CheckBox7",   "CheckBox8",   "TrackBar2",
                                    "TrackBar3", "SetDisturbX", "SetDisturbY", "DataSave", "ViewData",
-                                   "StartRun",  "StopView",  "StopRun"};
+                                   "StartRun",  "StopView"};
         QWidget* w = form.TrackBar1;
         for (int i = 1; i < expected.size(); ++i) {
             w = w->nextInFocusChain();
@@ -156,6 +156,8 @@ private slots:
                 w = w->nextInFocusChain();
             QCOMPARE(w->objectName(), expected[i]);
         }
+        // Stop Run takes no keyboard focus: only a click ends a run.
+        QCOMPARE(form.StopRun->focusPolicy(), Qt::NoFocus);
     }
 
     void frameRateLabelUsesTheLocaleSeparator()

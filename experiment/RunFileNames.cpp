@@ -1,0 +1,76 @@
+#include "experiment/RunFileNames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr int MaxRunNumber = 1'000'000'000;
+
+bool IsAsciiAlphanumeric(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The run number of `name` when it is "<prefix>run-<digits>.nck" or ".json".
+std::optional<int> RunNumberOf(std::string_view name, std::string_view prefix)
+{
+    constexpr std::string_view Run = "run-";
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    if (!name.starts_with(Run))
+        return std::nullopt;
+    name.remove_prefix(Run.size());
+    if (name.ends_with(".nck"))
+        name.remove_suffix(4);
+    else if (name.ends_with(".json"))
+        name.remove_suffix(5);
+    else
+        return std::nullopt;
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    // Far beyond any session's count: no run of ours, and counting on from it
+    // could overflow.
+    if (error != std::errc() || end != name.data() + name.size() || number >= MaxRunNumber)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+bool IsValidSessionLabel(std::string_view label)
+{
+    return !label.empty() && std::all_of(label.begin(), label.end(), IsAsciiAlphanumeric);
+}
+
+std::string RunFilePrefix(const std::optional<std::string>& participant,
+                          const std::optional<std::string>& session)
+{
+    std::string prefix;
+    if (participant)
+        prefix += "sub-" + *participant + "_";
+    if (session)
+        prefix += "ses-" + *session + "_";
+    return prefix;
+}
+
+int NextRunNumber(const std::vector<std::string>& names, std::string_view prefix)
+{
+    int highest = 0;
+    for (const std::string& name : names) {
+        if (const std::optional<int> number = RunNumberOf(name, prefix))
+            highest = std::max(highest, *number);
+    }
+    return highest + 1;
+}
+
+std::string RunFileName(std::string_view prefix, int run)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", run);
+    return std::string(prefix) + "run-" + number + ".nck";
+}

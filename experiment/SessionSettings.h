@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the experimenter said about the session when the program started.
+struct SessionSettings {
+    std::optional<std::string> Participant; // letters and digits
+    std::optional<std::string> Session;
+    // Where every run is saved by itself the moment it ends. Empty: runs are
+    // kept in memory only (tests and benchmarks that must not write).
+    std::string DataDirectory;
+    std::string ProgramVersion;
+    std::string Pacing = "hybrid"; // the frame wait in use
+};
