@@ -42,9 +42,11 @@ RunArchive::RunArchive(std::string folder, std::optional<std::string> participan
 
 ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sidecar)
 {
+    // A run that cannot be saved still has a number for Save Data to name it by.
     ArchivedRun archived;
+    archived.Run = lastRun_ + 1;
     if (!Enabled()) {
-        archived.Run = ++lastRun_;
+        lastRun_ = archived.Run;
         return archived;
     }
     try {
@@ -68,11 +70,11 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
         SaveFileSafely(path, DataFileText(samples), fileSystem);
         SaveFileSafely(sidecarPath, RunSidecarText(sidecar), fileSystem);
         archived.FileName = name;
-        lastRun_ = archived.Run;
     } catch (const DataFileError& error) {
         archived.Error = error.what();
     } catch (const std::exception& error) {
         archived.Error = std::string("Cannot save the run: ") + error.what();
     }
+    lastRun_ = archived.Run;
     return archived;
 }

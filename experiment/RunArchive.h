@@ -33,5 +33,5 @@ public:
 private:
     std::string folder_;
     std::string prefix_;
-    int lastRun_ = 0; // numbers runs when there is no folder
+    int lastRun_ = 0; // numbers runs when the folder cannot say
 };

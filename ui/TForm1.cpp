@@ -301,6 +301,9 @@ void TForm1::StartRunClick()
     if (const QScreen* display = screen(); display && display->refreshRate() > 0)
         stage.RefreshRate = display->refreshRate();
     experiment_.StartRunClick(stage);
+    // The buttons just hidden may keep the keyboard focus, and a key would
+    // still press them: during a run the keys go to the stage, which ignores them.
+    setFocus(Qt::OtherFocusReason);
     showDrawing(false);
 }
 

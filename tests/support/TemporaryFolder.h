@@ -32,11 +32,15 @@ public:
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
     // Names of everything in the folder, sorted.
-    std::vector<std::string> entries() const
+    std::vector<std::string> entries() const { return EntriesOf(path_); }
+
+    // Names of everything in `folder`, sorted; none when it does not exist.
+    static std::vector<std::string> EntriesOf(const std::filesystem::path& folder)
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            names.push_back(it->path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

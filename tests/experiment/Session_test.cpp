@@ -1,0 +1,296 @@
+#include "experiment/Experiment.h"
+
+#include "data/ReadDataFile.h"
+#include "data/ReadRunSidecar.h"
+#include "data/RunSidecar.h"
+#include "data/WriteDataFile.h"
+#include "stimulus/Disturbance.h"
+#include "stimulus/NextUniform.h"
+#include "support/FakeClock.h"
+#include "support/FakeControls.h"
+#include "support/FakeDialogs.h"
+#include "support/RecordingCanvas.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr int64_t Period45 = 22'222'222;
+
+// An experiment whose runs are saved into a folder of the test's, driven
+// frame by frame as the frame loop would drive it.
+class Session : public testing::Test {
+protected:
+    TemporaryFolder folder;
+    RecordingCanvas canvas{800, 600};
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    std::unique_ptr<Experiment> experiment;
+
+    void SetUp() override { start(folder.file("runs")); }
+
+    void start(const std::string& dataDirectory)
+    {
+        SessionSettings session;
+        session.Participant = "P07";
+        session.Session = "2";
+        session.DataDirectory = dataDirectory;
+        session.ProgramVersion = "9.9";
+        session.Pacing = "spin";
+        experiment = std::make_unique<Experiment>(canvas, clock, dialogs, controls, session);
+        experiment->InitNecker();
+        frames(3); // reset, then the preview
+    }
+
+    ExperimentState& state() { return experiment->State(); }
+
+    void frames(int count, int64_t length = Period45 + 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            state().LastTick += length;
+            experiment->RunFrameWork();
+        }
+    }
+
+    // Starts a run and lets it record `count` frames, then stops it; the
+    // frame after that ends the run.
+    void stoppedRun(int count)
+    {
+        experiment->StartRunClick(StageFacts{808, 60.0});
+        frames(count);
+        experiment->StopRunClick();
+        frames(1);
+    }
+
+    std::string runFile(const std::string& name) { return folder.file("runs/" + name); }
+};
+
+TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
+{
+    state().Axes.ControlX = true;
+    state().Axes.DisturbX = state().Axes.DisturbY = true;
+    state().Axes.SetY = -0.25;
+    frames(1);
+    stoppedRun(10);
+
+    EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")),
+                ElementsAre("sub-P07_ses-2_run-01.json", "sub-P07_ses-2_run-01.nck"));
+    const std::span<const TSample> recorded = std::span<const TSample>(state().Samples).first(10);
+    EXPECT_EQ(ReadFile(runFile("sub-P07_ses-2_run-01.nck")), DataFileText(recorded));
+
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->ProgramVersion, "9.9");
+    EXPECT_TRUE(std::regex_match(sidecar->Started.value_or(""),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+        << sidecar->Started.value_or("(none)");
+    EXPECT_EQ(sidecar->Participant, "P07");
+    EXPECT_EQ(sidecar->Session, "2");
+    EXPECT_EQ(sidecar->Run, 1);
+    EXPECT_EQ(sidecar->FrameRate, 45.0);
+    EXPECT_EQ(sidecar->RunLength, 2700);
+    EXPECT_EQ(sidecar->Samples, 10);
+    EXPECT_EQ(sidecar->StoppedEarly, true);
+    EXPECT_EQ(sidecar->ControlX, true);
+    EXPECT_EQ(sidecar->ControlY, false);
+    EXPECT_EQ(sidecar->DisturbX, true);
+    EXPECT_EQ(sidecar->DisturbY, true);
+    EXPECT_EQ(sidecar->SetX, 0.0);
+    EXPECT_EQ(sidecar->SetY, -0.25);
+    EXPECT_EQ(sidecar->Slowing, 60.0);
+    EXPECT_EQ(sidecar->ClientWidth, 800);
+    EXPECT_EQ(sidecar->ClientHeight, 600);
+    EXPECT_EQ(sidecar->OuterWidth, 808);
+    EXPECT_EQ(sidecar->RefreshRate, 60.0);
+    EXPECT_EQ(sidecar->Pacing, "spin");
+    ASSERT_TRUE(sidecar->Timing);
+    EXPECT_EQ(sidecar->Timing->Frames, 10);
+    EXPECT_NEAR(sidecar->Timing->DurationS, 10 * (Period45 + 1) / 1e9, 1e-12);
+    EXPECT_EQ(sidecar->Timing->LateFrames, 0);
+    ASSERT_TRUE(sidecar->FrameTimesS);
+    ASSERT_EQ(sidecar->FrameTimesS->size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_NEAR((*sidecar->FrameTimesS)[i], i * (Period45 + 1) / 1e9, 0.5e-6) << i;
+}
+
+TEST_F(Session, TheGeneratorInTheDescriptionReplaysTheRecordedDisturbances)
+{
+    state().Axes.DisturbX = state().Axes.DisturbY = true;
+    frames(40); // the run takes the sequence where the preview left it
+    stoppedRun(200);
+
+    const RunSidecarGenerator generator = *ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"))->Generator;
+    uint32_t seed = generator.Seed;
+    std::array<double, 3> x = generator.DistX;
+    std::array<double, 3> y = generator.DistY;
+    for (std::size_t i = 0; i < 200; ++i) {
+        AdvanceDisturbance(x[0], x[1], x[2], static_cast<double>((NextUniform(seed) - 0.5L) * 20.0L), 60.0);
+        AdvanceDisturbance(y[0], y[1], y[2], static_cast<double>((NextUniform(seed) - 0.5L) * 20.0L), 60.0);
+        ASSERT_EQ(x[2], state().Samples[i].DistX) << "sample " << i;
+        ASSERT_EQ(y[2], state().Samples[i].DistY) << "sample " << i;
+    }
+}
+
+TEST_F(Session, AFullRunIsSavedAndNotStoppedEarly)
+{
+    experiment->TrackBar1Change(150); // 900 samples
+    experiment->StartRunClick();
+    frames(900);
+    EXPECT_EQ(state().RunState, rsReset);
+    frames(1);
+
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->Samples, 900);
+    EXPECT_EQ(sidecar->StoppedEarly, false);
+    EXPECT_EQ(sidecar->FrameRate, 15.0);
+    EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-01.nck")).size(), 900u);
+}
+
+TEST_F(Session, NumberingContinuesFromTheFilesInTheFolder)
+{
+    stoppedRun(3);
+    WriteFile(runFile("sub-P07_ses-2_run-05.nck"), "kept as it is");
+    stoppedRun(4);
+
+    EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")),
+                ElementsAre("sub-P07_ses-2_run-01.json", "sub-P07_ses-2_run-01.nck", "sub-P07_ses-2_run-05.nck",
+                            "sub-P07_ses-2_run-06.json", "sub-P07_ses-2_run-06.nck"));
+    EXPECT_EQ(ReadFile(runFile("sub-P07_ses-2_run-05.nck")), "kept as it is");
+    EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-06.nck")).size(), 4u);
+}
+
+TEST_F(Session, TheReportLineSaysWhereTheRunWasSaved)
+{
+    stoppedRun(3);
+    ASSERT_EQ(controls.runReports.size(), 1u);
+    EXPECT_THAT(controls.runReports[0], HasSubstr("late frames 0, saved as sub-P07_ses-2_run-01.nck"));
+}
+
+TEST_F(Session, ARunStoppedBeforeItsFirstFrameSavesNothing)
+{
+    experiment->StartRunClick();
+    experiment->StopRunClick();
+    frames(2);
+    EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")), IsEmpty());
+    EXPECT_THAT(dialogs.errors, IsEmpty());
+}
+
+TEST_F(Session, AFailedSaveKeepsTheRunForSaveDataAndSaysWhy)
+{
+    WriteFile(folder.file("not-a-folder"), "");
+    start(folder.file("not-a-folder/runs"));
+    stoppedRun(5);
+
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_THAT(dialogs.errors[0], HasSubstr("not-a-folder/runs"));
+    EXPECT_EQ(state().DataCount, 5);
+    EXPECT_THAT(controls.runReports.back(), ::testing::EndsWith("late frames 0"));
+
+    // Save Data still has the run, and says which one it is.
+    dialogs.saveAnswers.push_back(folder.file("rescued"));
+    experiment->DataSaveClick();
+    frames(1);
+    EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: run 1 (5 samples)"));
+    EXPECT_EQ(ReadDataFile(folder.file("rescued.nck")).size(), 5u);
+    EXPECT_EQ(ReadRunSidecar(folder.file("rescued.nck"))->Samples, 5);
+}
+
+TEST_F(Session, ClosingDuringARunEndsAndSavesIt)
+{
+    experiment->StartRunClick();
+    frames(7);
+    clock.now = state().LastTick + 1000;
+
+    EXPECT_TRUE(experiment->CloseRequested());
+    EXPECT_EQ(state().RunState, rsReset);
+    EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-01.nck")).size(), 7u);
+    EXPECT_EQ(ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"))->StoppedEarly, true);
+}
+
+TEST_F(Session, ClosingOutsideARunSavesNothing)
+{
+    EXPECT_TRUE(experiment->CloseRequested());
+    EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")), IsEmpty());
+}
+
+TEST_F(Session, ClosingIsRefusedWhenTheRunCannotBeSaved)
+{
+    WriteFile(folder.file("not-a-folder"), "");
+    start(folder.file("not-a-folder/runs"));
+    experiment->StartRunClick();
+    frames(2);
+    EXPECT_FALSE(experiment->CloseRequested());
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(state().DataCount, 2);
+}
+
+TEST_F(Session, ARunAfterViewingAShortFileRecordsAMinuteAtTheFrameRate)
+{
+    WriteFile(folder.file("short.nck"), DataFileText(std::vector<TSample>(50)));
+    state().PlotSet.set(1);
+    dialogs.openAnswers.push_back(folder.file("short.nck"));
+    experiment->ViewDataClick();
+    frames(1);
+    ASSERT_EQ(state().RunLength, 50);
+    experiment->StopViewClick();
+    frames(2);
+
+    experiment->StartRunClick();
+    int recorded = 0;
+    while (state().RunState == rsRunning && recorded < 5000) {
+        frames(1);
+        ++recorded;
+    }
+    EXPECT_EQ(recorded, 2700);
+}
+
+TEST_F(Session, SaveDataNamesAViewedFileAndCopiesItsDescription)
+{
+    stoppedRun(4); // run 1, with its sidecar
+    state().PlotSet.set(1);
+    dialogs.openAnswers.push_back(runFile("sub-P07_ses-2_run-01.nck"));
+    experiment->ViewDataClick();
+    frames(1);
+    experiment->StopViewClick();
+    frames(1);
+
+    dialogs.saveAnswers.push_back(folder.file("copy"));
+    experiment->DataSaveClick();
+    frames(1);
+    EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: viewed file sub-P07_ses-2_run-01.nck (4 samples)"));
+    EXPECT_EQ(*ReadRunSidecar(folder.file("copy.nck")), *ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck")));
+}
+
+TEST_F(Session, SaveDataOfAViewedFileWithoutDescriptionWritesNone)
+{
+    WriteFile(folder.file("plain.nck"), DataFileText(std::vector<TSample>(1)));
+    state().PlotSet.set(1);
+    dialogs.openAnswers.push_back(folder.file("plain.nck"));
+    experiment->ViewDataClick();
+    frames(1);
+    experiment->StopViewClick();
+    frames(1);
+
+    dialogs.saveAnswers.push_back(folder.file("copy"));
+    experiment->DataSaveClick();
+    frames(1);
+    EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: viewed file plain.nck (1 sample)"));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("copy.nck")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("copy.json")));
+}
+
+} // namespace

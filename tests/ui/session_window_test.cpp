@@ -1,0 +1,103 @@
+#include "ui/FrameScheduler.h"
+#include "ui/TForm1.h"
+
+#include "support/FakeDialogs.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <numbers>
+
+// The window in a study session: what the participant's keys and the
+// window's close button do to a run, and where a run starts from.
+class SessionWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    static constexpr int64_t Period45 = 22'222'222;
+
+    FakeDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> folderOwner;
+    QTemporaryDir* folder = nullptr;
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        SessionSettings session;
+        session.Participant = "P07";
+        folderOwner = std::make_unique<QTemporaryDir>();
+        folder = folderOwner.get();
+        session.DataDirectory = folder->path().toStdString();
+        auto form = std::make_unique<TForm1>(&dialogs, session);
+        form->scheduler().Stop();
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(800, 600);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was not shown");
+        frame(*form); // reset
+        frame(*form); // preview
+        return form;
+    }
+
+    static void frame(TForm1& form)
+    {
+        form.experiment().State().LastTick += Period45 + 1;
+        form.IdleTick();
+    }
+
+    static int16_t runState(TForm1& form) { return form.experiment().State().RunState; }
+
+private slots:
+    void keysDoNotEndARun()
+    {
+        auto form = makeForm();
+        QTest::mouseClick(form->StartRun, Qt::LeftButton);
+        frame(*form);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Space}) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+            QTest::keyClick(target, key);
+            frame(*form);
+            QVERIFY2(runState(*form) == rsRunning,
+                     qPrintable(QStringLiteral("key %1 to %2").arg(key).arg(target->objectName())));
+        }
+        QVERIFY(!form->StopRun->hasFocus());
+        QTest::mouseClick(form->StopRun, Qt::LeftButton);
+        QCOMPARE(runState(*form), int16_t(rsReset));
+    }
+
+    void closingDuringARunSavesItThenCloses()
+    {
+        auto form = makeForm();
+        QTest::mouseClick(form->StartRun, Qt::LeftButton);
+        for (int i = 0; i < 6; ++i)
+            frame(*form);
+
+        QVERIFY(form->close());
+        const QStringList files = QDir(folder->path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, (QStringList{"sub-P07_run-01.json", "sub-P07_run-01.nck"}));
+        QFile run(folder->filePath("sub-P07_run-01.nck"));
+        QVERIFY(run.open(QIODevice::ReadOnly));
+        QCOMPARE(run.readLine(), QByteArray("         6\r\n"));
+    }
+
+    void aRunStartsFromThePointersAngles()
+    {
+        auto form = makeForm();
+        const QPoint click = form->StartRun->geometry().center();
+        QCursor::setPos(form->mapToGlobal(click));
+        if (form->mapFromGlobal(QCursor::pos()) != click)
+            QSKIP("this platform cannot place the pointer");
+        QTest::mouseClick(form->StartRun, Qt::LeftButton);
+
+        const int outer = form->frameGeometry().width();
+        const ExperimentState& state = form->experiment().State();
+        QCOMPARE(state.Axes.MouseX, (click.x() - form->width() / 2) * std::numbers::pi / outer);
+        QCOMPARE(state.Axes.MouseY, (click.y() - form->height() / 2) * std::numbers::pi / outer);
+    }
+};
+
+QTEST_MAIN(SessionWindowTest)
+#include "session_window_test.moc"
