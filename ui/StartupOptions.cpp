@@ -94,17 +94,30 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     return settings;
 }
 
-bool AsksForHelpOrVersion(const QStringList& arguments)
+SplitCommandLine SplitArguments(const QStringList& arguments)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == QLatin1String("--"))
-            break;
-        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")
-            || argument == QLatin1String("--help-all") || argument == QLatin1String("-v")
-            || argument == QLatin1String("--version"))
-            return true;
+    static const QStringList withValue{"--participant", "--session", "--data-dir", "--pacing"};
+    static const QStringList flags{"-h", "--help", "--help-all", "-v", "--version"};
+    SplitCommandLine split;
+    if (arguments.isEmpty())
+        return split;
+    split.Own << arguments.first();
+    split.Rest << arguments.first();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        if (withValue.contains(name)) {
+            split.Own << argument;
+            // "--name value": the value goes with it; "--name=value" holds it.
+            if (!argument.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+                split.Own << arguments[++i];
+        } else if (flags.contains(argument)) {
+            split.Own << argument;
+        } else {
+            split.Rest << argument;
+        }
     }
-    return false;
+    return split;
 }
 
 QString DefaultDataDirectory()

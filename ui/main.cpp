@@ -4,32 +4,49 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+int Refuse(const QString& message)
+{
+    std::fprintf(stderr, "necker: %s\nTry 'necker --help' for more information.\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("necker"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NECKER_VERSION));
 
-    // Help and the version need no display: answer them before the window
-    // system is reached. Everything else is read once the application has
-    // taken its own options (-platform and the like) off the command line.
-    QStringList raw;
+    QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    if (AsksForHelpOrVersion(raw)) {
-        ParseStartupOptions(raw, DefaultDataDirectory());
-        return 0;
-    }
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const SplitCommandLine split = SplitArguments(arguments);
 
-    QApplication application(argc, argv);
-    const auto parsed = ParseStartupOptions(QApplication::arguments(), DefaultDataDirectory());
-    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed)) {
-        std::fprintf(stderr, "necker: %s\nTry 'necker --help' for more information.\n",
-                     qPrintable(refusal->Message));
-        return refusal->ExitStatus;
-    }
+    // The program's own options are read before the window system is
+    // reached, so that help, the version and a refusal need no display.
+    const auto parsed = ParseStartupOptions(split.Own, DefaultDataDirectory());
+    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed))
+        return Refuse(refusal->Message);
     if (std::holds_alternative<StartupAnswered>(parsed))
         return 0;
+
+    // The application sees only the rest, and takes its own options
+    // (-platform and the like) from it; anything it leaves is not understood.
+    std::vector<QByteArray> restBytes;
+    for (const QString& argument : split.Rest)
+        restBytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> restArgv;
+    for (QByteArray& bytes : restBytes)
+        restArgv.push_back(bytes.data());
+    restArgv.push_back(nullptr);
+    int restArgc = static_cast<int>(restBytes.size());
+    QApplication application(restArgc, restArgv.data());
+    if (QApplication::arguments().size() > 1)
+        return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
     TForm1 form(nullptr, std::get<SessionSettings>(parsed));
     form.show();

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The program driven as a person drives it, on a real X server.
 
-Ticks Disturb X, Disturb Y and Control X, records a run while the pointer
-sweeps sideways, stops it, saves it through Qt's own file dialog, checks the
-file, then plots two of its series and checks the picture on the screen.
+Starts the program for a participant and session with a data folder of its
+own, ticks Disturb X, Disturb Y and Control X, records a run while the pointer
+sweeps sideways and stops it; checks the run file and its description that
+the session saved by itself, saves the run again through Qt's own file dialog,
+checks that file, then plots two of its series and checks the picture on the
+screen. A label the session cannot use is refused at start.
 
     record_save_view.py PATH/TO/necker
 """
 
+import json
 import math
 import os
 import subprocess
@@ -162,8 +166,32 @@ def check_plot(shot, origin, size, rows):
                f"series {b + 1}: {inside} dots in its band, {outside} outside")
 
 
+def check_refused_label(necker, x):
+    status = x.spawn([necker, "--participant", "P_07"]).wait(timeout=30)
+    expect(status == 2, f"a participant label with '_' is refused with status 2, not {status}")
+
+
+def check_session_run(runs, count):
+    names = sorted(os.listdir(runs))
+    expect(names == ["sub-P07_ses-2_run-01.json", "sub-P07_ses-2_run-01.nck"],
+           f"the run and its description in the data folder: {names}")
+    run_count, _ = read_data_file(os.path.join(runs, "sub-P07_ses-2_run-01.nck"))
+    expect(run_count == count, f"the run file holds the run ({run_count} samples, not {count})")
+    with open(os.path.join(runs, "sub-P07_ses-2_run-01.json")) as f:
+        sidecar = json.load(f)
+    expected = {"format": "necker-run", "participant": "P07", "session": "2", "run": 1,
+                "samples": count, "stopped_early": True, "frame_rate": 45.0, "run_length": RUN_LENGTH,
+                "control_x": True, "control_y": False, "disturb_x": True, "disturb_y": True}
+    for key, value in expected.items():
+        expect(sidecar.get(key) == value, f"sidecar {key}: {sidecar.get(key)!r}, not {value!r}")
+    times = sidecar["frame_times_s"]
+    expect(len(times) == count and times[0] == 0 and all(b > a for a, b in zip(times, times[1:])),
+           "one rising frame time per sample, from 0")
+
+
 def check_program(necker, work, x):
-    program = x.spawn([necker], cwd=work)
+    runs = os.path.join(work, "runs")
+    program = x.spawn([necker, "--participant", "P07", "--session", "2", "--data-dir", runs], cwd=work)
 
     def alive():
         if program.poll() is not None:
@@ -192,6 +220,8 @@ def check_program(necker, work, x):
     x.click(window, *stop_run_point())
     expected_mouse_y = [round((row - height // 2) * math.pi / outer_width, 3)
                         for row in sweep_rows]
+    x.wait_for(lambda: os.path.exists(os.path.join(runs, "sub-P07_ses-2_run-01.json")),
+               "the run saved by itself")
 
     # Save Data, through the dialog, typing a name without the extension.
     time.sleep(0.3)
@@ -203,10 +233,13 @@ def check_program(necker, work, x):
     x.wait_for(lambda: os.path.exists(saved), "the saved file")
     x.wait_for(lambda: dialog not in x.visible_windows("."), "the dialog to close")
     x.wait_for(lambda: os.path.exists(os.path.join(work, "recording.json")), "the run's description")
-    expect(sorted(os.listdir(work)) == ["recording.json", "recording.nck", "x.log"],
+    expect(sorted(os.listdir(work)) == ["recording.json", "recording.nck", "runs", "x.log"],
            f"only the data file and its description are written: {sorted(os.listdir(work))}")
     count, rows = read_data_file(saved)
     check_recording(count, rows, expected_mouse_y)
+    check_session_run(runs, count)
+    with open(saved, "rb") as a, open(os.path.join(runs, "sub-P07_ses-2_run-01.nck"), "rb") as b:
+        expect(a.read() == b.read(), "Save Data writes the same run the session saved")
 
     # Plot AngleX and DistX of the file just saved.
     for name in ("Horiz Angle (X)", "Horiz Disturbance"):
@@ -247,6 +280,7 @@ def run(necker):
         log_path = os.path.join(work, "x.log")
         try:
             with open(log_path, "w") as log, XSession(log=log) as x:
+                check_refused_label(necker, x)
                 check_program(necker, work, x)
         except (Failure, TimeoutError) as failure:
             with open(log_path, errors="replace") as log:
