@@ -26,6 +26,15 @@ void DrawPlot(Canvas& canvas, const PlotGeometry& geometry)
         canvas.MoveTo(0, band.Centre);
         canvas.LineTo(geometry.Width, band.Centre);
     }
+    for (const PlotLine& line : geometry.Lines) {
+        if (line.Points.empty())
+            continue;
+        canvas.SetPenWidth(line.PenWidth);
+        canvas.SetPenColour(line.LineColour);
+        canvas.MoveTo(line.Points.front().X, line.Points.front().Y);
+        for (std::size_t i = 1; i < line.Points.size(); ++i)
+            canvas.LineTo(line.Points[i].X, line.Points[i].Y);
+    }
 }
 
 void DrawNoPlotsSelected(Canvas& canvas)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,24 @@ int DotY(int64_t centre, int64_t dy, int height)
     constexpr int64_t far = int64_t{1} << 40;
     dy = std::clamp(dy, -far, far);
     return static_cast<int>(std::clamp(centre - dy, top, bottom));
+}
+
+// The column of sample e of a data set of runLength samples.
+int Column(int width, int64_t e, int64_t runLength)
+{
+    const long double x = static_cast<long double>(width) * e / runLength;
+    return static_cast<int>(Round(x)); // 0 .. width, since e < runLength
+}
+
+// The y of a value in a band whose series has the given mean; nothing for a
+// value that is not a number.
+std::optional<int> ValueY(double value, double mean, int centre, int height)
+{
+    const long double offset = (static_cast<long double>(value) - mean) * PlotPixelsPerUnit;
+    // Not a number has no place on the plot; infinities go off-screen.
+    if (std::isnan(offset))
+        return std::nullopt;
+    return DotY(centre, Round(offset), height);
 }
 
 // The mean as a running sum kept as a double after every addition, the
@@ -70,10 +89,8 @@ PlotGeometry ComputePlotGeometry(const TPlotSet& plotSet, std::span<const TSampl
     // The columns are the same for every series: work them out once.
     const auto runLength = static_cast<int64_t>(samples.size());
     std::vector<int> columns(samples.size() > 1 ? samples.size() : 0);
-    for (int64_t e = 1; e < runLength; ++e) {
-        const long double x = static_cast<long double>(geometry.Width) * e / runLength;
-        columns[e] = static_cast<int>(Round(x)); // 0 .. Width, since e < RunLength
-    }
+    for (int64_t e = 1; e < runLength; ++e)
+        columns[e] = Column(geometry.Width, e, runLength);
 
     int b = 0;
     for (int p = 1; p <= SeriesCount; ++p) {
@@ -88,18 +105,28 @@ PlotGeometry ComputePlotGeometry(const TPlotSet& plotSet, std::span<const TSampl
             band.Mean = SeriesMean(samples, p);
             band.Dots.reserve(samples.size() - 1);
             for (int64_t e = 1; e < runLength; ++e) {
-                const long double offset =
-                    (static_cast<long double>(SeriesValue(samples[e], p)) - band.Mean) *
-                    PlotPixelsPerUnit;
-                // Not a number has no place on the plot; infinities go off-screen.
-                if (std::isnan(offset))
-                    continue;
-                band.Dots.push_back({static_cast<int>(e), columns[e],
-                                     DotY(band.Centre, Round(offset), geometry.Height)});
+                const std::optional<int> y =
+                    ValueY(SeriesValue(samples[e], p), band.Mean, band.Centre, geometry.Height);
+                if (y)
+                    band.Dots.push_back({static_cast<int>(e), columns[e], *y});
             }
         }
         geometry.Bands.push_back(std::move(band));
         ++b;
     }
     return geometry;
+}
+
+PlotLine ComputePlotLine(const PlotGeometry& geometry, const PlotBand& band,
+                         std::span<const double> values, Colour colour, int penWidth)
+{
+    PlotLine line{colour, penWidth, {}};
+    const auto runLength = static_cast<int64_t>(values.size());
+    line.Points.reserve(values.size() > 1 ? values.size() - 1 : 0);
+    for (int64_t e = 1; e < runLength; ++e) {
+        const std::optional<int> y = ValueY(values[e], band.Mean, band.Centre, geometry.Height);
+        if (y)
+            line.Points.push_back({static_cast<int>(e), Column(geometry.Width, e, runLength), *y});
+    }
+    return line;
 }

@@ -40,11 +40,20 @@ struct PlotBand {
     std::vector<PlotDot> Dots; // in sample order
 };
 
+// A polyline drawn over the bands, such as a model of a band's series. The
+// window draws none.
+struct PlotLine {
+    Colour LineColour{};
+    int PenWidth = 1;
+    std::vector<PlotDot> Points; // joined in order
+};
+
 struct PlotGeometry {
     int Width = 0;
     int Height = 0;
     int Band = 0; // height of each band: Height div the number of selected series
     std::vector<PlotBand> Bands; // in increasing plot number
+    std::vector<PlotLine> Lines; // drawn after all bands
 };
 
 // 125 pixels per unit of the plotted value (radians for the angles).
@@ -61,6 +70,14 @@ using TPlotColours = std::array<Colour, SeriesCount + 1>; // indexed 1..6
 // no dots; a dot whose offset is not a number is left out.
 PlotGeometry ComputePlotGeometry(const TPlotSet& plotSet, std::span<const TSample> samples,
                                  const TPlotColours& plotColours, int width, int height);
+
+// `values` (one per sample of the data set the geometry was laid out for) as a
+// line over `band`, placed as the band's own dots would be: the same columns,
+// the same mean and scale. So a series that matches the band's lies on its
+// dots. Like the dots, it starts at sample 1; a value that is not a number
+// leaves its sample out.
+PlotLine ComputePlotLine(const PlotGeometry& geometry, const PlotBand& band,
+                         std::span<const double> values, Colour colour, int penWidth);
 
 // The number of plot numbers 1..6 in plotSet.
 int SelectedPlotCount(const TPlotSet& plotSet);

@@ -136,6 +136,26 @@ TEST(DrawPlot, CentreLineOfAConstantSeriesIsDrawnOverItsDots)
         EXPECT_EQ((dot.b + dot.d) / 2, line->b);
 }
 
+TEST(DrawPlot, LinesComeAfterTheBandsEachPointJoinedToTheNext)
+{
+    PlotGeometry geometry = ComputePlotGeometry(Plots({5}), ConstantSamples(4, 0.0), colours, 8, 100);
+    geometry.Lines.push_back(PlotLine{Black, 1, {{1, 2, 40}, {2, 4, 60}, {3, 6, 45}}});
+    RecordingCanvas canvas(8, 100);
+
+    DrawPlot(canvas, geometry);
+
+    const std::vector<Step> steps = Steps(canvas);
+    ASSERT_GE(steps.size(), 5u);
+    EXPECT_THAT(std::vector<Step>(steps.end() - 5, steps.end()),
+                ElementsAre(Step{Kind::PenWidth, 1}, Step{Kind::PenColour, 0, 0, 0, 0, Black},
+                            Step{Kind::MoveTo, 2, 40}, Step{Kind::LineTo, 4, 60},
+                            Step{Kind::LineTo, 6, 45}));
+    // Before them, the band exactly as without a line.
+    RecordingCanvas plain(8, 100);
+    Draw(plain, Plots({5}), ConstantSamples(4, 0.0));
+    EXPECT_EQ(std::vector<Step>(steps.begin(), steps.end() - 5), Steps(plain));
+}
+
 TEST(DrawPlot, WithoutBandsOnlyClearsTheArea)
 {
     RecordingCanvas canvas(300, 200);

@@ -331,4 +331,44 @@ TEST(PlotGeometry, InfiniteValueSendsFiniteOnesOffTheArea)
     EXPECT_EQ(dots[0].Y, 800);
 }
 
+// --- lines over a band ------------------------------------------------------
+
+TEST(PlotLine, OfTheBandsOwnSeriesRunsThroughItsDots)
+{
+    const std::vector<double> mouse = {0.3, -0.2, 0.5, 0.1, -0.4, 0.25, 0.0};
+    auto samples = SamplesWithSeries(5, mouse);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i].AngleX = 2.0 * static_cast<double>(i);
+    const PlotGeometry geometry = ComputePlotGeometry(Plots({1, 5}), samples, colours, 700, 400);
+    const PlotBand& band = geometry.Bands.at(1);
+
+    const PlotLine line = ComputePlotLine(geometry, band, mouse, Black, 1);
+
+    ASSERT_EQ(line.Points.size(), band.Dots.size());
+    for (size_t i = 0; i < line.Points.size(); ++i) {
+        EXPECT_EQ(line.Points[i].X, band.Dots[i].X) << i;
+        EXPECT_EQ(line.Points[i].Y, band.Dots[i].Y) << i;
+    }
+}
+
+TEST(PlotLine, IsPlacedWithTheBandsMeanNotItsOwn)
+{
+    // The band's series has mean 0; a line 0.4 higher everywhere lies 50 pixels above.
+    const auto samples = SamplesWithSeries(6, {0.0, 0.0, 0.0, 0.0});
+    const PlotGeometry geometry = ComputePlotGeometry(Plots({6}), samples, colours, 400, 400);
+
+    const PlotLine line =
+        ComputePlotLine(geometry, geometry.Bands.at(0), std::vector<double>(4, 0.4), Black, 1);
+
+    ASSERT_EQ(line.Points.size(), 3u);
+    for (const PlotDot& point : line.Points)
+        EXPECT_EQ(point.Y, 200 - 50) << point.Sample;
+}
+
+TEST(PlotGeometry, HasNoLinesOfItsOwn)
+{
+    EXPECT_TRUE(ComputePlotGeometry(Plots({1, 5}), ConstantSamples(10, 0.5), colours, 300, 300)
+                    .Lines.empty());
+}
+
 } // namespace
