@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+// A model of the participant on one axis: the mouse is moved to hold the angle
+// d + m at a reference r, seeing the angle L samples late and correcting a
+// fraction k / fps of the error each frame. With m the recorded mouse angle and
+// d the disturbance:
+//   m^[0] = m[0]
+//   m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
+//
+// It lives beside the commands rather than below them: the plot only needs the
+// series it yields, which it takes as plain values.
+
+// The model's series m^ for the disturbance d, starting at firstMouse.
+std::vector<double> SimulateControlModel(std::span<const double> disturbance, double firstMouse,
+                                         double gain, int delay, double reference,
+                                         double frameRate);
+
+// The largest gain k (per second) at which the model with delay L stays
+// stable: fps * 2 sin(pi / (2 (2L + 1))). Beyond it m^ oscillates with a
+// growing amplitude, so the fit never looks there.
+double StableGainLimit(int delay, double frameRate);
+
+// The largest delay in whole samples within maxDelayMs at frameRate.
+int DelaySamples(double maxDelayMs, double frameRate);
+
+struct ControlModelFit {
+    double Gain = 0.0; // k, per second
+    int Delay = 0;     // L, samples
+    double DelayMs = 0.0;
+    // r in radians; none when the best gain is 0, where the model ignores it.
+    std::optional<double> Reference;
+    double RmsError = 0.0; // root mean square of m^ - m
+    double R2 = 0.0;       // 1 - sum (m^ - m)^2 / sum (m - mean m)^2
+    std::optional<double> Corr; // Pearson of m^ and m; none when m^ is constant
+};
+
+// The least-squares fit of k >= 0, L in 0..maxDelay and r to the mouse series
+// `mouse` under the disturbance `disturbance` (of the same length), over every
+// sample. Nothing when the mouse series is constant: there is nothing to fit.
+//
+// For each L: for fixed k, m^ is affine in r, so the best r and the remaining
+// error follow in closed form from one simulation. That error is scanned over
+// k from 0 to StableGainLimit(L) on a grid that is denser towards 0, and the
+// best grid point's neighbourhood is narrowed down by golden-section search.
+// The L with the least error wins, the shorter delay on a tie.
+std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
+                                               std::span<const double> disturbance,
+                                               double frameRate, int maxDelay);
