@@ -26,8 +26,14 @@ OrderedJson Nullable(const std::optional<T>& value)
     return value ? OrderedJson(*value) : OrderedJson(nullptr);
 }
 
+// Far beyond any run a double has no microseconds left to round to, and the
+// product could overflow: such a time is kept as it is.
+constexpr double LongestRoundedTime = 1e9;
+
 double RoundToMicrosecond(double seconds)
 {
+    if (!(std::abs(seconds) < LongestRoundedTime))
+        return seconds;
     return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
 }
 
