@@ -5,6 +5,7 @@
 #include "cli/ProgramName.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,13 +27,21 @@ Check, summarise, export and plot the ".nck" recordings of the Necker cube
 experiment, with the same reader, writer and plot as the window.
 
 Commands:
-  info FILE...                      check files and summarise their series
-  csv FILE [-o OUT]                 write a recording as CSV
-  csv FILE... -d DIR                write each recording as DIR/NAME.csv
+  info FILE...                      check files, describe their runs and series
+  csv FILE [-o OUT] [--fps F]       write a recording as CSV
+  csv FILE... -d DIR [--fps F]      write each recording as DIR/NAME.csv
+  csv --long FILE... [-o OUT] [--fps F]
+                                    write all recordings as one long table
   import IN.csv OUT.nck [--force]   make a recording from CSV
   plot FILE --series LIST [--size WxH] -o OUT.png
                                     draw a recording's plot as a PNG image
   stats FILE... [--csv]             tracking measures per axis
+
+A recording's run sidecar, the file of the same name with the extension
+".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
+and under which conditions. It is read when present; one that cannot be used,
+or that counts other samples than the recording holds, is reported and the
+recording is used without it.
 
 Options:
   -h, --help     show this help and exit
@@ -52,7 +61,13 @@ struct CommandHelp {
 constexpr CommandHelp InfoHelp{"info", R"(Usage: necker-data info FILE...
 Check each ".nck" file with the window's reader and summarise its series.
 
-For a good file, print "samples: N", then one line per series:
+For a good file, print "samples: N"; then, from its run sidecar, a line for
+each thing it knows of:
+  participant, session, run, started, frame rate, duration (the measured
+  one, else samples / frame rate), stopped early (yes or no),
+  conditions (control_x=yes control_y=yes disturb_x=yes disturb_y=no),
+  timing (frames, duration, fps, longest frame, late frames);
+then one line per series:
   NAME mean=M sd=S min=A max=B
 where sd is the population standard deviation (the root mean square
 deviation from the mean, dividing by N). Numbers have 6 significant digits.
@@ -66,11 +81,19 @@ Options:
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
 )"};
 
-constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT]
-  or:  necker-data csv FILE... -d DIR
+constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT] [--fps F]
+  or:  necker-data csv FILE... -d DIR [--fps F]
+  or:  necker-data csv --long FILE... [-o OUT] [--fps F]
 Write the samples of a ".nck" file as CSV: the header line
-AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per sample, each value
-the shortest decimal that reads back to the same number.
+sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per
+sample: its number from 0, its time in seconds from the first sample, and its
+six values, each number the shortest decimal that reads back to the same one.
+
+time_s is the start of the frame that recorded the sample, as measured during
+the run, when the file's run sidecar (the same name with ".json") holds the
+frame times; else sample / F, F being the frame rate of --fps or else of the
+sidecar. When neither is known the column is left out, and standard error
+says so once.
 
 With -d, write each FILE's CSV into the folder DIR, named after the file with
 its extension replaced by ".csv" ("data/p01.nck" becomes "DIR/p01.csv"), each
@@ -78,10 +101,22 @@ as -o writes it. A bad file is reported on standard error as by info and the
 other files are still converted. Two FILEs that would get the same name are
 refused before anything is written.
 
+With --long, write one tidy table of all FILEs for R or pandas, a row per
+sample, with the columns
+  file,participant,session,run,control_x,control_y,disturb_x,disturb_y,
+  frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY
+The run's description comes from its sidecar (conditions as true or false);
+frame_rate is the one time_s is worked out with. Cells are empty where
+unknown. A bad FILE is reported as by info and left out.
+
 Options:
   -o, --output OUT      write to the file OUT instead of standard output; OUT
                         is replaced in one step, never left half written
   -d, --output-dir DIR  write into the existing folder DIR, one CSV per FILE
+      --long            write all FILEs as one long table
+      --fps F           the frame rate for time_s, frames per second (above 0,
+                        at most 1000); it wins over a sidecar's frame rate but
+                        not over its measured frame times
   -h, --help            show this help and exit
 
 Exit status: 0 on success, 1 when a FILE is bad, an output cannot be written
@@ -92,8 +127,10 @@ constexpr CommandHelp ImportHelp{"import", R"(Usage: necker-data import IN.csv O
 Make a ".nck" recording that the window can plot from a CSV file: an optional
 header line of the six names AngleX,AngleY,DistX,DistY,MouseX,MouseY, then
 one row of six ","-separated numbers per sample, "." as decimal point
-(C locale). Blank lines and CR LF line ends are accepted. The recording keeps
-three decimals of each value, as the window saves it.
+(C locale). Blank lines and CR LF line ends are accepted. The header may
+start with the columns sample and time_s that 'necker-data csv' writes; the
+rows then hold them too, and they are skipped. The recording keeps three
+decimals of each value, as the window saves it.
 
 OUT is given the ".nck" extension as the window's save dialog does: "run.txt"
 becomes "run.nck", "run" becomes "run.nck".
@@ -140,13 +177,20 @@ Print the tracking measures of each ".nck" file, one row per file and axis
                        participant opposes the disturbance)
   control              rms_a / sqrt(rms_d^2 + rms_m^2) (near 1 when mouse and
                        disturbance are unrelated, near 0 under good control)
+  n                    the number of samples
+  duration_s           how long the run took, from its run sidecar: the
+                       measured duration, else n / its frame rate
+  complete             yes when the run recorded all it was to record, no
+                       when it was stopped early, from its run sidecar
 "n/a" marks a measure that is undefined: corr_md when m or d is constant,
-control when d and m are both constant.
+control when d and m are both constant. duration_s and complete are empty in
+CSV when the file has no sidecar that tells them, and "-" in the table.
 A bad file is reported on standard error as by info, and left out.
 
 Options:
-      --csv   print CSV (header file,axis,rms_a,rms_d,rms_m,corr_md,control;
-              numbers in full precision) instead of a table
+      --csv   print CSV (header file,axis,rms_a,rms_d,rms_m,corr_md,control,
+              n,duration_s,complete; numbers in full precision) instead of a
+              table
   -h, --help  show this help and exit
 
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
@@ -260,6 +304,32 @@ struct Context {
     const PlotAction& Plot;
 };
 
+constexpr double MaxFrameRate = 1000.0;
+
+// A number in C-locale notation within [least, most]; `aboveLeast` excludes least.
+std::optional<double> ParseBoundedNumber(std::string_view text, double least, double most,
+                                         bool aboveLeast)
+{
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    if (!(aboveLeast ? value > least : value >= least) || !(value <= most))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> FpsOption(const ParsedArguments& parsed)
+{
+    const std::optional<std::string> text = Option(parsed, "fps");
+    if (!text)
+        return std::nullopt;
+    const std::optional<double> fps = ParseBoundedNumber(*text, 0.0, MaxFrameRate, true);
+    if (!fps)
+        throw UsageError("invalid frame rate '" + *text + "': give frames per second above 0, at most 1000");
+    return fps;
+}
+
 int RunInfo(const ParsedArguments& parsed, const Context& context)
 {
     ExpectArguments(parsed, 1, Unlimited, "FILE");
@@ -282,23 +352,31 @@ int RunCsv(const ParsedArguments& parsed, const Context& context)
 {
     const std::optional<std::string> output = Option(parsed, "output");
     const std::optional<std::string> folder = Option(parsed, "output-dir");
+    const bool longTable = Option(parsed, "long").has_value();
     if (output && folder)
         throw UsageError("options '--output' and '--output-dir' cannot be given together");
+    if (longTable && folder)
+        throw UsageError("options '--long' and '--output-dir' cannot be given together");
     if (output && output->empty())
         throw UsageError("option '--output' needs a file name");
     if (folder && folder->empty())
         throw UsageError("option '--output-dir' needs a folder name");
+    const std::optional<double> fps = FpsOption(parsed);
 
+    if (longTable) {
+        ExpectArguments(parsed, 1, Unlimited, "FILE");
+        return LongCsvCommand(parsed.Positional, output, fps, context.Out, context.Err);
+    }
     if (folder) {
         ExpectArguments(parsed, 1, Unlimited, "FILE");
         RefuseSharedCsvNames(parsed.Positional);
-        return CsvToFolderCommand(parsed.Positional, *folder, context.Err);
+        return CsvToFolderCommand(parsed.Positional, *folder, fps, context.Err);
     }
     if (parsed.Positional.size() > 1)
-        throw UsageError("several files need '--output-dir DIR'"
-                         + std::string(output ? ", not '--output'" : ""));
+        throw UsageError("several files need '--output-dir DIR' or '--long'"
+                         + std::string(output ? ", not '--output' alone" : ""));
     ExpectArguments(parsed, 1, 1, "FILE");
-    return CsvCommand(parsed.Positional[0], output, context.Out, context.Err);
+    return CsvCommand(parsed.Positional[0], output, fps, context.Out, context.Err);
 }
 
 int RunImport(const ParsedArguments& parsed, const Context& context)
@@ -359,7 +437,9 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
         {InfoHelp, {}, RunInfo},
-        {CsvHelp, {{"output", 'o', true}, {"output-dir", 'd', true}}, RunCsv},
+        {CsvHelp,
+         {{"output", 'o', true}, {"output-dir", 'd', true}, {"long", 0, false}, {"fps", 0, true}},
+         RunCsv},
         {ImportHelp, {{"force", 'f', false}}, RunImport},
         {PlotHelp, {{"series", 's', true}, {"size", 0, true}, {"output", 'o', true}}, RunPlot},
         {StatsHelp, {{"csv", 0, false}}, RunStats},

@@ -2,15 +2,18 @@
 
 #include "cli/CsvText.h"
 #include "cli/ExitCode.h"
+#include "cli/LongTable.h"
+#include "cli/Messages.h"
 #include "cli/OutputFile.h"
-#include "cli/ProgramName.h"
+#include "cli/Recording.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
+#include "cli/TextTable.h"
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
+#include "data/FileSystem.h"
 #include "data/NckFileName.h"
 #include "data/PlotGeometry.h"
-#include "data/ReadDataFile.h"
 #include "data/ReadWholeFile.h"
 #include "data/WriteDataFile.h"
 
@@ -23,23 +26,6 @@
 namespace {
 
 constexpr std::string_view NotAvailable = "n/a";
-
-void Complain(std::ostream& err, const std::string& file, const std::string& message)
-{
-    err << ProgramName << ": " << file << ": " << message << '\n';
-}
-
-// The samples of a data file, or nothing after saying on `err` why the window
-// would refuse it, in the window's own words.
-std::optional<std::vector<TSample>> ReadOrComplain(const std::string& file, std::ostream& err)
-{
-    try {
-        return ReadDataFile(file);
-    } catch (const DataFileError& error) {
-        Complain(err, file, error.what());
-        return std::nullopt;
-    }
-}
 
 // Writes `contents` as the file `path`, replaced in one step; false after
 // saying on `err` why it could not be.
@@ -54,27 +40,106 @@ bool WriteOrComplain(const std::string& path, std::string_view contents, std::os
     return true;
 }
 
-// The file's CSV text, or nothing after saying on `err` why not.
-std::optional<std::string> CsvOrComplain(const std::string& file, std::ostream& err)
+// Says once, for all files of a run of the command, that some had no time axis.
+void NoteFilesWithoutTimes(const std::vector<std::string>& files, std::string_view consequence,
+                           std::ostream& err)
 {
-    const std::optional<std::vector<TSample>> samples = ReadOrComplain(file, err);
-    if (!samples)
-        return std::nullopt;
-    return SamplesCsv(*samples);
+    const std::string message = "no frame times or frame rate known, so " + std::string(consequence)
+                                + "; give the frame rate with --fps F";
+    if (files.size() == 1) {
+        Complain(err, files[0], message);
+    } else if (files.size() > 1) {
+        err << "necker-data: " << files.size() << " files (the first " << files[0] << ") have "
+            << message << '\n';
+    }
+}
+
+constexpr std::string_view NoTimeColumn = "time_s is left out";
+
+// The CSV text of a recording, noting in `withoutTimes` when it has no time axis.
+std::string RecordingCsv(const Recording& recording, std::optional<double> fps,
+                         std::vector<std::string>& withoutTimes)
+{
+    const std::optional<std::vector<double>> times = SampleTimes(recording, fps);
+    if (!times)
+        withoutTimes.push_back(recording.File);
+    return SamplesCsv(recording.Samples,
+                      times ? std::optional<std::span<const double>>(*times) : std::nullopt);
 }
 
 // The file as CSV into the file `output`: how both `-o` and `-d` write.
-int CsvToFile(const std::string& file, const std::string& output, std::ostream& err)
+int CsvToFile(const std::string& file, const std::string& output, std::optional<double> fps,
+              std::vector<std::string>& withoutTimes, std::ostream& err)
 {
-    const std::optional<std::string> text = CsvOrComplain(file, err);
-    if (!text)
+    const std::optional<Recording> recording = LoadRecording(file, err);
+    if (!recording)
         return ExitDataProblem;
-    return WriteOrComplain(output, *text, err) ? ExitSuccess : ExitDataProblem;
+    return WriteOrComplain(output, RecordingCsv(*recording, fps, withoutTimes), err)
+               ? ExitSuccess
+               : ExitDataProblem;
 }
 
-std::string InfoBlock(const std::vector<TSample>& samples)
+// --- info ------------------------------------------------------------------
+
+std::string YesNo(bool value)
 {
+    return value ? "yes" : "no";
+}
+
+std::string Conditions(const RunSidecar& s)
+{
+    std::string text;
+    const std::pair<const char*, const std::optional<bool>&> conditions[] = {
+        {"control_x", s.ControlX}, {"control_y", s.ControlY},
+        {"disturb_x", s.DisturbX}, {"disturb_y", s.DisturbY}};
+    for (const auto& [name, value] : conditions) {
+        if (value)
+            text += std::string(text.empty() ? "" : " ") + name + "=" + YesNo(*value);
+    }
+    return text;
+}
+
+// What the sidecar says about the run, a line per thing known.
+std::string DescriptionLines(const Recording& recording)
+{
+    if (!recording.Sidecar)
+        return {};
+    const RunSidecar& s = *recording.Sidecar;
+    std::string lines;
+    const auto line = [&](std::string_view label, const std::string& value) {
+        lines += std::string(label) + ": " + value + '\n';
+    };
+    if (s.Participant)
+        line("participant", *s.Participant);
+    if (s.Session)
+        line("session", *s.Session);
+    if (s.Run)
+        line("run", std::to_string(*s.Run));
+    if (s.Started)
+        line("started", *s.Started);
+    if (s.FrameRate)
+        line("frame rate", RoundedDecimal(*s.FrameRate) + " fps");
+    if (const std::optional<double> duration = RunDuration(recording))
+        line("duration", RoundedDecimal(*duration) + " s");
+    if (s.StoppedEarly)
+        line("stopped early", YesNo(*s.StoppedEarly));
+    if (const std::string conditions = Conditions(s); !conditions.empty())
+        line("conditions", conditions);
+    if (s.Timing) {
+        const RunSidecarTiming& t = *s.Timing;
+        line("timing", std::to_string(t.Frames) + " frames in " + RoundedDecimal(t.DurationS)
+                           + " s (" + RoundedDecimal(t.Fps) + " fps), longest frame "
+                           + RoundedDecimal(t.LongestFrameMs) + " ms, late frames "
+                           + std::to_string(t.LateFrames));
+    }
+    return lines;
+}
+
+std::string InfoBlock(const Recording& recording)
+{
+    const std::vector<TSample>& samples = recording.Samples;
     std::string block = "samples: " + std::to_string(samples.size()) + '\n';
+    block += DescriptionLines(recording);
     for (int p = 1; p <= SeriesCount; ++p) {
         const SeriesSummary s = SummariseSeries(samples, p);
         block += std::string(SeriesName(p)) + " mean=" + RoundedDecimal(s.Mean)
@@ -85,81 +150,65 @@ std::string InfoBlock(const std::vector<TSample>& samples)
     return block;
 }
 
-// --- stats ---------------------------------------------------------------
+// --- stats -----------------------------------------------------------------
 
 struct StatsRow {
     std::string File;
     char Axis = 'X';
     AxisMeasures Measures;
+    std::size_t Samples = 0;
+    std::optional<double> Duration;
+    std::optional<bool> Complete;
 };
 
-constexpr std::string_view StatsColumns[] = {"rms_a", "rms_d", "rms_m", "corr_md", "control"};
+const std::vector<std::string> StatsColumns = {"file",    "axis",    "rms_a", "rms_d",
+                                               "rms_m",   "corr_md", "control", "n",
+                                               "duration_s", "complete"};
 
+// The cells of a row; `unknown` fills those the file's sidecar would have given.
 template <typename Format>
-std::vector<std::string> MeasureTexts(const AxisMeasures& m, Format format)
+std::vector<std::string> StatsCells(const StatsRow& row, Format format, std::string_view unknown)
 {
+    const AxisMeasures& m = row.Measures;
     const auto optional = [&](const std::optional<double>& value) {
         return value ? format(*value) : std::string(NotAvailable);
     };
-    return {format(m.RmsA), format(m.RmsD), format(m.RmsM), optional(m.CorrMD),
-            optional(m.Control)};
-}
-
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return {row.File,
+            std::string(1, row.Axis),
+            format(m.RmsA),
+            format(m.RmsD),
+            format(m.RmsM),
+            optional(m.CorrMD),
+            optional(m.Control),
+            std::to_string(row.Samples),
+            row.Duration ? format(*row.Duration) : std::string(unknown),
+            row.Complete ? YesNo(*row.Complete) : std::string(unknown)};
 }
 
 std::string StatsCsv(const std::vector<StatsRow>& rows)
 {
-    std::string text = "file,axis";
-    for (std::string_view column : StatsColumns)
-        text += ',' + std::string(column);
+    std::string text;
+    for (std::size_t c = 0; c < StatsColumns.size(); ++c)
+        text += (c ? "," : "") + StatsColumns[c];
     text += '\n';
     for (const StatsRow& row : rows) {
-        text += CsvField(row.File) + ',' + row.Axis;
-        for (const std::string& value :
-             MeasureTexts(row.Measures, [](double v) { return ShortestDecimal(v); }))
-            text += ',' + value;
+        std::vector<std::string> cells =
+            StatsCells(row, [](double v) { return ShortestDecimal(v); }, "");
+        cells[0] = CsvField(cells[0]);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            text += (c ? "," : "") + cells[c];
         text += '\n';
     }
     return text;
 }
 
-std::string Padded(std::string_view text, std::size_t width, bool right)
-{
-    const std::string padding(width > text.size() ? width - text.size() : 0, ' ');
-    return right ? padding + std::string(text) : std::string(text) + padding;
-}
-
+// An unknown cell shows "-" in the table, so that its columns still split on blanks.
 std::string StatsTable(const std::vector<StatsRow>& rows)
 {
-    constexpr std::size_t NumberWidth = 11;
-    std::size_t fileWidth = 4;
+    std::vector<std::vector<std::string>> cells;
     for (const StatsRow& row : rows)
-        fileWidth = std::max(fileWidth, row.File.size());
-
-    std::string text = Padded("file", fileWidth, false) + "  axis";
-    for (std::string_view column : StatsColumns)
-        text += Padded(column, NumberWidth, true);
-    text += '\n';
-    for (const StatsRow& row : rows) {
-        text += Padded(row.File, fileWidth, false) + "  " + Padded(std::string(1, row.Axis), 4, false);
-        for (const std::string& value :
-             MeasureTexts(row.Measures, [](double v) { return RoundedDecimal(v); }))
-            text += Padded(value, NumberWidth, true);
-        text += '\n';
-    }
-    return text;
+        cells.push_back(StatsCells(row, [](double v) { return RoundedDecimal(v); }, "-"));
+    return TextTable(StatsColumns, cells, 2);
 }
 
 } // namespace
@@ -169,15 +218,15 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
     int exitCode = ExitSuccess;
     bool first = true;
     for (const std::string& file : files) {
-        const std::optional<std::vector<TSample>> samples = ReadOrComplain(file, err);
-        if (!samples) {
+        const std::optional<Recording> recording = LoadRecording(file, err);
+        if (!recording) {
             exitCode = ExitDataProblem;
             continue;
         }
         std::string block;
         if (files.size() > 1)
             block = (first ? "" : "\n") + file + ":\n";
-        block += InfoBlock(*samples);
+        block += InfoBlock(*recording);
         out << block;
         first = false;
     }
@@ -185,15 +234,19 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
 }
 
 int CsvCommand(const std::string& file, const std::optional<std::string>& output,
-               std::ostream& out, std::ostream& err)
+               std::optional<double> fps, std::ostream& out, std::ostream& err)
 {
-    if (output)
-        return CsvToFile(file, *output, err);
-    const std::optional<std::string> text = CsvOrComplain(file, err);
-    if (!text)
-        return ExitDataProblem;
-    out << *text;
-    return ExitSuccess;
+    std::vector<std::string> withoutTimes;
+    int exitCode = ExitSuccess;
+    if (output) {
+        exitCode = CsvToFile(file, *output, fps, withoutTimes, err);
+    } else if (const std::optional<Recording> recording = LoadRecording(file, err)) {
+        out << RecordingCsv(*recording, fps, withoutTimes);
+    } else {
+        exitCode = ExitDataProblem;
+    }
+    NoteFilesWithoutTimes(withoutTimes, NoTimeColumn, err);
+    return exitCode;
 }
 
 std::string CsvFileName(const std::string& file)
@@ -202,7 +255,7 @@ std::string CsvFileName(const std::string& file)
 }
 
 int CsvToFolderCommand(const std::vector<std::string>& files, const std::string& folder,
-                       std::ostream& err)
+                       std::optional<double> fps, std::ostream& err)
 {
     // Said once here, rather than once per file by every failed write.
     std::error_code error;
@@ -212,11 +265,58 @@ int CsvToFolderCommand(const std::vector<std::string>& files, const std::string&
         return ExitDataProblem;
     }
     int exitCode = ExitSuccess;
+    std::vector<std::string> withoutTimes;
     for (const std::string& file : files) {
         const std::string output = (std::filesystem::path(folder) / CsvFileName(file)).string();
-        if (CsvToFile(file, output, err) != ExitSuccess)
+        if (CsvToFile(file, output, fps, withoutTimes, err) != ExitSuccess)
             exitCode = ExitDataProblem;
     }
+    NoteFilesWithoutTimes(withoutTimes, NoTimeColumn, err);
+    return exitCode;
+}
+
+int LongCsvCommand(const std::vector<std::string>& files, const std::optional<std::string>& output,
+                   std::optional<double> fps, std::ostream& out, std::ostream& err)
+{
+    // Written file by file: a study's table can be far larger than memory
+    // should hold at once.
+    PosixFileSystem fileSystem;
+    std::optional<OutputFileWriter> writer;
+    const auto write = [&](const std::string& text) {
+        if (writer)
+            writer->Write(text);
+        else
+            out << text;
+    };
+    int exitCode = ExitSuccess;
+    std::vector<std::string> withoutTimes;
+    try {
+        if (output)
+            writer.emplace(*output, fileSystem);
+        write(LongTableHeader());
+        std::string rows;
+        for (const std::string& file : files) {
+            const std::optional<Recording> recording = LoadRecording(file, err);
+            if (!recording) {
+                exitCode = ExitDataProblem;
+                continue;
+            }
+            const std::optional<std::vector<double>> times = SampleTimes(*recording, fps);
+            if (!times)
+                withoutTimes.push_back(file);
+            rows.clear();
+            AppendLongTableRows(rows, *recording,
+                                times ? std::optional<std::span<const double>>(*times) : std::nullopt,
+                                FrameRate(*recording, fps));
+            write(rows);
+        }
+        if (writer)
+            writer->Finish();
+    } catch (const DataFileError& error) {
+        Complain(err, *output, error.what());
+        return ExitDataProblem;
+    }
+    NoteFilesWithoutTimes(withoutTimes, "time_s is left empty", err);
     return exitCode;
 }
 
@@ -244,13 +344,18 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
     int exitCode = ExitSuccess;
     std::vector<StatsRow> rows;
     for (const std::string& file : files) {
-        const std::optional<std::vector<TSample>> samples = ReadOrComplain(file, err);
-        if (!samples) {
+        const std::optional<Recording> recording = LoadRecording(file, err);
+        if (!recording) {
             exitCode = ExitDataProblem;
             continue;
         }
-        rows.push_back({file, 'X', MeasureAxis(*samples, Axis::X)});
-        rows.push_back({file, 'Y', MeasureAxis(*samples, Axis::Y)});
+        const std::optional<double> duration = RunDuration(*recording);
+        const std::optional<bool> complete = RunComplete(*recording);
+        for (const Axis axis : {Axis::X, Axis::Y}) {
+            rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
+                            MeasureAxis(recording->Samples, axis), recording->Samples.size(),
+                            duration, complete});
+        }
     }
     if (csv)
         out << StatsCsv(rows);
@@ -261,11 +366,11 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
 
 int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& err)
 {
-    const std::optional<std::vector<TSample>> samples = ReadOrComplain(request.File, err);
-    if (!samples)
+    const std::optional<Recording> recording = LoadRecording(request.File, err);
+    if (!recording)
         return ExitDataProblem;
-    const PlotGeometry geometry = ComputePlotGeometry(request.Series, *samples, PlotColourTable,
-                                                      request.Width, request.Height);
+    const PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples,
+                                                      PlotColourTable, request.Width, request.Height);
     std::string png;
     try {
         png = render(geometry);

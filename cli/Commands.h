@@ -12,15 +12,18 @@ struct PlotGeometry;
 
 // The work of each necker-data command once its command line has been checked.
 // Each returns the exit code; data go to `out`, messages to `err` as
-// "necker-data: FILE: MESSAGE".
+// "necker-data: FILE: MESSAGE". Each file's sidecar is read once with it; one
+// that cannot be used is reported and the file is used without it.
+// `fps`, where taken, is the frame rate given on the command line: it wins over
+// a sidecar's frame rate.
 
-// Checks every file and summarises its series; all files are looked at even
-// when one is bad.
+// Checks every file and summarises it: its description when it has a sidecar,
+// and its series. All files are looked at even when one is bad.
 int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
 // The file as CSV, to `out` or to the file `output`.
 int CsvCommand(const std::string& file, const std::optional<std::string>& output,
-               std::ostream& out, std::ostream& err);
+               std::optional<double> fps, std::ostream& out, std::ostream& err);
 
 // The name a file's CSV gets in an output folder: its base name with the
 // extension replaced by ".csv" ("data/p01.nck" gives "p01.csv").
@@ -30,7 +33,12 @@ std::string CsvFileName(const std::string& file);
 // written as CsvCommand writes to a file. A bad file or a failed write is
 // reported and the other files are still converted.
 int CsvToFolderCommand(const std::vector<std::string>& files, const std::string& folder,
-                       std::ostream& err);
+                       std::optional<double> fps, std::ostream& err);
+
+// All files as one long table (see LongTable.h), to `out` or to the file
+// `output`, written as it is made. A bad file is reported and left out.
+int LongCsvCommand(const std::vector<std::string>& files, const std::optional<std::string>& output,
+                   std::optional<double> fps, std::ostream& out, std::ostream& err);
 
 // Makes the data file `output` from the CSV file `input`. `output` is given the
 // ".nck" extension as the window's save dialog does. An existing file is kept

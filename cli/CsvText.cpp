@@ -36,18 +36,33 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     }
 }
 
-bool IsHeader(const std::vector<std::string_view>& fields)
+constexpr std::string_view SampleColumn = "sample";
+constexpr std::string_view TimeColumn = "time_s";
+
+std::string_view Unquoted(std::string_view field)
 {
-    if (fields.size() != SeriesCount)
-        return false;
+    std::string_view name = Trim(field);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+// The number of leading columns before the six series when `fields` is a
+// header line: "sample", "time_s", both or neither. Nothing when it is not one.
+std::optional<std::size_t> HeaderLeadingColumns(const std::vector<std::string_view>& fields)
+{
+    std::size_t leading = 0;
+    if (leading < fields.size() && EqualIgnoringCase(Unquoted(fields[leading]), SampleColumn))
+        ++leading;
+    if (leading < fields.size() && EqualIgnoringCase(Unquoted(fields[leading]), TimeColumn))
+        ++leading;
+    if (fields.size() != leading + SeriesCount)
+        return std::nullopt;
     for (int p = 1; p <= SeriesCount; ++p) {
-        std::string_view name = Trim(fields[p - 1]);
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-            name = name.substr(1, name.size() - 2);
-        if (!EqualIgnoringCase(name, SeriesName(p)))
-            return false;
+        if (!EqualIgnoringCase(Unquoted(fields[leading + p - 1]), SeriesName(p)))
+            return std::nullopt;
     }
-    return true;
+    return leading;
 }
 
 std::string LineLabel(std::size_t lineNumber)
@@ -100,20 +115,44 @@ std::string CsvHeader()
     return header;
 }
 
-std::string SamplesCsv(std::span<const TSample> samples)
+std::string SamplesCsv(std::span<const TSample> samples,
+                       std::optional<std::span<const double>> times)
 {
-    std::string text = CsvHeader();
+    std::string text(SampleColumn);
+    text += Separator;
+    if (times) {
+        text += TimeColumn;
+        text += Separator;
+    }
+    text += CsvHeader();
     text += '\n';
     text.reserve(text.size() + samples.size() * TypicalLineLength);
-    for (const TSample& sample : samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        text += std::to_string(i);
+        if (times) {
+            text += Separator;
+            AppendShortestDecimal(text, (*times)[i]);
+        }
         for (int p = 1; p <= SeriesCount; ++p) {
-            if (p > 1)
-                text += Separator;
-            AppendShortestDecimal(text, SeriesValue(sample, p));
+            text += Separator;
+            AppendShortestDecimal(text, SeriesValue(samples[i], p));
         }
         text += '\n';
     }
     return text;
+}
+
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 std::vector<TSample> ParseSamplesCsv(std::string_view text)
@@ -124,6 +163,7 @@ std::vector<TSample> ParseSamplesCsv(std::string_view text)
 
     std::vector<TSample> samples;
     bool firstLine = true;
+    std::size_t leading = 0; // columns before the six series, named by the header
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -136,15 +176,20 @@ std::vector<TSample> ParseSamplesCsv(std::string_view text)
             continue;
 
         const std::vector<std::string_view> fields = SplitFields(line);
-        if (firstLine && IsHeader(fields)) {
+        if (firstLine) {
             firstLine = false;
-            continue;
+            if (const std::optional<std::size_t> header = HeaderLeadingColumns(fields)) {
+                leading = *header;
+                continue;
+            }
         }
-        firstLine = false;
 
-        if (fields.size() != SeriesCount) {
-            throw CsvError(LineLabel(lineNumber) + ": expected " + std::to_string(SeriesCount)
-                           + " numbers, found " + std::to_string(fields.size()) + " fields");
+        if (fields.size() != leading + SeriesCount) {
+            const std::string expected = leading == 0
+                ? std::to_string(SeriesCount) + " numbers"
+                : std::to_string(leading + SeriesCount) + " fields as the header names";
+            throw CsvError(LineLabel(lineNumber) + ": expected " + expected + ", found "
+                           + std::to_string(fields.size()) + " fields");
         }
         if (samples.size() == static_cast<std::size_t>(MaxSamples)) {
             throw CsvError(LineLabel(lineNumber) + ": more than " + std::to_string(MaxSamples)
@@ -152,7 +197,8 @@ std::vector<TSample> ParseSamplesCsv(std::string_view text)
         }
         TSample sample;
         for (int p = 1; p <= SeriesCount; ++p)
-            SetSeriesValue(sample, p, ParseValue(fields[p - 1], lineNumber, p));
+            SetSeriesValue(sample, p,
+                           ParseValue(fields[leading + p - 1], lineNumber, static_cast<int>(leading) + p));
         samples.push_back(sample);
     }
     if (samples.empty())

@@ -2,6 +2,7 @@
 
 #include "core/Sample.h"
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -11,9 +12,15 @@
 // "AngleX,AngleY,DistX,DistY,MouseX,MouseY": the columns in TSample order.
 std::string CsvHeader();
 
-// The header line, then one line per sample of its six values in the shortest
-// decimal that reads back to the same double. Lines end in LF.
-std::string SamplesCsv(std::span<const TSample> samples);
+// The header line "sample,time_s,AngleX,...,MouseY", then one line per sample:
+// its index from 0, its time and its six values, each number the shortest
+// decimal that reads back to the same double. Without `times` (one per
+// sample) the time_s column is left out. Lines end in LF.
+std::string SamplesCsv(std::span<const TSample> samples,
+                       std::optional<std::span<const double>> times);
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string CsvField(const std::string& text);
 
 // A CSV that cannot become a data set. what() names the line at fault.
 class CsvError : public std::runtime_error {
@@ -23,7 +30,9 @@ public:
 
 // The samples of a CSV text: an optional header line of the six column names
 // (any case, optionally in double quotes), then rows of six ","-separated
-// numbers in C-locale decimal notation. Spaces and tabs around a number, CR LF
+// numbers in C-locale decimal notation. A header may start with the columns
+// "sample" and "time_s" that SamplesCsv writes, or either of them; the rows
+// then hold those columns too, which are skipped. Spaces and tabs around a number, CR LF
 // line ends, blank lines and a leading UTF-8 byte order mark are accepted.
 // Throws CsvError for a row without six numbers, a value that is not finite,
 // no rows at all, or more than MaxSamples rows.

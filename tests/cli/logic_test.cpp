@@ -118,18 +118,29 @@ TEST(ClientSize, RefusesMalformedOrOutOfRangeSides)
 
 // --- CSV -----------------------------------------------------------------
 
-TEST(SamplesCsv, HeaderThenOneLinePerSampleInFieldOrder)
+TEST(SamplesCsv, HeaderThenOneLinePerSampleNumberedFromZeroInFieldOrder)
 {
     const std::vector<TSample> samples = {{1, 2, 3, 4, 5, 6}, {0.1, -0.5, 0, 0, 0, 1e-7}};
-    EXPECT_EQ(SamplesCsv(samples), "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
-                                   "1,2,3,4,5,6\n"
-                                   "0.1,-0.5,0,0,0,1e-07\n");
+    EXPECT_EQ(SamplesCsv(samples, std::nullopt), "sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                                                 "0,1,2,3,4,5,6\n"
+                                                 "1,0.1,-0.5,0,0,0,1e-07\n");
 }
 
-TEST(ParseSamplesCsv, ReadsWhatSamplesCsvWrites)
+TEST(SamplesCsv, TimesMakeTheSecondColumn)
+{
+    const std::vector<TSample> samples = {{1, 2, 3, 4, 5, 6}, {0.1, -0.5, 0, 0, 0, 1e-7}};
+    const std::vector<double> times = {0.0, 1.0 / 45.0};
+    EXPECT_EQ(SamplesCsv(samples, times), "sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                                          "0,0,1,2,3,4,5,6\n"
+                                          "1,0.022222222222222223,0.1,-0.5,0,0,0,1e-07\n");
+}
+
+TEST(ParseSamplesCsv, ReadsWhatSamplesCsvWritesWithOrWithoutTimes)
 {
     const std::vector<TSample> samples = {{1.0 / 3, -2.5, 1e10, 0, 7, -1e-300}, {1, 2, 3, 4, 5, 6}};
-    EXPECT_EQ(ParseSamplesCsv(SamplesCsv(samples)), samples);
+    const std::vector<double> times = {0.0, 0.016667};
+    EXPECT_EQ(ParseSamplesCsv(SamplesCsv(samples, std::nullopt)), samples);
+    EXPECT_EQ(ParseSamplesCsv(SamplesCsv(samples, times)), samples);
 }
 
 TEST(ParseSamplesCsv, HeaderIsOptionalAndLenient)
@@ -168,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCsv{"1,2,3,4,5,6\n1,2,3,4,5\n", "line 2: expected 6 numbers, found 5"},
         RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n1,2,3,4,5,6,7\n", "line 2: expected 6"},
+        RefusedCsv{"sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5\n",
+                   "line 2: expected 8 fields as the header names, found 7"},
+        RefusedCsv{"sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,1,2,3,x,5,6\n",
+                   "line 2, column 5: 'x' is not a number"},
+        RefusedCsv{"time_s,sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5,6\n",
+                   "line 1: expected 6 numbers, found 8"},
         RefusedCsv{"1,2,3,4,5,6\n\n1,2,x,4,5,6\n", "line 3, column 3: 'x' is not a number"},
         RefusedCsv{"1,2,3,4,,6\n", "line 1, column 5: '' is not a number"},
         RefusedCsv{"1,2,3,4,5,1 2\n", "line 1, column 6"},

@@ -1,6 +1,7 @@
 // necker-data run as a script runs it: arguments in, exit code, standard output
 // and standard error out, with no display.
 #include "RunProgram.h"
+#include "ToolText.h"
 
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
@@ -27,47 +28,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-// A ".nck" file as the window writes it.
-std::string NckText(const std::vector<std::string>& lines)
-{
-    std::string count = std::to_string(lines.size());
-    std::string text = std::string(10 - count.size(), ' ') + count + "\r\n";
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, separator);)
-        fields.push_back(field);
-    return fields;
-}
-
-std::string Text(double value)
-{
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-double Number(const std::string& text)
-{
-    double value = std::nan("");
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // What the window's error box says when asked to load `path`.
 std::string WindowMessage(const std::string& path)
@@ -155,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"plot", "a.nck", "--series", "1"},
                       std::vector<std::string>{"plot", "a.nck", "--series", "1", "--size", "0x10",
                                                "-o", "a.png"},
-                      std::vector<std::string>{"stats", "--table", "a.nck"}));
+                      std::vector<std::string>{"stats", "--table", "a.nck"},
+                      std::vector<std::string>{"csv", "--long", "a.nck", "-d", "out"},
+                      std::vector<std::string>{"csv", "a.nck", "--fps", "0"},
+                      std::vector<std::string>{"csv", "a.nck", "--fps", "fast"},
+                      std::vector<std::string>{"csv", "a.nck", "--fps", "nan"},
+                      std::vector<std::string>{"csv", "a.nck", "--fps", "1001"}));
 
 // --- info ----------------------------------------------------------------
 
@@ -237,10 +202,13 @@ TEST_F(Tool, CsvWritesTheHeaderAndTheShortestDecimals)
         Fixture("run.nck", NckText({"0.100,-0.500,1.571,0.000,2.000,-0.001", "1.5E10,3.000,0,0,0,0"}));
     const ProgramRun run = RunNeckerData({"csv", file});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_THAT(run.Err, IsEmpty());
-    EXPECT_EQ(run.Out, "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
-                       "0.1,-0.5,1.571,0,2,-0.001\n"
-                       "1.5e+10,3,0,0,0,0\n");
+    EXPECT_EQ(run.Out, "sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                       "0,0.1,-0.5,1.571,0,2,-0.001\n"
+                       "1,1.5e+10,3,0,0,0,0\n");
+    // Without a sidecar or --fps there is no time axis, and that is said once.
+    EXPECT_EQ(run.Err, "necker-data: " + file
+                           + ": no frame times or frame rate known, so time_s is left out;"
+                             " give the frame rate with --fps F\n");
 }
 
 TEST_F(Tool, CsvToAFileWritesTheSameTextAndNothingOnStandardOutput)
@@ -274,13 +242,14 @@ TEST_F(Tool, CsvIntoAFolderWritesEachFileAsTheSingleFileFormDoes)
     const std::string first = Fixture("p01.nck", NckText({"1,2,3,4,5,6", "0.25,0,0,0,0,0"}));
     const std::string second = Fixture("day2/p02.dat", NckText({"-1.5,0.001,0,0,0,7"}));
     TemporaryFolder outputs;
-    const ProgramRun run = RunNeckerData({"csv", first, second, "-d", outputs.path().string()});
+    const ProgramRun run =
+        RunNeckerData({"csv", first, second, "-d", outputs.path().string(), "--fps", "30"});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Out, IsEmpty());
     EXPECT_THAT(run.Err, IsEmpty());
     EXPECT_THAT(outputs.entries(), ::testing::ElementsAre("p01.csv", "p02.csv"));
-    EXPECT_EQ(ReadFile(outputs.file("p01.csv")), RunNeckerData({"csv", first}).Out);
-    EXPECT_EQ(ReadFile(outputs.file("p02.csv")), RunNeckerData({"csv", second}).Out);
+    EXPECT_EQ(ReadFile(outputs.file("p01.csv")), RunNeckerData({"csv", first, "--fps", "30"}).Out);
+    EXPECT_EQ(ReadFile(outputs.file("p02.csv")), RunNeckerData({"csv", second, "--fps", "30"}).Out);
 }
 
 TEST_F(Tool, CsvIntoAFolderReportsABadFileAndStillConvertsTheOthers)
@@ -292,7 +261,11 @@ TEST_F(Tool, CsvIntoAFolderReportsABadFileAndStillConvertsTheOthers)
     const ProgramRun run =
         RunNeckerData({"csv", good, bad, other, "--output-dir", outputs.path().string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n");
+    // The files without a time axis are said once for all.
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n"
+                           + "necker-data: 2 files (the first " + good
+                           + ") have no frame times or frame rate known, so time_s is left out;"
+                             " give the frame rate with --fps F\n");
     EXPECT_THAT(outputs.entries(), ::testing::ElementsAre("good.csv", "other.csv"));
     EXPECT_EQ(ReadFile(outputs.file("other.csv")), RunNeckerData({"csv", other}).Out);
 }
@@ -349,9 +322,10 @@ TEST_F(Tool, ImportThenCsvKeepsEveryValueToThreeDecimals)
     ASSERT_EQ(lines.size(), rows.size() + 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string> fields = Fields(lines[r + 1], ',');
-        ASSERT_EQ(fields.size(), 6u);
+        ASSERT_EQ(fields.size(), 7u); // the sample number, then the six values
+        EXPECT_EQ(fields[0], std::to_string(r));
         for (std::size_t i = 0; i < 6; ++i)
-            EXPECT_NEAR(Number(fields[i]), rows[r][i], 0.0005 + 1e-12) << "row " << r << " column " << i;
+            EXPECT_NEAR(Number(fields[i + 1]), rows[r][i], 0.0005 + 1e-12) << "row " << r << " column " << i;
     }
 }
 
@@ -455,10 +429,10 @@ TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
     EXPECT_THAT(run.Err, IsEmpty());
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "file,axis,rms_a,rms_d,rms_m,corr_md,control");
+    EXPECT_EQ(lines[0], "file,axis,rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete");
 
     const std::vector<std::string> x = Fields(lines[1], ',');
-    ASSERT_EQ(x.size(), 7u);
+    ASSERT_GE(x.size(), 7u);
     EXPECT_EQ(x[0], file);
     EXPECT_EQ(x[1], "X");
     EXPECT_DOUBLE_EQ(Number(x[2]), 1.0);
@@ -466,9 +440,11 @@ TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
     EXPECT_DOUBLE_EQ(Number(x[4]), 1.0);
     EXPECT_DOUBLE_EQ(Number(x[5]), -1.0);
     EXPECT_DOUBLE_EQ(Number(x[6]), 1.0 / std::sqrt(2.0));
+    // Four samples; no sidecar tells the duration or whether the run was complete.
+    EXPECT_THAT(lines[1], ::testing::EndsWith(",4,,"));
 
     const std::vector<std::string> y = Fields(lines[2], ',');
-    ASSERT_EQ(y.size(), 7u);
+    ASSERT_GE(y.size(), 7u);
     EXPECT_EQ(y[1], "Y");
     EXPECT_DOUBLE_EQ(Number(y[2]), 0.0);
     EXPECT_DOUBLE_EQ(Number(y[3]), 1.0);
@@ -476,8 +452,8 @@ TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
     EXPECT_EQ(y[5], "n/a");
     EXPECT_DOUBLE_EQ(Number(y[6]), 0.0);
 
-    EXPECT_EQ(lines[3], still + ",X,0,0,0,n/a,n/a");
-    EXPECT_EQ(lines[4], still + ",Y,0,0,0,n/a,n/a");
+    EXPECT_EQ(lines[3], still + ",X,0,0,0,n/a,n/a,2,,");
+    EXPECT_EQ(lines[4], still + ",Y,0,0,0,n/a,n/a,2,,");
 }
 
 TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
@@ -492,9 +468,10 @@ TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
         std::istringstream in(line);
         rows.emplace_back(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
     }
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "axis", "rms_a", "rms_d", "rms_m", "corr_md", "control"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "X", "1", "1", "1", "-1", "0.707107"}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "Y", "0", "1", "0", "n/a", "0"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "axis", "rms_a", "rms_d", "rms_m", "corr_md",
+                                                 "control", "n", "duration_s", "complete"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "X", "1", "1", "1", "-1", "0.707107", "4", "-", "-"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "Y", "0", "1", "0", "n/a", "0", "4", "-", "-"}));
 }
 
 TEST_F(Tool, StatsReportsABadFileAndGoesOn)

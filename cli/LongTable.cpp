@@ -1,0 +1,73 @@
+#include "cli/LongTable.h"
+
+#include "cli/CsvText.h"
+#include "cli/ShortestDecimal.h"
+
+namespace {
+
+constexpr char Separator = ',';
+
+std::string Cell(const std::optional<std::string>& text)
+{
+    return text ? CsvField(*text) : std::string();
+}
+
+std::string Cell(const std::optional<int32_t>& number)
+{
+    return number ? std::to_string(*number) : std::string();
+}
+
+std::string Cell(const std::optional<bool>& flag)
+{
+    return flag ? (*flag ? "true" : "false") : "";
+}
+
+std::string Cell(const std::optional<double>& number)
+{
+    return number ? ShortestDecimal(*number) : std::string();
+}
+
+// The cells every row of the recording starts with, up to and with the
+// separator before `sample`.
+std::string RunCells(const Recording& recording, std::optional<double> frameRate)
+{
+    const RunSidecar none;
+    const RunSidecar& s = recording.Sidecar ? *recording.Sidecar : none;
+    std::string cells = CsvField(recording.File);
+    for (const std::string& cell :
+         {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.ControlX), Cell(s.ControlY),
+          Cell(s.DisturbX), Cell(s.DisturbY), Cell(frameRate)}) {
+        cells += Separator;
+        cells += cell;
+    }
+    cells += Separator;
+    return cells;
+}
+
+} // namespace
+
+std::string LongTableHeader()
+{
+    return "file,participant,session,run,control_x,control_y,disturb_x,disturb_y,frame_rate,"
+           "sample,time_s,"
+           + CsvHeader() + '\n';
+}
+
+void AppendLongTableRows(std::string& text, const Recording& recording,
+                         std::optional<std::span<const double>> times,
+                         std::optional<double> frameRate)
+{
+    const std::string front = RunCells(recording, frameRate);
+    for (std::size_t i = 0; i < recording.Samples.size(); ++i) {
+        text += front;
+        text += std::to_string(i);
+        text += Separator;
+        if (times)
+            AppendShortestDecimal(text, (*times)[i]);
+        for (int p = 1; p <= SeriesCount; ++p) {
+            text += Separator;
+            AppendShortestDecimal(text, SeriesValue(recording.Samples[i], p));
+        }
+        text += '\n';
+    }
+}

@@ -1,0 +1,288 @@
+// necker-data with run sidecars: the run's description, its time axis and the
+// long table, run as a script runs the tool.
+#include "RunProgram.h"
+#include "ToolText.h"
+
+#include "data/RunSidecar.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Three samples, as the window saves them.
+const std::vector<std::string> ThreeSamples = {"0.100,0.000,0.100,0.000,0.000,0.000",
+                                               "0.200,0.000,0.150,0.000,0.050,0.000",
+                                               "0.300,0.000,0.200,0.000,0.100,0.000"};
+
+// The sidecar the window writes for a run stopped after those three samples.
+RunSidecar StoppedRun()
+{
+    RunSidecar s;
+    s.ProgramVersion = "1.0";
+    s.Started = "2026-12-15T10:15:02+01:00";
+    s.Participant = "P07";
+    s.Session = "2";
+    s.Run = 3;
+    s.FrameRate = 45.0;
+    s.RunLength = 2700;
+    s.Samples = 3;
+    s.StoppedEarly = true;
+    s.ControlX = true;
+    s.ControlY = false;
+    s.DisturbX = true;
+    s.DisturbY = false;
+    s.SetX = 0.0;
+    s.SetY = 0.0;
+    s.Slowing = 60.0;
+    s.ClientWidth = 1920;
+    s.ClientHeight = 1017;
+    s.OuterWidth = 1920;
+    s.Pacing = "hybrid";
+    s.Generator = RunSidecarGenerator{};
+    s.Timing = RunSidecarTiming{3, 0.0667, 44.98, 22.5, 0};
+    s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445};
+    return s;
+}
+
+// What another program might write knowing only the frame rate.
+RunSidecar FrameRateOnly(double fps, int32_t samples)
+{
+    RunSidecar s;
+    s.Samples = samples;
+    s.FrameRate = fps;
+    return s;
+}
+
+class RunDescription : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    std::string Fixture(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder.file(name);
+        WriteFile(path, text);
+        return path;
+    }
+
+    // "NAME.nck" with the three samples, and "NAME.json" when a sidecar is given.
+    std::string Recording(const std::string& name, const std::optional<RunSidecar>& sidecar)
+    {
+        if (sidecar)
+            Fixture(name + ".json", RunSidecarText(*sidecar));
+        return Fixture(name + ".nck", NckText(ThreeSamples));
+    }
+};
+
+// --- info ------------------------------------------------------------------
+
+TEST_F(RunDescription, InfoTellsWhatTheSidecarKnowsBetweenCountAndSeries)
+{
+    const std::string file = Recording("run", StoppedRun());
+    const ProgramRun run = RunNeckerData({"info", file});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, IsEmpty());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11),
+              (std::vector<std::string>{
+                  "samples: 3", "participant: P07", "session: 2", "run: 3",
+                  "started: 2026-12-15T10:15:02+01:00", "frame rate: 45 fps",
+                  "duration: 0.0667 s", "stopped early: yes",
+                  "conditions: control_x=yes control_y=no disturb_x=yes disturb_y=no",
+                  "timing: 3 frames in 0.0667 s (44.98 fps), longest frame 22.5 ms, late frames 0",
+                  "AngleX mean=0.2 sd=0.0816497 min=0.1 max=0.3"}));
+}
+
+TEST_F(RunDescription, InfoLeavesOutWhatTheSidecarDoesNotKnow)
+{
+    const std::string file = Recording("run", FrameRateOnly(30.0, 3));
+    const std::vector<std::string> lines = Lines(RunNeckerData({"info", file}).Out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "frame rate: 30 fps");
+    EXPECT_EQ(lines[2], "duration: 0.1 s"); // samples / frame rate
+    EXPECT_EQ(lines[3], "AngleX mean=0.2 sd=0.0816497 min=0.1 max=0.3");
+}
+
+struct UnusableSidecar {
+    std::string name;
+    std::string text;
+    std::string why; // after "cannot be used: "
+};
+
+void PrintTo(const UnusableSidecar& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AnUnusableSidecar : public ::testing::TestWithParam<UnusableSidecar> {};
+
+TEST_P(AnUnusableSidecar, IsReportedAndTheFileReadWithoutIt)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.file("run.nck");
+    WriteFile(file, NckText(ThreeSamples));
+    const std::string plain = RunNeckerData({"info", file}).Out;
+    const std::string sidecar = folder.file("run.json");
+    WriteFile(sidecar, GetParam().text);
+
+    const ProgramRun run = RunNeckerData({"info", file});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, plain);
+    EXPECT_EQ(run.Err, "necker-data: " + file + ": The run sidecar '" + sidecar
+                           + "' cannot be used: " + GetParam().why
+                           + "; the file is read without it\n");
+}
+
+RunSidecar Counting(int32_t samples)
+{
+    RunSidecar s = StoppedRun();
+    s.Samples = samples;
+    s.FrameTimesS.reset();
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnUnusableSidecar,
+    ::testing::Values(
+        UnusableSidecar{"counting other samples", RunSidecarText(Counting(2700)),
+                        "it counts 2700 samples, the file holds 3"},
+        UnusableSidecar{"not JSON", "{\"format\": ", "not valid JSON: parse error at line 1, column 12: "
+                                                     "syntax error while parsing value - unexpected end of "
+                                                     "input; expected '[', '{', or a literal"},
+        UnusableSidecar{"another format", "{\"format\": \"geojson\"}",
+                        "not a run sidecar: 'format' is not \"necker-run\""}));
+
+// --- csv: the time axis ---------------------------------------------------
+
+TEST_F(RunDescription, CsvTimeIsTheSidecarsFrameTimesEvenWithFps)
+{
+    const std::string file = Recording("run", StoppedRun());
+    for (const auto& args : {std::vector<std::string>{"csv", file},
+                             std::vector<std::string>{"csv", file, "--fps", "60"}}) {
+        const ProgramRun run = RunNeckerData(args);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_THAT(run.Err, IsEmpty());
+        EXPECT_EQ(run.Out, "sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n"
+                           "0,0,0.1,0,0.1,0,0,0\n"
+                           "1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           "2,0.044445,0.3,0,0.2,0,0.1,0\n");
+    }
+}
+
+struct TimeCase {
+    std::string name;
+    std::optional<RunSidecar> sidecar;
+    std::vector<std::string> options;
+    std::vector<double> times;
+};
+
+void PrintTo(const TimeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CsvTimeWithoutFrameTimes : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(CsvTimeWithoutFrameTimes, IsSampleOverTheFrameRate)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.file("run.nck");
+    WriteFile(file, NckText(ThreeSamples));
+    if (GetParam().sidecar)
+        WriteFile(folder.file("run.json"), RunSidecarText(*GetParam().sidecar));
+    std::vector<std::string> args = {"csv", file};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+
+    const ProgramRun run = RunNeckerData(args);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_THAT(run.Err, IsEmpty());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[0], ::testing::StartsWith("sample,time_s,"));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Number(Fields(lines[i + 1], ',').at(1)), GetParam().times[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvTimeWithoutFrameTimes,
+    ::testing::Values(TimeCase{"the sidecar's rate", FrameRateOnly(45.0, 3), {}, {0.0, 1.0 / 45.0, 2.0 / 45.0}},
+                      TimeCase{"--fps alone", std::nullopt, {"--fps", "60"}, {0.0, 1.0 / 60.0, 2.0 / 60.0}},
+                      TimeCase{"--fps over the sidecar's rate", FrameRateOnly(45.0, 3), {"--fps", "12.5"},
+                               {0.0, 0.08, 0.16}}));
+
+// --- csv --long --------------------------------------------------------------
+
+const std::string LongHeader =
+    "file,participant,session,run,control_x,control_y,disturb_x,disturb_y,frame_rate,sample,"
+    "time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
+
+TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
+{
+    const std::string described = Recording("described", StoppedRun());
+    const std::string bare = Recording("bare", std::nullopt);
+    const ProgramRun run = RunNeckerData({"csv", "--long", described, bare});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, LongHeader
+                           + described + ",P07,2,3,true,false,true,false,45,0,0,0.1,0,0.1,0,0,0\n"
+                           + described + ",P07,2,3,true,false,true,false,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           + described + ",P07,2,3,true,false,true,false,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
+                           + bare + ",,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
+                           + bare + ",,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
+                           + bare + ",,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
+    EXPECT_EQ(run.Err, "necker-data: " + bare
+                           + ": no frame times or frame rate known, so time_s is left empty;"
+                             " give the frame rate with --fps F\n");
+}
+
+TEST_F(RunDescription, LongTableToAFileIsWhatItWritesOnStandardOutputAndSkipsABadFile)
+{
+    const std::string described = Recording("described", StoppedRun());
+    const std::string bad = Fixture("bad.nck", "");
+    const std::string bare = Recording("bare", std::nullopt);
+    const std::string output = folder.file("all.csv");
+    const ProgramRun run =
+        RunNeckerData({"csv", "--long", described, bad, bare, "--fps", "50", "-o", output});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": Read beyond end of file\n");
+    EXPECT_EQ(ReadFile(output), RunNeckerData({"csv", "--long", described, bare, "--fps", "50"}).Out);
+    // --fps is the frame rate of every file, and the time of the bare one.
+    EXPECT_THAT(ReadFile(output), HasSubstr(bare + ",,,,,,,,50,1,0.02,"));
+}
+
+// --- stats -----------------------------------------------------------------
+
+TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
+{
+    const std::string stopped = Recording("stopped", StoppedRun());
+    RunSidecar full = FrameRateOnly(45.0, 3);
+    full.RunLength = 3;
+    const std::string complete = Recording("complete", full);
+    const std::vector<std::string> lines = Lines(RunNeckerData({"stats", "--csv", stopped, complete}).Out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,no"));
+    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,no"));
+    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,yes")); // 3 / 45
+}
+
+// --- import ----------------------------------------------------------------
+
+TEST_F(RunDescription, ImportReadsTheCsvThatCsvWrites)
+{
+    const std::string original = Recording("run", StoppedRun());
+    const std::string csv = folder.file("run.csv");
+    ASSERT_EQ(RunNeckerData({"csv", original, "-o", csv}).ExitCode, 0);
+    ASSERT_THAT(ReadFile(csv), ::testing::StartsWith("sample,time_s,"));
+    const std::string copy = folder.file("copy.nck");
+    const ProgramRun run = RunNeckerData({"import", csv, copy});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(ReadFile(copy), ReadFile(original));
+}
+
+} // namespace
