@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "cli/FitCommand.h"
 #include "cli/ProgramName.h"
 
 #include <algorithm>
@@ -33,9 +34,11 @@ Commands:
   csv --long FILE... [-o OUT] [--fps F]
                                     write all recordings as one long table
   import IN.csv OUT.nck [--force]   make a recording from CSV
-  plot FILE --series LIST [--size WxH] -o OUT.png
+  plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
                                     draw a recording's plot as a PNG image
   stats FILE... [--csv]             tracking measures per axis
+  fit FILE... [--csv] [--fps F] [--max-delay MS]
+                                    fit a control model to each axis
 
 A recording's run sidecar, the file of the same name with the extension
 ".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
@@ -149,9 +152,15 @@ usage.
 )"};
 
 constexpr CommandHelp PlotHelp{"plot", R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png
+  or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
 Draw into a PNG image exactly the picture that View Data draws for FILE on a
 client area of W x H pixels: each selected series in its own band, in plot
 number order, with the window's colours. Needs no display.
+
+With --fit, draw over the band of each selected mouse series (5 MouseX,
+6 MouseY) the series of the control model fitted to that axis, as
+'necker-data fit' fits it, as a thin black line, so that the fit can be
+judged by eye. LIST must then hold a mouse series.
 
 LIST is plot numbers or series names separated by ",", such as 1,3,5 or
 AngleX,DistX (names in any case):
@@ -163,10 +172,13 @@ Options:
                       (default 1280x720)
   -o, --output OUT    the PNG file to write (required); it is replaced in
                       one step, never left half written
+      --fit           draw the fitted control model over the mouse bands
+      --fps F         the frame rate for the fit (default: the sidecar's)
+      --max-delay MS  the longest delay the fit tries (default 500)
   -h, --help          show this help and exit
 
-Exit status: 0 on success, 1 when FILE is bad or OUT cannot be written,
-2 on bad usage.
+Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit
+or OUT cannot be written, 2 on bad usage.
 )"};
 
 constexpr CommandHelp StatsHelp{"stats", R"(Usage: necker-data stats FILE... [--csv]
@@ -194,6 +206,56 @@ Options:
   -h, --help  show this help and exit
 
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+)"};
+
+constexpr CommandHelp FitHelp{"fit", R"(Usage: necker-data fit FILE... [--csv] [--fps F] [--max-delay MS]
+Fit a model of the participant's control to each axis of each ".nck" file and
+print its parameters, one row per file and axis (X and Y).
+
+The model, with m the recorded mouse angle, d the disturbance, fps the frame
+rate, k >= 0 the gain per second, L >= 0 the delay in whole samples and r the
+reference angle:
+  m^[0] = m[0]
+  m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
+It moves the mouse to hold the angle d + m at r, seeing the angle L samples
+late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample.
+
+Columns:
+  gain       k, per second
+  delay_ms   1000 L / fps
+  reference  r, radians
+  rms_error  root mean square of m^ - m, radians
+  r2         1 - sum (m^ - m)^2 / sum (m - mean m)^2
+  corr       Pearson correlation of m^ and m
+An axis whose mouse series is constant has nothing to fit: "n/a" in every
+measure. reference is "n/a" when the best gain is 0, where the model ignores
+it, and corr when m^ is constant.
+
+Method: every delay L from 0 to the longest within --max-delay is tried. For
+a given k and L the model is affine in r, so the best r and the error left
+follow in closed form from one run of the model. The gain is searched from 0
+up to the model's stability limit at that delay, fps * 2 sin(pi / (2 (2L + 1)))
+(120/s at L = 0 and 60 fps, 3.1/s at L = 30), beyond which m^ swings ever
+wider: first on a grid of 25 gains, denser towards 0, then by golden-section
+search between the grid's best gain and its neighbours. The delay with the
+least error wins, the shorter one on a tie.
+
+The frame rate is F of --fps when given, else the frame_rate of the file's
+run sidecar (the same name with ".json"). A file with neither is an error;
+the other files are still fitted.
+
+Options:
+      --csv           print CSV (header file,axis,gain,delay_ms,reference,
+                      rms_error,r2,corr; numbers in full precision) instead of
+                      a table
+      --fps F         the frame rate, frames per second (above 0, at most
+                      1000); it wins over the sidecars' frame rates
+      --max-delay MS  the longest delay tried, in milliseconds, 0 to 60000
+                      (default 500)
+  -h, --help          show this help and exit
+
+Exit status: 0 when every file is fitted, 1 when a file is bad or has no
+frame rate, 2 on bad usage.
 )"};
 
 // The command line is wrong: said on stderr with a pointer to the help.
@@ -305,6 +367,7 @@ struct Context {
 };
 
 constexpr double MaxFrameRate = 1000.0;
+constexpr double MaxDelayMs = 60000.0;
 
 // A number in C-locale notation within [least, most]; `aboveLeast` excludes least.
 std::optional<double> ParseBoundedNumber(std::string_view text, double least, double most,
@@ -328,6 +391,17 @@ std::optional<double> FpsOption(const ParsedArguments& parsed)
     if (!fps)
         throw UsageError("invalid frame rate '" + *text + "': give frames per second above 0, at most 1000");
     return fps;
+}
+
+double MaxDelayOption(const ParsedArguments& parsed)
+{
+    const std::optional<std::string> text = Option(parsed, "max-delay");
+    if (!text)
+        return 500.0;
+    const std::optional<double> delay = ParseBoundedNumber(*text, 0.0, MaxDelayMs, false);
+    if (!delay)
+        throw UsageError("invalid delay '" + *text + "': give milliseconds from 0 to 60000");
+    return *delay;
 }
 
 int RunInfo(const ParsedArguments& parsed, const Context& context)
@@ -413,6 +487,16 @@ int RunPlot(const ParsedArguments& parsed, const Context& context)
         request.Height = parsedSize->Height;
     }
 
+    request.Fit = Option(parsed, "fit").has_value();
+    if (request.Fit) {
+        if (!request.Series.test(5) && !request.Series.test(6))
+            throw UsageError("option '--fit' draws over the mouse series: give 5 (MouseX) or 6 (MouseY) in '--series'");
+        request.Fps = FpsOption(parsed);
+        request.MaxDelayMs = MaxDelayOption(parsed);
+    } else if (Option(parsed, "fps") || Option(parsed, "max-delay")) {
+        throw UsageError("options '--fps' and '--max-delay' are for '--fit'");
+    }
+
     const std::optional<std::string> output = Option(parsed, "output");
     if (!output || output->empty())
         throw UsageError("option '-o OUT.png' is required");
@@ -425,6 +509,17 @@ int RunStats(const ParsedArguments& parsed, const Context& context)
     ExpectArguments(parsed, 1, Unlimited, "FILE");
     return StatsCommand(parsed.Positional, Option(parsed, "csv").has_value(), context.Out,
                         context.Err);
+}
+
+int RunFit(const ParsedArguments& parsed, const Context& context)
+{
+    ExpectArguments(parsed, 1, Unlimited, "FILE");
+    FitRequest request;
+    request.Files = parsed.Positional;
+    request.Csv = Option(parsed, "csv").has_value();
+    request.Fps = FpsOption(parsed);
+    request.MaxDelayMs = MaxDelayOption(parsed);
+    return FitCommand(request, context.Out, context.Err);
 }
 
 struct Command {
@@ -441,8 +536,16 @@ const std::vector<Command>& Commands()
          {{"output", 'o', true}, {"output-dir", 'd', true}, {"long", 0, false}, {"fps", 0, true}},
          RunCsv},
         {ImportHelp, {{"force", 'f', false}}, RunImport},
-        {PlotHelp, {{"series", 's', true}, {"size", 0, true}, {"output", 'o', true}}, RunPlot},
+        {PlotHelp,
+         {{"series", 's', true},
+          {"size", 0, true},
+          {"output", 'o', true},
+          {"fit", 0, false},
+          {"fps", 0, true},
+          {"max-delay", 0, true}},
+         RunPlot},
         {StatsHelp, {{"csv", 0, false}}, RunStats},
+        {FitHelp, {{"csv", 0, false}, {"fps", 0, true}, {"max-delay", 0, true}}, RunFit},
     };
     return commands;
 }

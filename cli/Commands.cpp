@@ -2,6 +2,7 @@
 
 #include "cli/CsvText.h"
 #include "cli/ExitCode.h"
+#include "cli/FitCommand.h"
 #include "cli/LongTable.h"
 #include "cli/Messages.h"
 #include "cli/OutputFile.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr std::string_view NotAvailable = "n/a";
+constexpr int ModelPenWidth = 1;
 
 // Writes `contents` as the file `path`, replaced in one step; false after
 // saying on `err` why it could not be.
@@ -211,6 +213,36 @@ std::string StatsTable(const std::vector<StatsRow>& rows)
     return TextTable(StatsColumns, cells, 2);
 }
 
+// --- plot ------------------------------------------------------------------
+
+// The fitted models as lines over the mouse bands of `geometry`. False after
+// saying why when the frame rate is unknown.
+bool AddModelLines(PlotGeometry& geometry, const Recording& recording, const PlotRequest& request,
+                   std::ostream& err)
+{
+    const std::optional<double> rate = FrameRate(recording, request.Fps);
+    if (!rate) {
+        Complain(err, recording.File, NoFrameRateMessage(recording.File));
+        return false;
+    }
+    for (const PlotBand& band : geometry.Bands) {
+        if (band.PlotNumber != 5 && band.PlotNumber != 6)
+            continue;
+        const Axis axis = band.PlotNumber == 5 ? Axis::X : Axis::Y;
+        const std::optional<ControlModelFit> fit =
+            FitAxis(recording.Samples, axis, *rate, request.MaxDelayMs);
+        if (!fit) {
+            Complain(err, recording.File,
+                     std::string(SeriesName(band.PlotNumber)) + " is constant: no model to draw");
+            continue;
+        }
+        geometry.Lines.push_back(ComputePlotLine(geometry, band,
+                                                 AxisModel(recording.Samples, axis, *fit, *rate),
+                                                 Black, ModelPenWidth));
+    }
+    return true;
+}
+
 } // namespace
 
 int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -369,8 +401,10 @@ int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostr
     const std::optional<Recording> recording = LoadRecording(request.File, err);
     if (!recording)
         return ExitDataProblem;
-    const PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples,
-                                                      PlotColourTable, request.Width, request.Height);
+    PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples, PlotColourTable,
+                                                request.Width, request.Height);
+    if (request.Fit && !AddModelLines(geometry, *recording, request, err))
+        return ExitDataProblem;
     std::string png;
     try {
         png = render(geometry);

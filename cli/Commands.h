@@ -54,5 +54,6 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
 using PngRenderer = std::function<std::string(const PlotGeometry&)>;
 
 // Lays the file's plot out as the window does for request.Series on a client
-// area of request.Width x request.Height, renders it and saves the image.
+// area of request.Width x request.Height, with the fitted models over the
+// mouse bands when asked, renders it and saves the image.
 int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& err);

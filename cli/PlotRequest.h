@@ -14,6 +14,9 @@ struct PlotRequest {
     int Width = 1280;
     int Height = 720;
     std::string Output;
+    bool Fit = false; // the fitted control model over each mouse band
+    std::optional<double> Fps; // for the fit; else the sidecar's frame rate
+    double MaxDelayMs = 500.0;
 };
 
 // The largest side of a plot image: far beyond any screen, and small enough

@@ -1,13 +1,20 @@
-// necker-data with run sidecars: the run's description, its time axis and the
-// long table, run as a script runs the tool.
+// necker-data with run sidecars: the run's description, its time axis, the
+// long table and the fitted control model, run as a script runs the tool.
 #include "RunProgram.h"
 #include "ToolText.h"
 
+#include "cli/ControlModelFit.h"
 #include "data/RunSidecar.h"
+#include "data/WriteDataFile.h"
+#include "support/WanderingDisturbance.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <iterator>
 
 namespace {
 
@@ -269,6 +276,127 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
     EXPECT_THAT(lines[1], EndsWith(",3,0.0667,no"));
     EXPECT_THAT(lines[2], EndsWith(",3,0.0667,no"));
     EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,yes")); // 3 / 45
+}
+
+// --- fit -------------------------------------------------------------------
+
+constexpr double ModelFps = 45.0;
+constexpr double ModelGain = 5.0;
+constexpr int ModelDelay = 8;
+constexpr double ModelReference = -0.3;
+
+// A full 45 fps run whose X mouse follows the control model and whose Y mouse
+// stands still, saved with three decimals.
+std::string ModelRunText()
+{
+    const std::size_t n = 2700;
+    const std::vector<double> d = WanderingDisturbance(n, ModelFps, 21);
+    const std::vector<double> m =
+        SimulateControlModel(d, 0.0, ModelGain, ModelDelay, ModelReference, ModelFps);
+    std::vector<TSample> samples(n);
+    for (std::size_t i = 0; i < n; ++i)
+        samples[i] = {d[i] + m[i], 0.2, d[i], 0.0, m[i], 0.2};
+    return DataFileText(samples);
+}
+
+const std::string FitHeader = "file,axis,gain,delay_ms,reference,rms_error,r2,corr";
+
+TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
+{
+    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    const std::string file = Fixture("model.nck", ModelRunText());
+    const ProgramRun run = RunNeckerData({"fit", "--csv", file});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, IsEmpty());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], FitHeader);
+
+    const std::vector<std::string> x = Fields(lines[1], ',');
+    ASSERT_EQ(x.size(), 8u);
+    EXPECT_EQ(x[0], file);
+    EXPECT_EQ(x[1], "X");
+    EXPECT_NEAR(Number(x[2]), ModelGain, 0.1 * ModelGain);
+    EXPECT_NEAR(Number(x[3]), 1000.0 * ModelDelay / ModelFps, 1000.0 / ModelFps);
+    EXPECT_NEAR(Number(x[4]), ModelReference, 0.02);
+    EXPECT_LT(Number(x[5]), 0.01);
+    EXPECT_GT(Number(x[6]), 0.9);
+    EXPECT_GT(Number(x[7]), 0.95);
+    EXPECT_EQ(lines[2], file + ",Y,n/a,n/a,n/a,n/a,n/a,n/a"); // the Y mouse stood still
+}
+
+TEST_F(RunDescription, FitsFpsWinsOverTheSidecars)
+{
+    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    const std::string file = Fixture("model.nck", ModelRunText());
+    const std::vector<std::string> lines = Lines(RunNeckerData({"fit", "--csv", "--fps", "90", file}).Out);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<std::string> x = Fields(lines[1], ',');
+    ASSERT_EQ(x.size(), 8u);
+    // The same samples: the same delay in samples, each now 1/90 s long, and
+    // the gain per second doubled with the frames per second.
+    EXPECT_NEAR(Number(x[3]), 1000.0 * ModelDelay / 90.0, 1000.0 / 90.0);
+    EXPECT_NEAR(Number(x[2]), 2.0 * ModelGain, 0.2 * ModelGain);
+}
+
+TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
+{
+    const std::string bare = Fixture("bare.nck", ModelRunText());
+    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    const std::string described = Fixture("model.nck", ModelRunText());
+    const ProgramRun run = RunNeckerData({"fit", bare, described});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + bare + ": no frame rate known: give it with --fps F, or keep "
+                           "the run's sidecar '" + folder.file("bare.json") + "' beside the file\n");
+    // The other file is still fitted: a header and its two axes.
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    std::istringstream header(lines[0]);
+    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(header), {}),
+              (std::vector<std::string>{"file", "axis", "gain", "delay_ms", "reference", "rms_error", "r2", "corr"}));
+    std::istringstream y(lines[2]);
+    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(y), {}),
+              (std::vector<std::string>{described, "Y", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a"}));
+}
+
+// --- plot --fit ------------------------------------------------------------
+
+TEST_F(RunDescription, PlotFitAddsOnlyAThinBlackLineOverTheMouseBand)
+{
+    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    const std::string file = Fixture("model.nck", ModelRunText());
+    const std::string plain = folder.file("plain.png");
+    const std::string fitted = folder.file("fitted.png");
+    ASSERT_EQ(RunNeckerData({"plot", file, "-s", "3,5", "--size", "900x600", "-o", plain}).ExitCode, 0);
+    const ProgramRun run =
+        RunNeckerData({"plot", file, "-s", "3,5", "--size", "900x600", "--fit", "-o", fitted});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_THAT(run.Err, IsEmpty());
+
+    const QImage before(QString::fromStdString(plain), "PNG");
+    const QImage after(QString::fromStdString(fitted), "PNG");
+    ASSERT_EQ(before.size(), after.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            ++changed;
+            // Antialiasing may grey the line's edges, but it is black-ish.
+            const QColor c = after.pixelColor(x, y);
+            ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 900); // a line across the whole width
+}
+
+TEST_F(RunDescription, PlotFitWithoutAFrameRateWritesNoImage)
+{
+    const std::string file = Fixture("bare.nck", ModelRunText());
+    const ProgramRun run = RunNeckerData({"plot", file, "-s", "5", "--fit", "-o", folder.file("out.png")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Err, HasSubstr(": no frame rate known: give it with --fps F"));
+    EXPECT_THAT(folder.entries(), ::testing::ElementsAre("bare.nck"));
 }
 
 // --- import ----------------------------------------------------------------

@@ -76,10 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"import", "--help"},
                       std::vector<std::string>{"plot", "--bogus", "--help"},
                       std::vector<std::string>{"stats", "--help"},
+                      std::vector<std::string>{"fit", "--help"},
                       std::vector<std::string>{"help", "stats"}));
 
 TEST(Help, OfACommandDescribesThatCommand)
 {
+    EXPECT_THAT(RunNeckerData({"fit", "--help"}).Out, HasSubstr("golden-section"));
     EXPECT_THAT(RunNeckerData({"plot", "--help"}).Out,
                 StartsWith("Usage: necker-data plot FILE --series LIST"));
     EXPECT_THAT(RunNeckerData({"info", "--help"}).Out, HasSubstr("population standard deviation"));
@@ -120,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"csv", "a.nck", "--fps", "0"},
                       std::vector<std::string>{"csv", "a.nck", "--fps", "fast"},
                       std::vector<std::string>{"csv", "a.nck", "--fps", "nan"},
-                      std::vector<std::string>{"csv", "a.nck", "--fps", "1001"}));
+                      std::vector<std::string>{"csv", "a.nck", "--fps", "1001"},
+                      std::vector<std::string>{"fit"},
+                      std::vector<std::string>{"fit", "a.nck", "--fps", "fast"},
+                      std::vector<std::string>{"fit", "a.nck", "--max-delay", "-1"},
+                      std::vector<std::string>{"fit", "a.nck", "--max-delay", "60001"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "1,3", "--fit", "-o", "a.png"},
+                      std::vector<std::string>{"plot", "a.nck", "--series", "5", "--fps", "60", "-o", "a.png"}));
 
 // --- info ----------------------------------------------------------------
 

@@ -1,0 +1,127 @@
+#include "cli/FitCommand.h"
+
+#include "cli/CsvText.h"
+#include "cli/ExitCode.h"
+#include "cli/Messages.h"
+#include "cli/ShortestDecimal.h"
+#include "cli/TextTable.h"
+#include "data/ReadRunSidecar.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr std::string_view NotAvailable = "n/a";
+
+struct FitRow {
+    std::string File;
+    char Axis = 'X';
+    std::optional<ControlModelFit> Fit;
+};
+
+std::vector<double> Series(std::span<const TSample> samples, int plotNumber)
+{
+    std::vector<double> values(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        values[i] = SeriesValue(samples[i], plotNumber);
+    return values;
+}
+
+int MousePlot(Axis axis) { return axis == Axis::X ? 5 : 6; }
+int DisturbancePlot(Axis axis) { return axis == Axis::X ? 3 : 4; }
+
+template <typename Format>
+std::vector<std::string> RowCells(const FitRow& row, Format format)
+{
+    std::vector<std::string> cells = {row.File, std::string(1, row.Axis)};
+    const auto optional = [&](const std::optional<double>& value) {
+        return value ? format(*value) : std::string(NotAvailable);
+    };
+    if (!row.Fit) {
+        cells.resize(8, std::string(NotAvailable));
+        return cells;
+    }
+    const ControlModelFit& fit = *row.Fit;
+    for (const std::string& cell : {format(fit.Gain), format(fit.DelayMs), optional(fit.Reference),
+                                    format(fit.RmsError), format(fit.R2), optional(fit.Corr)})
+        cells.push_back(cell);
+    return cells;
+}
+
+const std::vector<std::string> Columns = {"file",      "axis", "gain", "delay_ms",
+                                          "reference", "rms_error", "r2", "corr"};
+
+std::string FitCsv(const std::vector<FitRow>& rows)
+{
+    std::string text;
+    for (std::size_t c = 0; c < Columns.size(); ++c)
+        text += (c ? "," : "") + Columns[c];
+    text += '\n';
+    for (const FitRow& row : rows) {
+        std::vector<std::string> cells = RowCells(row, [](double v) { return ShortestDecimal(v); });
+        cells[0] = CsvField(cells[0]);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            text += (c ? "," : "") + cells[c];
+        text += '\n';
+    }
+    return text;
+}
+
+std::string FitTable(const std::vector<FitRow>& rows)
+{
+    std::vector<std::vector<std::string>> cells;
+    for (const FitRow& row : rows)
+        cells.push_back(RowCells(row, [](double v) { return RoundedDecimal(v); }));
+    return TextTable(Columns, cells, 2);
+}
+
+} // namespace
+
+std::optional<ControlModelFit> FitAxis(std::span<const TSample> samples, Axis axis,
+                                       double frameRate, double maxDelayMs)
+{
+    return FitControlModel(Series(samples, MousePlot(axis)), Series(samples, DisturbancePlot(axis)),
+                           frameRate, DelaySamples(maxDelayMs, frameRate));
+}
+
+std::vector<double> AxisModel(std::span<const TSample> samples, Axis axis,
+                              const ControlModelFit& fit, double frameRate)
+{
+    const double firstMouse = samples.empty() ? 0.0 : SeriesValue(samples[0], MousePlot(axis));
+    return SimulateControlModel(Series(samples, DisturbancePlot(axis)), firstMouse, fit.Gain,
+                                fit.Delay, fit.Reference.value_or(0.0), frameRate);
+}
+
+std::string NoFrameRateMessage(const std::string& file)
+{
+    return "no frame rate known: give it with --fps F, or keep the run's sidecar '"
+           + RunSidecarPath(file) + "' beside the file";
+}
+
+int FitCommand(const FitRequest& request, std::ostream& out, std::ostream& err)
+{
+    int exitCode = ExitSuccess;
+    std::vector<FitRow> rows;
+    for (const std::string& file : request.Files) {
+        const std::optional<Recording> recording = LoadRecording(file, err);
+        if (!recording) {
+            exitCode = ExitDataProblem;
+            continue;
+        }
+        const std::optional<double> rate = FrameRate(*recording, request.Fps);
+        if (!rate) {
+            Complain(err, file, NoFrameRateMessage(file));
+            exitCode = ExitDataProblem;
+            continue;
+        }
+        for (const Axis axis : {Axis::X, Axis::Y}) {
+            rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
+                            FitAxis(recording->Samples, axis, *rate, request.MaxDelayMs)});
+        }
+    }
+    if (request.Csv)
+        out << FitCsv(rows);
+    else if (!rows.empty())
+        out << FitTable(rows);
+    return exitCode;
+}
