@@ -19,6 +19,9 @@ constexpr std::string_view Format = "necker-run";
 // refusing it early keeps a hostile file from building a deep tree.
 constexpr int MaxDepth = 8;
 constexpr double MicrosecondsPerSecond = 1e6;
+// Far above any screen's: a frame rate beyond it is a mistake, and would make
+// the times and delays worked out from it meaningless.
+constexpr double MaxFrameRate = 1000.0;
 
 template <typename T>
 OrderedJson Nullable(const std::optional<T>& value)
@@ -104,11 +107,12 @@ public:
 
     double Number(std::string_view field) const { return NumberOf(At(field), Name(field)); }
 
-    std::optional<double> OptionalPositiveNumber(std::string_view field) const
+    // Above 0 and at most `most`.
+    std::optional<double> OptionalRate(std::string_view field, double most) const
     {
         const std::optional<double> value = OptionalNumber(field);
-        if (value && !(*value > 0.0))
-            Invalid(Name(field) + " must be above 0");
+        if (value && !(*value > 0.0 && *value <= most))
+            Invalid(Name(field) + " must be above 0 and at most " + std::to_string(static_cast<int>(most)));
         return value;
     }
 
@@ -354,7 +358,7 @@ RunSidecar ParseRunSidecar(std::string_view text)
     sidecar.Participant = fields.OptionalText("participant");
     sidecar.Session = fields.OptionalText("session");
     sidecar.Run = fields.OptionalCount("run");
-    sidecar.FrameRate = fields.OptionalPositiveNumber("frame_rate");
+    sidecar.FrameRate = fields.OptionalRate("frame_rate", MaxFrameRate);
     sidecar.RunLength = fields.OptionalCount("run_length");
     sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");
     sidecar.ControlX = fields.OptionalBoolean("control_x");

@@ -78,10 +78,10 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some.
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
-// object, a newer format version, a field missing or of the wrong type (an
-// integer where a count belongs, a positive frame rate, finite numbers,
-// strings without control characters), or frame times that do not number
-// `samples`.
+// object, a newer format version, a field missing or of the wrong type (a
+// whole number where a count belongs, a frame rate above 0 and at most 1000,
+// finite numbers, strings without control characters), or frame times that do
+// not number `samples`.
 RunSidecar ParseRunSidecar(std::string_view text);
 
 // A sidecar's format version this program writes and reads.
