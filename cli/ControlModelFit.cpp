@@ -160,7 +160,10 @@ double StableGainLimit(int delay, double frameRate)
 int DelaySamples(double maxDelayMs, double frameRate)
 {
     // The small margin keeps 500 ms at 60 fps at 30 samples despite rounding.
-    return static_cast<int>(std::floor(maxDelayMs * frameRate / 1000.0 + 1e-9));
+    const double samples = std::floor(maxDelayMs * frameRate / 1000.0 + 1e-9);
+    // A frame rate from a foreign sidecar may be absurd; the count must still fit.
+    constexpr double Largest = std::numeric_limits<int>::max();
+    return samples >= 0.0 ? static_cast<int>(std::min(samples, Largest)) : 0;
 }
 
 std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -129,6 +130,8 @@ TEST(DelaySamples, IsTheWholeSamplesWithinTheDelay)
     EXPECT_EQ(DelaySamples(500.0, 45.0), 22);
     EXPECT_EQ(DelaySamples(500.0, 15.0), 7);
     EXPECT_EQ(DelaySamples(0.0, 60.0), 0);
+    EXPECT_EQ(DelaySamples(500.0, 1e300), std::numeric_limits<int>::max()); // a foreign sidecar's
+
 }
 
 } // namespace
