@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
-#include "experiment/Sample.h"
+#include "core/Sample.h"
 
 #include <iosfwd>
 #include <optional>

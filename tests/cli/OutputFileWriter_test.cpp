@@ -1,7 +1,7 @@
 // The output written piece by piece (csv --long -o): never a partial file.
 #include "cli/OutputFile.h"
 #include "data/DataFileError.h"
-#include "data/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
