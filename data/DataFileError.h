@@ -3,11 +3,18 @@
 #include <stdexcept>
 #include <string>
 
-// A data file could not be read or written. what() is the text for the error
-// box, written for the experimenter rather than for a programmer.
+// A data file could not be read or written. Message() is the text for the
+// error box, written for the experimenter rather than for a programmer; it is
+// a std::string, so that nothing in it is lost on the way to the box. what()
+// holds the same text for handlers that know only std::exception.
 class DataFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataFileError(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The short text for a failed file operation, by errno: "File not found",

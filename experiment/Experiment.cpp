@@ -5,6 +5,7 @@
 #include "core/ClearScreen.h"
 #include "core/Clock.h"
 #include "core/PlotColours.h"
+#include "data/DataFileError.h"
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
@@ -94,6 +95,9 @@ void Experiment::RunFrameWork()
 
     try {
         DispatchState();
+    } catch (const DataFileError& error) {
+        // Its message may quote bytes of the file; what() would end at a NUL.
+        dialogs_.ShowError(ErrorBoxText(error.Message()));
     } catch (const std::exception& error) {
         dialogs_.ShowError(ErrorBoxText(error.what()));
     }

@@ -1,5 +1,7 @@
 #include "experiment/Experiment.h"
 
+#include "data/DataFileError.h"
+
 #include "support/FakeClock.h"
 #include "support/FakeControls.h"
 #include "support/FakeDialogs.h"
@@ -203,6 +205,29 @@ TEST_F(ExperimentTest, AFailedFrameIsShownAndRepeated)
     frame(); // the dialog is asked again; this time it is cancelled
     EXPECT_EQ(dialogs.openAsked, 2);
     EXPECT_EQ(state().RunState, rsViewing);
+}
+
+// A data-file message may hold any byte; a NUL must not end it early.
+TEST(ExperimentErrors, ADataFileMessageReachesTheBoxWhole)
+{
+    class FailingOpen : public FakeDialogs {
+    public:
+        std::optional<std::string> AskOpenFileName() override
+        {
+            throw DataFileError(std::string("'4.0\0x' is bad", 14));
+        }
+    } dialogs;
+    RecordingCanvas canvas(800, 600);
+    FakeClock clock;
+    FakeControls controls;
+    Experiment experiment(canvas, clock, dialogs, controls);
+    experiment.InitNecker();
+    experiment.RunFrameWork();
+    experiment.State().PlotSet.set(1);
+    experiment.ViewDataClick();
+    experiment.RunFrameWork();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], std::string("'4.0\0x' is bad.", 15));
 }
 
 TEST_F(ExperimentTest, UnknownRunStateDoesNothing)

@@ -1,0 +1,116 @@
+#include "data/MessageText.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t MaxShown = 40;
+constexpr std::string_view Ellipsis = "…";
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
+// when its first byte does not begin one (overlong forms, surrogates and
+// values beyond U+10FFFF included).
+std::size_t SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range allowed for the second byte
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!IsContinuation(byte(i)))
+            return 0;
+    return length;
+}
+
+std::string HexEscape(unsigned char byte)
+{
+    constexpr char digits[] = "0123456789abcdef";
+    return {'\\', 'x', digits[byte >> 4], digits[byte & 0x0f]};
+}
+
+// How the character at the start of `text` is shown, and how many bytes of
+// `text` it takes. `width` is how many characters it counts for.
+struct Shown {
+    std::string text;
+    std::size_t bytes;
+    std::size_t width;
+};
+
+Shown ShowFirst(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        switch (lead) {
+        case '\0':
+            return {"\\0", 1, 2};
+        case '\t':
+            return {"\\t", 1, 2};
+        case '\n':
+            return {"\\n", 1, 2};
+        case '\r':
+            return {"\\r", 1, 2};
+        case '\\':
+            return {"\\\\", 1, 2};
+        default:
+            if (lead < 0x20 || lead == 0x7f)
+                return {HexEscape(lead), 1, 4};
+            return {std::string(1, text[0]), 1, 1};
+        }
+    }
+    const std::size_t length = SequenceLength(text);
+    if (length == 0)
+        return {HexEscape(lead), 1, 4};
+    // C1 controls (U+0080 to U+009F) start terminal sequences too.
+    if (lead == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0) {
+        constexpr char digits[] = "0123456789abcdef";
+        const auto code = static_cast<unsigned char>(text[1]);
+        return {std::string("\\u00") + digits[code >> 4] + digits[code & 0x0f], 2, 6};
+    }
+    return {std::string(text.substr(0, length)), length, 1};
+}
+
+} // namespace
+
+std::string QuotedForMessage(std::string_view text)
+{
+    std::string quoted = "'";
+    std::size_t width = 0;
+    while (!text.empty()) {
+        const Shown next = ShowFirst(text);
+        if (width + next.width > MaxShown) {
+            quoted += Ellipsis;
+            break;
+        }
+        quoted += next.text;
+        width += next.width;
+        text.remove_prefix(next.bytes);
+    }
+    quoted += '\'';
+    return quoted;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` in single quotes, as a message quotes a field or a file name: at most
+// 40 characters of it, with "…" after a cut, so that a field of a gigabyte
+// still gives a message of one line. Control characters, backslashes and bytes
+// that are not UTF-8 are written as escapes ("\0", "\n", "\x1b", "\\",
+// "\u0085"), so that nothing quoted can cut a message short, break its line or
+// drive the terminal it is printed on. An escape counts with its full length
+// and is never cut in two; neither is a multi-byte character.
+std::string QuotedForMessage(std::string_view text);

@@ -1,0 +1,64 @@
+#include "data/MessageText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct QuoteCase {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuotedText : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuotedText, IsShortSafeAndReadable)
+{
+    EXPECT_EQ(QuotedForMessage(GetParam().text), GetParam().quoted);
+}
+
+const std::string Forty(40, 'a');
+const std::string ThirtyNine(39, 'a');
+const std::string ThirtyEight(38, 'a');
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedText,
+    testing::Values(
+        QuoteCase{"Plain", "abc", "'abc'"},
+        QuoteCase{"Empty", "", "''"},
+        QuoteCase{"FortyCharactersStayWhole", Forty, "'" + Forty + "'"},
+        QuoteCase{"LongerIsCutAtForty", Forty + "bbbbbbbbbb", "'" + Forty + "…'"},
+        QuoteCase{"AMegabyteIsCutAtForty", std::string(1 << 20, 'a'), "'" + Forty + "…'"},
+        QuoteCase{"Nul", "4.0\0x"s, "'4.0\\0x'"},
+        QuoteCase{"Escape", "\x1b[31mred", "'\\x1b[31mred'"},
+        QuoteCase{"LineBreaks", "a\nb\rc\td", "'a\\nb\\rc\\td'"},
+        QuoteCase{"Delete", "a\x7f", "'a\\x7f'"},
+        QuoteCase{"BackslashIsDoubled", "a\\0", "'a\\\\0'"},
+        QuoteCase{"ValidUtf8StaysAsItIs", "Grüße €𝄞", "'Grüße €𝄞'"},
+        QuoteCase{"InvalidByte", "a\xff" "b", "'a\\xffb'"},
+        QuoteCase{"LoneContinuationByte", "\x80", "'\\x80'"},
+        QuoteCase{"TruncatedSequenceAtTheEnd", "a\xe2\x82", "'a\\xe2\\x82'"},
+        QuoteCase{"OverlongSlash", "\xc0\xaf", "'\\xc0\\xaf'"},
+        QuoteCase{"Surrogate", "\xed\xa0\x80", "'\\xed\\xa0\\x80'"},
+        QuoteCase{"BeyondUnicode", "\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},
+        QuoteCase{"C1Control", "a\xc2\x9b" "2J", "'a\\u009b2J'"},
+        // A multi-byte character counts as one and is never split.
+        QuoteCase{"MultiByteAsTheFortiethCharacter", ThirtyNine + "é", "'" + ThirtyNine + "é'"},
+        QuoteCase{"MultiByteJustBeforeTheCut", ThirtyNine + "éb", "'" + ThirtyNine + "é…'"},
+        QuoteCase{"FourByteCharacterAtTheCut", Forty + "𝄞", "'" + Forty + "…'"},
+        // An escape counts with its length and is not cut in two.
+        QuoteCase{"EscapeThatWouldCrossTheCut", ThirtyEight + "\x1b", "'" + ThirtyEight + "…'"},
+        QuoteCase{"NulBytesFillTheCut", std::string(100, '\0'),
+                  "'\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0…'"}),
+    [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
+
+} // namespace
