@@ -1,18 +1,96 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// A field of a ".nck" file as a real number: optional spaces, an optional "+"
-// or "-", digits holding at most one "." (".5" and "5." are numbers), then
-// optionally "E" or "e", an optional sign and at least one digit; nothing
-// after. The point is always "." whatever the locale. An empty field is 0.
-// A value too small for a double becomes 0 or a denormal.
-// Throws DataFileError: "'<field>' is not a valid floating point value", or
-// "Floating point overflow" for a value too large for a double.
-double ParseReal(std::string_view field);
+// The start of a field, kept for the message that refuses it. Enough bytes are
+// kept that QuotedForMessage always cuts them, so a field longer than this
+// shows that it goes on.
+class FieldStart {
+public:
+    static constexpr std::size_t Kept = 256;
+
+    void Append(std::string_view piece);
+    bool Full() const { return text_.size() == Kept; }
+    // The field in quotes, as messages show it.
+    std::string Quoted() const;
+
+private:
+    std::string text_;
+};
+
+// A real-number field of a ".nck" file, fed in pieces as it is read, so that a
+// field of any length is read in bounded memory. The syntax: optional spaces,
+// an optional "+" or "-", digits holding at most one "." (".5" and "5." are
+// numbers), then optionally "E" or "e", an optional sign and at least one
+// digit; nothing after. The point is always "." whatever the locale. An empty
+// field is 0.
+//
+// The value is the double nearest to the exact decimal value, however many
+// digits and however long an exponent; a value too small for a double becomes
+// 0 or a denormal.
+class RealField {
+public:
+    void Append(std::string_view piece);
+    // The field is malformed and enough of it is kept to say so: the rest need
+    // not be read.
+    bool Refused() const { return malformed_ && start_.Full(); }
+    // Throws DataFileError: "'<field>' is not a valid floating point value",
+    // or "Floating point overflow" for a value too large for a double.
+    double Value() const;
+
+private:
+    // Enough significant digits to round correctly: beyond these, only
+    // whether any further digit is non-zero can matter.
+    static constexpr std::size_t KeptDigits = 800;
+
+    enum class Part : uint8_t { Spaces, Mantissa, ExponentMark, ExponentSign, ExponentDigits };
+
+    void Take(char c);
+
+    FieldStart start_;
+    Part part_ = Part::Spaces;
+    bool empty_ = true;
+    bool malformed_ = false;
+    bool negative_ = false;
+    bool seenPoint_ = false;
+    bool seenDigit_ = false;
+    bool negativeExponent_ = false;
+    // The significant digits d1 d2 ... (leading zeros dropped) read as
+    // 0.d1d2... × 10^(scale_ + exponent_).
+    std::array<char, KeptDigits> digits_; // only the first digitCount_ are set
+    std::size_t digitCount_ = 0;
+    bool droppedNonZero_ = false;
+    int64_t scale_ = 0;
+    int64_t exponent_ = 0;
+};
 
 // The count field: optional spaces, an optional sign, at least one digit and
-// nothing after, within the range of a 32-bit integer.
-// Throws DataFileError "'<field>' is not a valid integer value" otherwise.
+// nothing after, within the range of a 32-bit integer. Fed in pieces like
+// RealField.
+class IntegerField {
+public:
+    void Append(std::string_view piece);
+    bool Refused() const { return malformed_ && start_.Full(); }
+    // Throws DataFileError "'<field>' is not a valid integer value".
+    int32_t Value() const;
+
+private:
+    enum class Part : uint8_t { Spaces, Digits };
+
+    void Take(char c);
+
+    FieldStart start_;
+    Part part_ = Part::Spaces;
+    bool malformed_ = false;
+    bool negative_ = false;
+    bool seenDigit_ = false;
+    int64_t magnitude_ = 0;
+};
+
+// A whole field at once, by the rules above.
+double ParseReal(std::string_view field);
 int32_t ParseInteger(std::string_view field);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"SpaceBeforeComma", "1\r\n1 ,2,3,4,5,6\r\n", {},
                    "'1 ' is not a valid floating point value"},
         ReaderCase{"TabStaysInField", "1\r\n1\t,2,3,4,5,6\r\n", {},
-                   "'1\t' is not a valid floating point value"},
+                   "'1\\t' is not a valid floating point value"},
         ReaderCase{"EmptyFieldIsZero", "1\r\n1,,3,4,5,\r\n", {{1, 0, 3, 4, 5, 0}}, ""},
         ReaderCase{"MalformedNumber", "1\r\n1,2,3,4,abc,6\r\n", {},
                    "'abc' is not a valid floating point value"},
@@ -152,6 +152,134 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"inf", std::nullopt}, NumberCase{"NAN", std::nullopt},
                     NumberCase{"1d", std::nullopt}, NumberCase{"1 ", std::nullopt},
                     NumberCase{"1 2", std::nullopt}));
+
+// Digits and exponents of any length give the exact value's nearest double,
+// or overflow, or underflow.
+struct LongNumberCase {
+    const char* name;
+    std::string field;
+    std::optional<double> value; // nothing: "Floating point overflow"
+};
+
+void PrintTo(const LongNumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongNumbers : public testing::TestWithParam<LongNumberCase> {};
+
+TEST_P(LongNumbers, ReadExactly)
+{
+    const LongNumberCase& c = GetParam();
+    if (!c.value) {
+        try {
+            ParseReal(c.field);
+            FAIL() << "no overflow";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.Message(), "Floating point overflow");
+        }
+        return;
+    }
+    const double value = ParseReal(c.field);
+    EXPECT_EQ(value, *c.value);
+    EXPECT_EQ(std::signbit(value), std::signbit(*c.value));
+}
+
+std::string Zeros(std::size_t n)
+{
+    return std::string(n, '0');
+}
+
+// 2^1024 - 2^970, halfway between the largest double and 2^1024; and one less.
+const std::string LargestHalfway = "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
+const std::string LargestHalfwayLessOne = "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791";
+
+// 1 + 2^-53: exactly halfway between 1 and the next double.
+const std::string HalfwayAboveOne = "1.00000000000000011102230246251565404236316680908203125";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongNumbers,
+    testing::Values(
+        LongNumberCase{"ZerosBeforeANegativeExponent", "1" + Zeros(400) + "e-400", 1.0},
+        LongNumberCase{"FractionZerosBeforeAnExponent", "0." + Zeros(400) + "1e401", 1.0},
+        LongNumberCase{"MillionZerosBeforeAnExponent", "0." + Zeros(1'000'000) + "1e1000001", 1.0},
+        LongNumberCase{"MillionDigitsCancelledByTheExponent", "1" + Zeros(1'000'000) + "e-1000000", 1.0},
+        LongNumberCase{"MillionDigitsBeforeAHugerNegativeExponentUnderflow",
+                       "1" + Zeros(1'000'000) + "e-10000000", 0.0},
+        LongNumberCase{"MillionDigitsOverflow", "1" + Zeros(1'000'000), std::nullopt},
+        LongNumberCase{"MillionFractionZerosUnderflow", "-0." + Zeros(1'000'000) + "1", -0.0},
+        LongNumberCase{"ZerosInsideTheExponent", "1e" + Zeros(1000) + "5", 1e5},
+        LongNumberCase{"HugeExponentOverflows", "1e99999999999999999999999", std::nullopt},
+        LongNumberCase{"HugeNegativeExponentUnderflows", "1e-99999999999999999999999", 0.0},
+        LongNumberCase{"HugeExponentOfZeroIsZero", "0.000e99999999999999999999999", 0.0},
+        LongNumberCase{"LongTenth", "0.1" + Zeros(5000), 0.1},
+        LongNumberCase{"LargestDoubleInFull", "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368", 1.7976931348623157e308},
+        LongNumberCase{"JustAboveTheLargestDouble", "1.7976931348623158e308", 1.7976931348623157e308},
+        // Halfway to the next power of two ties to even, past the largest double.
+        LongNumberCase{"HalfwayPastTheLargestDoubleOverflows", LargestHalfway, std::nullopt},
+        LongNumberCase{"OneBelowThatHalfwayIsTheLargest", LargestHalfwayLessOne, 1.7976931348623157e308},
+        LongNumberCase{"SmallestDenormal", "4.9406564584124654e-324", 4.9406564584124654e-324},
+        LongNumberCase{"BelowHalfTheSmallestDenormal", "2.4e-324", 0.0},
+        LongNumberCase{"ExactHalfwayTiesToEven", HalfwayAboveOne, 1.0},
+        // A non-zero digit far past the kept digits still breaks the tie.
+        LongNumberCase{"DigitFarPastTheHalfwayRoundsUp", HalfwayAboveOne + Zeros(2000) + "1",
+                       1.0000000000000002}),
+    [](const testing::TestParamInfo<LongNumberCase>& info) { return std::string(info.param.name); });
+
+// A field read in pieces of any size gives what it gives whole.
+TEST(RealField, PiecesReadLikeTheWholeField)
+{
+    for (const std::string field : {"  -12.5e-3", "1.7976931348623157E308", "0.063", "+.5", "1e400", "1x"}) {
+        for (std::size_t size = 1; size <= field.size(); ++size) {
+            RealField pieces;
+            for (std::size_t at = 0; at < field.size(); at += size)
+                pieces.Append(std::string_view(field).substr(at, size));
+            std::string whole;
+            std::string inPieces;
+            try {
+                whole = std::to_string(ParseReal(field));
+            } catch (const DataFileError& e) {
+                whole = e.Message();
+            }
+            try {
+                inPieces = std::to_string(pieces.Value());
+            } catch (const DataFileError& e) {
+                inPieces = e.Message();
+            }
+            EXPECT_EQ(inPieces, whole) << field << " in pieces of " << size;
+        }
+    }
+}
+
+// A malformed field is refused as soon as enough of it is kept for the
+// message, so the rest of a huge field is never read.
+TEST(RealField, AMalformedLongFieldIsRefusedEarly)
+{
+    RealField field;
+    field.Append("12x");
+    EXPECT_FALSE(field.Refused()) << "a short field is read to its end";
+    field.Append(std::string(FieldStart::Kept, '9'));
+    EXPECT_TRUE(field.Refused());
+    try {
+        field.Value();
+        FAIL() << "accepted";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.Message(), "'12x9999999999999999999999999999999999999…' is not a valid floating point value");
+    }
+}
+
+TEST(IntegerField, ALongCountIsRefusedEarlyWithItsStart)
+{
+    IntegerField field;
+    field.Append(std::string(1 << 20, '1'));
+    EXPECT_TRUE(field.Refused());
+    try {
+        field.Value();
+        FAIL() << "accepted";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.Message(), "'" + std::string(40, '1') + "…' is not a valid integer value");
+    }
+}
 
 TEST(ParseInteger, AcceptsSpacesAndSignOnly)
 {
