@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -12,6 +14,12 @@ constexpr int FractionDigits = 3;
 constexpr int SignificantDigits = 10;
 // From this power of ten up the exponent form is used.
 constexpr int ExponentFormFrom = 10;
+
+// The largest double, 1.7976931348623157E308, has 309 integer digits and these
+// ten leading ones. Rounding them up would give a number beyond it, which no
+// reader takes back as a double.
+constexpr int LargestIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
+constexpr std::string_view LargestTenDigits = "1797693134";
 
 // Integer digits of the largest double (309) + point + fraction digits of the
 // smallest denormal (1074), with room to spare.
@@ -75,8 +83,11 @@ void AppendNumber(std::string& out, double value)
     int last = integerLength - 1 - roundingPower; // index of the last digit kept
 
     // Halves away from zero on the exact expansion: the first dropped digit
-    // decides alone.
-    if (last + 1 < length && first[last + 1] >= '5') {
+    // decides alone. At the very top of the range the digits are cut instead,
+    // so that what is written can always be read back.
+    const bool belowLargest = integerLength != LargestIntegerDigits
+                              || std::string_view(first, SignificantDigits) != LargestTenDigits;
+    if (last + 1 < length && first[last + 1] >= '5' && belowLargest) {
         int i = last;
         while (i >= 0 && first[i] == '9')
             first[i--] = '0';

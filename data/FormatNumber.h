@@ -12,6 +12,9 @@
 // whose magnitude, so rounded, reaches 10^10 is written in exponent form: the
 // significant digits with a point after the first (no point when only one
 // digit remains), "E" and the power of ten, e.g. "1.23456789E10", "1E10".
+// At the top of the double range, where rounding up would give a number beyond
+// the largest double, the ten digits are cut instead: the largest double is
+// "1.797693134E308", so every finite value written reads back.
 //
 // NaN and infinities never come from a run; they are written "NAN", "INF"
 // and "-INF", which the reader refuses with a message naming the field rather

@@ -1,8 +1,9 @@
 // Arbitrary doubles through the writer and back through the reader. Every
 // value must come back as the writer's rounding says: once, halves away from
 // zero, at the third decimal or the tenth significant digit, no sign on a
-// value that rounds to zero, the exponent form from 10^10 up. The checks below
-// work the expected text out independently of the writer's digit code.
+// value that rounds to zero, the exponent form from 10^10 up; and every finite
+// value written reads back. The checks below work the expected text out
+// independently of the writer's digit code.
 
 #include "data/DataFileError.h"
 #include "data/FormatNumber.h"
@@ -29,9 +30,10 @@ void Require(bool condition, const char* what, double value)
     }
 }
 
-// The smallest magnitude whose ten significant digits, 1.797693135E308, are
-// beyond the largest double.
-constexpr double LargestReadable = 1.7976931345e308;
+// From here up, rounding the ten significant digits up would pass the largest
+// double; they are cut instead, so the text may lie up to a whole kept digit
+// below the value.
+constexpr double CutFrom = 1.7976931345e308;
 
 // Below 10^7 the third decimal always comes before the tenth significant digit,
 // and value × 1000 is exact in long double (53 + 10 bits fit its 64-bit
@@ -79,26 +81,19 @@ void CheckNumber(double value)
         Require(text == ThousandthsText(value), "rounded once at the third decimal", value);
     }
 
-    // Ten significant digits of the very largest doubles round up past the
-    // largest double: the reader refuses such a text as an overflow. Nothing
-    // a run records comes near.
-    if (magnitude >= LargestReadable) {
-        bool overflowed = false;
-        try {
-            ParseReal(text);
-        } catch (const DataFileError& error) {
-            overflowed = std::string(error.what()) == "Floating point overflow";
-        }
-        Require(overflowed, "beyond the largest double is an overflow", value);
-        return;
+    // Every finite value written reads back.
+    double parsed = 0;
+    try {
+        parsed = ParseReal(text);
+    } catch (const DataFileError&) {
+        Require(false, "a finite value written is read back", value);
     }
-
-    const double parsed = ParseReal(text);
     const bool exponentForm = text.find('E') != std::string::npos;
     // The digits kept: three decimals, or ten significant digits for large values.
     const double step = magnitude < 1e7 ? 0.001 : std::pow(10.0, DecimalExponent(magnitude) - 9);
-    Require(std::fabs(parsed - value) <= step / 2 * (1 + 1e-9) + std::fabs(value) * 5e-16,
-            "within half a kept digit", value);
+    const double allowed = magnitude >= CutFrom ? step : step / 2;
+    Require(std::fabs(parsed - value) <= allowed * (1 + 1e-9) + std::fabs(value) * 5e-16,
+            "within half a kept digit, or a whole one where cut at the top", value);
     Require(!(text[0] == '-') || value < 0, "a minus sign only on a negative value", value);
     Require(parsed != 0 || text == "0.000", "zero is written 0.000, unsigned", value);
     Require((parsed < 0) == (text[0] == '-'), "sign matches the value read", value);
@@ -134,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TSample sample;
         for (int p = 1; p <= SeriesCount; ++p) {
             const double value = values[i + p - 1];
-            SetSeriesValue(sample, p, std::fabs(value) < LargestReadable ? value : 0.0);
+            SetSeriesValue(sample, p, std::isfinite(value) ? value : 0.0);
         }
         samples.push_back(sample);
     }

@@ -72,17 +72,6 @@ void CheckGeometry(const std::vector<TSample>& samples, const TPlotSet& plotSet,
     }
 }
 
-// Values whose ten significant digits, 1.797693135E308, lie beyond the largest
-// double. Nothing a run records comes near.
-bool HoldsUnwritable(const std::vector<TSample>& samples)
-{
-    for (const TSample& sample : samples)
-        for (int p = 1; p <= SeriesCount; ++p)
-            if (std::fabs(SeriesValue(sample, p)) >= 1.7976931345e308)
-                return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -112,20 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckGeometry(samples, some, clientSize);
     }
 
-    // Writing what was read and reading it back is stable after one pass,
-    // except that ten significant digits of the very largest doubles round up
-    // past the largest double, which the reader refuses as an overflow.
+    // Writing what was read and reading it back is stable after one pass.
     const std::string written = DataFileText(samples);
-    if (HoldsUnwritable(samples)) {
-        bool overflowed = false;
-        try {
-            ParseDataFile(written);
-        } catch (const DataFileError& error) {
-            overflowed = std::string_view(error.what()) == "Floating point overflow";
-        }
-        Require(overflowed, "a value beyond 1.797693135E308 reads as an overflow");
-        return 0;
-    }
     const std::vector<TSample> reread = ParseDataFile(written);
     Require(reread.size() == samples.size(), "the count survives a rewrite");
     Require(DataFileText(reread) == written, "a written file reads back to the same text");

@@ -1,4 +1,5 @@
 #include "data/FormatNumber.h"
+#include "data/ParseNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ElevenDigitsCutToTen", 12345678901.5, "1.23456789E10"},
         FormatCase{"ElevenDigitsRoundUp", 12345678956.0, "1.234567896E10"},
         FormatCase{"NegativeHuge", -1.5e300, "-1.5E300"},
-        FormatCase{"Largest", DBL_MAX, "1.797693135E308"},
+        // Rounding up here would pass the largest double: cut instead.
+        FormatCase{"Largest", DBL_MAX, "1.797693134E308"},
+        FormatCase{"LargestNegative", -DBL_MAX, "-1.797693134E308"},
+        FormatCase{"JustBelowTheCutRegion", 1.7976931344e308, "1.797693134E308"},
+        FormatCase{"BelowTheTopRoundsAsUsual", 1.7976931335e308, "1.797693134E308"},
         // Cannot come from a run; written so that loading refuses them.
         FormatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"},
         FormatCase{"Infinity", Inf, "INF"},
         FormatCase{"NegativeInfinity", -Inf, "-INF"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Every double at the top of the range, of both signs, is written in a form
+// that reads back: to a finite double of the same sign within one kept digit,
+// which is written the same way again.
+TEST(FormatNumber, TheLargestDoublesReadBack)
+{
+    const auto check = [](double value) {
+        const std::string text = FormatNumber(value);
+        double back = 0;
+        ASSERT_NO_THROW(back = ParseReal(text)) << text;
+        ASSERT_TRUE(std::isfinite(back)) << text;
+        ASSERT_EQ(std::signbit(back), std::signbit(value)) << text;
+        ASSERT_LE(std::fabs(back - value), 1e299) << text;
+        ASSERT_EQ(FormatNumber(back), text);
+    };
+    for (const double sign : {1.0, -1.0}) {
+        // The largest doubles one by one...
+        double value = sign * DBL_MAX;
+        for (int i = 0; i < 20000; ++i) {
+            check(value);
+            value = std::nextafter(value, 0.0);
+        }
+        // ...and in growing steps down through the digits that round up.
+        for (double step = 0x1p971; step < 1e306; step *= 1.5)
+            check(sign * (DBL_MAX - step));
+    }
+}
 
 // Where the value is not an exact tie, halves away from zero and printf's
 // correctly rounded "%.3f" must agree; only the sign of zero differs.
