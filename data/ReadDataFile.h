@@ -1,37 +1,28 @@
 #pragma once
 
+#include "data/ByteSource.h"
 #include "core/Sample.h"
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Splits the text of a ".nck" file into fields. Spaces and line feeds before a
-// field are skipped; a field ends at a carriage return, a "," or a line feed,
-// which is consumed, or at the end of the text. Tabs stay in the field.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view text) : text_(text) {}
+// The samples of a ".nck" file, all or nothing, read as the bytes arrive: the
+// memory taken is the same for any input, and reading stops after the
+// count's samples. Anything after the last sample is ignored, as it always has
+// been.
+// Throws DataFileError with the message for the error box when the input is
+// not a complete data file: empty ("Read beyond end of file"), a count that is
+// not an integer ("'<text>' is not a valid integer value", also for a file of
+// only blanks) or is outside 1 to MaxSamples, a malformed or too large number,
+// or fewer fields than the count says. Running out of memory is one such
+// message too.
+std::vector<TSample> ParseDataFile(ByteSource& source);
 
-    // The next field, or nothing when only spaces and line feeds are left.
-    // A terminator with nothing before it is an empty field, not the end.
-    std::optional<std::string_view> ReadField();
-
-private:
-    std::string_view text_;
-    std::size_t position_ = 0;
-};
-
-// The samples of a complete ".nck" file text, all or nothing.
-// Throws DataFileError with the message for the error box when the text is not
-// a complete data file: empty ("Read beyond end of file"), a count that is not
-// an integer or is outside 1 to MaxSamples, a malformed or too large number,
-// or fewer fields than the count says. Anything after the last sample is
-// ignored, so notes appended to a file by hand do not make it unreadable.
+// The same for a complete file text in memory.
 std::vector<TSample> ParseDataFile(std::string_view text);
 
-// The samples of the ".nck" file at `path`, read whole and then parsed as above.
+// The samples of the ".nck" file at `path`, read in chunks as FileSource
+// reads: only a regular file is read, and only the bytes it held when opened.
 // Throws DataFileError with the same message the window shows for that file.
 std::vector<TSample> ReadDataFile(const std::string& path);
