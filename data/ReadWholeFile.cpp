@@ -1,64 +1,34 @@
 #include "data/ReadWholeFile.h"
 
 #include "data/DataFileError.h"
+#include "data/FileSource.h"
+#include "data/MessageText.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
+#include <new>
 
 namespace {
 
-constexpr std::size_t ReadBlock = 64 * 1024;
-
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int errorNumber)
+std::string Megabytes(std::size_t bytes)
 {
-    throw DataFileError(what + " '" + path + "': "
-                        + std::generic_category().message(errorNumber));
+    constexpr std::size_t megabyte = 1024 * 1024;
+    return bytes % megabyte == 0 ? std::to_string(bytes / megabyte) + " MB"
+                                 : std::to_string(bytes) + " bytes";
 }
-
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path, std::size_t limit)
 {
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        Fail("Cannot open", path, errno);
-    const Descriptor file(fd);
-
-    std::string contents;
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        contents.reserve(static_cast<std::size_t>(status.st_size));
-
-    char block[ReadBlock];
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot read", path, errno);
-        }
-        if (got == 0)
-            break;
-        contents.append(block, static_cast<std::size_t>(got));
+    try {
+        FileSource source(path);
+        if (source.Size() > limit)
+            throw DataFileError(QuotedForMessage(path) + " is larger than " + Megabytes(limit));
+        std::string contents;
+        contents.reserve(static_cast<std::size_t>(source.Size()));
+        for (std::string_view chunk = source.Next(); !chunk.empty(); chunk = source.Next())
+            contents += chunk;
+        return contents;
+    } catch (const std::bad_alloc&) {
+        throw DataFileError("There is not enough memory to read " + QuotedForMessage(path));
     }
-    return contents;
 }

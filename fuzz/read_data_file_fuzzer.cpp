@@ -1,7 +1,9 @@
-// Arbitrary bytes as the contents of a ".nck" file. The reader must either
-// refuse them with a DataFileError or hand back a data set that the plot can
+// Arbitrary bytes as the contents of a ".nck" file, read whole and in pieces
+// as a file arrives. The reader must either refuse them with a DataFileError,
+// the same whatever the pieces, or hand back a data set that the plot can
 // lay out and that the writer writes back to a file reading the same again.
 
+#include "data/ByteSource.h"
 #include "data/DataFileError.h"
 #include "data/PlotGeometry.h"
 #include "data/ReadDataFile.h"
@@ -72,18 +74,49 @@ void CheckGeometry(const std::vector<TSample>& samples, const TPlotSet& plotSet,
     }
 }
 
+// The reader fed in pieces of `pieceSize` bytes, as a file arrives in chunks:
+// the samples, or the message that refuses them.
+struct Outcome {
+    std::vector<TSample> samples;
+    std::string error;
+};
+
+Outcome Read(std::string_view text, std::size_t pieceSize)
+{
+    TextSource source(text, pieceSize);
+    try {
+        return {ParseDataFile(source), {}};
+    } catch (const DataFileError& error) {
+        Require(!error.Message().empty(), "a refusal says why");
+        return {{}, error.Message()};
+    }
+}
+
+bool SameSamples(const std::vector<TSample>& a, const std::vector<TSample>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int p = 1; p <= SeriesCount; ++p)
+            if (SeriesValue(a[i], p) != SeriesValue(b[i], p))
+                return false;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<TSample> samples;
-    try {
-        samples = ParseDataFile(text);
-    } catch (const DataFileError& error) {
-        Require(std::string_view(error.what()).size() > 0, "a refusal says why");
+    const Outcome whole = Read(text, std::string_view::npos);
+    // Pieces of 1 to 64 bytes, chosen by the input, split fields anywhere.
+    const std::size_t pieceSize = 1 + (size > 0 ? data[size - 1] % 64 : 0);
+    const Outcome pieces = Read(text, pieceSize);
+    Require(pieces.error == whole.error, "the same refusal whatever the pieces");
+    Require(SameSamples(pieces.samples, whole.samples), "the same samples whatever the pieces");
+    if (!whole.error.empty())
         return 0;
-    }
+    const std::vector<TSample>& samples = whole.samples;
     Require(!samples.empty() && samples.size() <= static_cast<std::size_t>(MaxSamples),
             "an accepted file holds 1 to MaxSamples samples");
     for (const TSample& sample : samples)

@@ -1,4 +1,6 @@
+#include "data/ByteSource.h"
 #include "data/DataFileError.h"
+#include "data/FieldReader.h"
 #include "data/ParseNumber.h"
 #include "data/ReadDataFile.h"
 
@@ -47,18 +49,23 @@ void PrintTo(const ReaderCase& c, std::ostream* os)
 
 class ReaderTable : public testing::TestWithParam<ReaderCase> {};
 
+// Whole, and in pieces as a file is read, which may split any field.
 TEST_P(ReaderTable, GivesTheSamplesOrTheError)
 {
     const ReaderCase& c = GetParam();
-    if (c.error.empty()) {
-        EXPECT_EQ(Rows(ParseDataFile(c.text)), c.rows);
-        return;
-    }
-    try {
-        ParseDataFile(c.text);
-        FAIL() << "accepted a file that should be refused";
-    } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), c.error);
+    for (const std::size_t pieceSize : {std::string::npos, std::size_t{1}, std::size_t{7}}) {
+        SCOPED_TRACE(pieceSize);
+        TextSource source(c.text, pieceSize);
+        if (c.error.empty()) {
+            EXPECT_EQ(Rows(ParseDataFile(source)), c.rows);
+            continue;
+        }
+        try {
+            ParseDataFile(source);
+            ADD_FAILURE() << "accepted a file that should be refused";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.Message(), c.error);
+        }
     }
 }
 
@@ -96,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"CountTooBigForInteger", "99999999999\r\n", {},
                    "'99999999999' is not a valid integer value"},
         ReaderCase{"EmptyFile", "", {}, "Read beyond end of file"},
+        // Blanks are an empty count field, not the end of the file.
+        ReaderCase{"OnlySpaces", "     ", {}, "'' is not a valid integer value"},
+        ReaderCase{"OnlyLineFeeds", "\n\n\n", {}, "'' is not a valid integer value"},
+        ReaderCase{"OnlyALineEnd", "\r\n", {}, "'' is not a valid integer value"},
+        ReaderCase{"NulInAField", std::string("1\r\n1,2\0\0,3,4,5,6\r\n", 19), {},
+                   "'2\\0\\0' is not a valid floating point value"},
+        ReaderCase{"EscapeInAField", "1\r\n1,\x1b[2J,3,4,5,6\r\n", {},
+                   "'\\x1b[2J' is not a valid floating point value"},
+        ReaderCase{"LongFieldIsQuotedShort", "1\r\n1," + std::string(100000, '7') + "x,3,4,5,6\r\n", {},
+                   "'" + std::string(40, '7') + "…' is not a valid floating point value"},
         ReaderCase{"TruncatedAfterWholeLines", Lines(10, 4), {},
                    "The file ends after 4 complete samples, but its count says 10"},
         ReaderCase{"TruncatedInsideALine", "2\r\n1,2,3,4,5,6\r\n7,8,9", {},
@@ -112,13 +129,38 @@ TEST(ParseDataFile, ReadsAFullBuffer)
     EXPECT_EQ(samples.back().MouseY, MaxSamples - 1);
 }
 
+// The next whole field, or nothing at the end.
+std::optional<std::string> ReadField(FieldReader& reader)
+{
+    if (!reader.StartField())
+        return std::nullopt;
+    std::string field;
+    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
+        field += piece;
+    return field;
+}
+
 TEST(FieldReader, SkipsLineFeedsAndSpacesButNotCarriageReturns)
 {
-    FieldReader reader(" \n a\r\n\r\nb,");
-    EXPECT_EQ(reader.ReadField(), std::optional<std::string_view>("a"));
-    EXPECT_EQ(reader.ReadField(), std::optional<std::string_view>("")); // the blank line
-    EXPECT_EQ(reader.ReadField(), std::optional<std::string_view>("b"));
-    EXPECT_EQ(reader.ReadField(), std::nullopt);
+    const std::string_view text = " \n a\r\n\r\nb,";
+    for (std::size_t pieceSize = 1; pieceSize <= text.size(); ++pieceSize) {
+        SCOPED_TRACE(pieceSize);
+        TextSource source(text, pieceSize);
+        FieldReader reader(source);
+        EXPECT_EQ(ReadField(reader), std::optional<std::string>("a"));
+        EXPECT_EQ(ReadField(reader), std::optional<std::string>("")); // the blank line
+        EXPECT_EQ(ReadField(reader), std::optional<std::string>("b"));
+        EXPECT_EQ(ReadField(reader), std::nullopt);
+    }
+}
+
+TEST(FieldReader, StartingAFieldSkipsWhatIsLeftOfTheLastOne)
+{
+    TextSource source("abc,d", 1);
+    FieldReader reader(source);
+    ASSERT_TRUE(reader.StartField());
+    EXPECT_EQ(reader.NextPiece(), "a");
+    EXPECT_EQ(ReadField(reader), std::optional<std::string>("d"));
 }
 
 // The number syntax on its own: each field and the value it reads as, or

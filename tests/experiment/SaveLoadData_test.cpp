@@ -1,5 +1,6 @@
 #include "data/DataFileError.h"
 #include "experiment/LoadData.h"
+#include "data/MessageText.h"
 #include "experiment/SaveData.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
@@ -178,7 +179,7 @@ TEST(LoadData, AnUnopenableFileIsNamedWithTheReason)
         LoadData(*state, dialogs);
         FAIL() << "loaded a file that does not exist";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open '" + path + "': No such file or directory");
+        EXPECT_EQ(e.Message(), "Cannot open " + QuotedForMessage(path) + ": No such file or directory");
     }
 }
 

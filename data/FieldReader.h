@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/ByteSource.h"
+
+#include <string_view>
+
+// Splits the bytes of a ".nck" file into fields as they arrive, holding no
+// field whole, so that a field of any length takes no more memory than a
+// chunk. Spaces and line feeds before a field are skipped; a field ends at a
+// carriage return, a "," or a line feed, which is consumed, or at the end of
+// the input. Tabs stay in the field.
+class FieldReader {
+public:
+    explicit FieldReader(ByteSource& source) : source_(source) {}
+
+    // Skips to the start of the next field, past the rest of the current one
+    // if it was not read to its end. False when only spaces and line feeds
+    // are left. A terminator with nothing before it starts an empty field.
+    bool StartField();
+
+    // The next piece of the field started: never empty while the field goes
+    // on, and empty once it has ended.
+    std::string_view NextPiece();
+
+    // Whether the input held any byte at all.
+    bool ReadAnything() const { return readAnything_; }
+
+private:
+    bool Refill();
+
+    ByteSource& source_;
+    std::string_view chunk_;
+    bool inField_ = false;
+    bool readAnything_ = false;
+};

@@ -1,0 +1,60 @@
+#include "data/FileSource.h"
+
+#include "data/DataFileError.h"
+#include "data/MessageText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int errorNumber)
+{
+    throw DataFileError(std::string(what) + " " + QuotedForMessage(path) + ": "
+                        + std::generic_category().message(errorNumber));
+}
+
+} // namespace
+
+FileSource::FileSource(const std::string& path) : path_(path)
+{
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    int fd;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail("Cannot open", path, errno);
+    file_ = FileDescriptor(fd);
+
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        Fail("Cannot read", path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw DataFileError(QuotedForMessage(path) + " is not a regular file");
+    size_ = static_cast<uint64_t>(status.st_size);
+    left_ = size_;
+    chunk_ = std::make_unique<char[]>(ChunkSize);
+}
+
+std::string_view FileSource::Next()
+{
+    while (left_ > 0) {
+        const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(left_, ChunkSize));
+        const ssize_t got = read(file_.Get(), chunk_.get(), wanted);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot read", path_, errno);
+        }
+        if (got == 0)
+            break; // the file was cut short while being read
+        left_ -= static_cast<uint64_t>(got);
+        return {chunk_.get(), static_cast<std::size_t>(got)};
+    }
+    left_ = 0;
+    return {};
+}
