@@ -19,6 +19,14 @@ constexpr int64_t UnderflowPower = -325;
 // digits come before it; further digits are not added.
 constexpr int64_t ExponentCap = 1'000'000'000'000'000;
 
+// Up to 15 digits fit a double's 53 bits exactly, and so do the powers of ten
+// up to 10^22.
+constexpr std::size_t ExactDigits = 15;
+constexpr int64_t MaxExactPower = 22;
+constexpr double PowersOfTen[MaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -28,13 +36,15 @@ bool IsDigit(char c)
 
 void FieldStart::Append(std::string_view piece)
 {
-    if (!Full())
-        text_.append(piece.substr(0, Kept - text_.size()));
+    const std::size_t taken = std::min(piece.size(), Kept - size_);
+    for (std::size_t i = 0; i < taken; ++i) // mostly a few bytes: no call to memcpy
+        text_[size_ + i] = piece[i];
+    size_ += taken;
 }
 
 std::string FieldStart::Quoted() const
 {
-    return QuotedForMessage(text_);
+    return QuotedForMessage(std::string_view(text_.data(), size_));
 }
 
 void RealField::Append(std::string_view piece)
@@ -42,66 +52,99 @@ void RealField::Append(std::string_view piece)
     if (piece.empty())
         return;
     empty_ = false;
-    start_.Append(piece);
-    for (const char c : piece) {
-        if (malformed_)
-            return;
-        Take(c);
-    }
+    start_.Append(piece); // even once malformed: the message quotes it
+    if (malformed_)
+        return;
+    // The parts in order: each takes what it can and leaves the rest to the
+    // next, or to the next piece.
+    const char* at = piece.data();
+    const char* const end = at + piece.size();
+    if (part_ == Part::Spaces)
+        at = TakeSpacesAndSign(at, end);
+    if (part_ == Part::Mantissa)
+        at = TakeMantissa(at, end);
+    if (at != end && !malformed_)
+        at = TakeExponent(at, end);
 }
 
-void RealField::Take(char c)
+const char* RealField::TakeSpacesAndSign(const char* at, const char* end)
 {
-    switch (part_) {
-    case Part::Spaces:
-        if (c == ' ')
-            return;
-        part_ = Part::Mantissa;
-        if (c == '+' || c == '-') {
-            negative_ = c == '-';
-            return;
-        }
-        [[fallthrough]];
-    case Part::Mantissa:
+    while (at != end && *at == ' ')
+        ++at;
+    if (at == end)
+        return at;
+    part_ = Part::Mantissa;
+    if (*at == '+' || *at == '-')
+        negative_ = *at++ == '-';
+    return at;
+}
+
+const char* RealField::TakeMantissa(const char* at, const char* end)
+{
+    // Locals, so that storing digits does not make the compiler reload every
+    // member for each character.
+    std::size_t count = digitCount_;
+    uint64_t leading = leadingDigits_;
+    int64_t scale = scale_;
+    bool seenDigit = seenDigit_;
+    bool seenPoint = seenPoint_;
+    bool droppedNonZero = droppedNonZero_;
+    for (; at != end; ++at) {
+        const char c = *at;
         if (IsDigit(c)) {
-            seenDigit_ = true;
-            if (digitCount_ == 0 && c == '0') {
-                if (seenPoint_)
-                    --scale_; // a leading zero of the fraction
-                return;
+            seenDigit = true;
+            if (count == 0 && c == '0') {
+                if (seenPoint)
+                    --scale; // a leading zero of the fraction
+                continue;
             }
-            if (digitCount_ < KeptDigits)
-                digits_[digitCount_++] = c;
-            else if (c != '0')
-                droppedNonZero_ = true;
-            if (!seenPoint_)
-                ++scale_;
-        } else if (c == '.' && !seenPoint_) {
-            seenPoint_ = true;
-        } else if ((c == 'E' || c == 'e') && seenDigit_) {
-            part_ = Part::ExponentMark;
+            if (count < KeptDigits) {
+                if (count < ExactDigits)
+                    leading = leading * 10 + static_cast<uint64_t>(c - '0');
+                digits_[count++] = c;
+            } else if (c != '0') {
+                droppedNonZero = true;
+            }
+            if (!seenPoint)
+                ++scale;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
         } else {
-            malformed_ = true;
+            if ((c == 'E' || c == 'e') && seenDigit) {
+                part_ = Part::ExponentMark;
+                ++at;
+            } else {
+                malformed_ = true;
+            }
+            break;
         }
-        return;
-    case Part::ExponentMark:
-        if (c == '+' || c == '-') {
-            negativeExponent_ = c == '-';
-            part_ = Part::ExponentSign;
-            return;
-        }
-        [[fallthrough]];
-    case Part::ExponentSign:
-    case Part::ExponentDigits:
-        if (!IsDigit(c)) {
+    }
+    digitCount_ = count;
+    leadingDigits_ = leading;
+    scale_ = scale;
+    seenDigit_ = seenDigit;
+    seenPoint_ = seenPoint;
+    droppedNonZero_ = droppedNonZero;
+    return at;
+}
+
+const char* RealField::TakeExponent(const char* at, const char* end)
+{
+    if (part_ == Part::ExponentMark) {
+        part_ = Part::ExponentSign;
+        if (*at == '+' || *at == '-')
+            negativeExponent_ = *at++ == '-';
+    }
+    for (; at != end; ++at) {
+        if (!IsDigit(*at)) {
             malformed_ = true;
-            return;
+            return at;
         }
         part_ = Part::ExponentDigits;
         if (exponent_ < ExponentCap)
-            exponent_ = exponent_ * 10 + (c - '0');
-        return;
+            exponent_ = exponent_ * 10 + (*at - '0');
     }
+    return at;
 }
 
 double RealField::Value() const
@@ -120,6 +163,16 @@ double RealField::Value() const
         throw DataFileError("Floating point overflow");
     if (power <= UnderflowPower)
         return zero; // too small for a double: stored as 0 without a message
+
+    // Few digits and a small power of ten: both are exact doubles, and one
+    // multiplication or division rounds correctly. This is nearly every field.
+    const int64_t tenths = power - static_cast<int64_t>(digitCount_); // value = digits × 10^tenths
+    if (digitCount_ <= ExactDigits && tenths >= -MaxExactPower && tenths <= MaxExactPower) {
+        const auto digits = static_cast<double>(leadingDigits_);
+        const double magnitude = tenths < 0 ? digits / PowersOfTen[static_cast<std::size_t>(-tenths)]
+                                            : digits * PowersOfTen[static_cast<std::size_t>(tenths)];
+        return negative_ ? -magnitude : magnitude;
+    }
 
     // The kept digits as an integer with an exponent; a dropped non-zero digit
     // becomes one more digit 1, which rounds the same way as all of them.

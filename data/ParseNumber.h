@@ -14,12 +14,13 @@ public:
     static constexpr std::size_t Kept = 256;
 
     void Append(std::string_view piece);
-    bool Full() const { return text_.size() == Kept; }
+    bool Full() const { return size_ == Kept; }
     // The field in quotes, as messages show it.
     std::string Quoted() const;
 
 private:
-    std::string text_;
+    std::array<char, Kept> text_; // only the first size_ are set
+    std::size_t size_ = 0;
 };
 
 // A real-number field of a ".nck" file, fed in pieces as it is read, so that a
@@ -49,7 +50,10 @@ private:
 
     enum class Part : uint8_t { Spaces, Mantissa, ExponentMark, ExponentSign, ExponentDigits };
 
-    void Take(char c);
+    // Each takes what it can of [at, end) and returns where it stopped.
+    const char* TakeSpacesAndSign(const char* at, const char* end);
+    const char* TakeMantissa(const char* at, const char* end);
+    const char* TakeExponent(const char* at, const char* end);
 
     FieldStart start_;
     Part part_ = Part::Spaces;
@@ -63,6 +67,8 @@ private:
     // 0.d1d2... × 10^(scale_ + exponent_).
     std::array<char, KeptDigits> digits_; // only the first digitCount_ are set
     std::size_t digitCount_ = 0;
+    // The first digits as an integer, while there are few enough to be exact.
+    uint64_t leadingDigits_ = 0;
     bool droppedNonZero_ = false;
     int64_t scale_ = 0;
     int64_t exponent_ = 0;
