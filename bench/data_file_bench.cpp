@@ -1,5 +1,7 @@
 // Saving and loading a full 3600-sample ".nck" file, and the in-memory text
-// work on its own, so disk time and formatting time can be told apart.
+// work on its own, so disk time and formatting time can be told apart. The
+// streaming reader is also run against the whole-file reader it replaced, in
+// one benchmark, which reports the ratio of their times.
 #include "data/FormatNumber.h"
 #include "experiment/LoadData.h"
 #include "data/ReadDataFile.h"
@@ -7,9 +9,11 @@
 #include "data/WriteDataFile.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
+#include "support/WholeFileReader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -89,6 +93,39 @@ void BM_ParseDataFile3600(benchmark::State& bench)
     bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseDataFile3600)->Unit(benchmark::kMillisecond);
+
+// The same 3600-sample file read by each reader in turn, each iteration, so
+// both see the same cache and machine load. "ratio" is streaming time over
+// whole-file time: at most 1 means the streaming reader is not slower.
+void BM_StreamingVersusWholeFileRead3600(benchmark::State& bench)
+{
+    const auto state = FullState();
+    BenchFolder folder;
+    const std::string path = folder.file("bench.nck");
+    FakeDialogs dialogs;
+    dialogs.saveAnswers.push_back(path);
+    SaveData(*state, dialogs);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration streaming{};
+    Clock::duration whole{};
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ReadDataFile(path));
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(whole_file::ReadDataFile(path));
+        const auto end = Clock::now();
+        streaming += middle - start;
+        whole += end - middle;
+    }
+    const auto milliseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(bench.iterations());
+    };
+    bench.counters["streaming_ms"] = milliseconds(streaming);
+    bench.counters["whole_file_ms"] = milliseconds(whole);
+    bench.counters["ratio"] = milliseconds(streaming) / milliseconds(whole);
+}
+BENCHMARK(BM_StreamingVersusWholeFileRead3600)->Unit(benchmark::kMillisecond);
 
 void BM_FormatNumber(benchmark::State& bench)
 {
