@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,23 @@ INSTANTIATE_TEST_SUITE_P(
         LongNumberCase{"DigitFarPastTheHalfwayRoundsUp", HalfwayAboveOne + Zeros(2000) + "1",
                        1.0000000000000002}),
     [](const testing::TestParamInfo<LongNumberCase>& info) { return std::string(info.param.name); });
+
+// Short decimals, read without from_chars, still give the nearest double:
+// the same as strtod for every digit count and power of ten around the edges
+// of that shortcut.
+TEST(ParseReal, ShortNumbersGiveTheNearestDouble)
+{
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string field;
+        for (int d = 0; d < digits; ++d)
+            field += static_cast<char>('0' + random() % 10);
+        field.insert(random() % (field.size() + 1), ".");
+        field += "e" + std::to_string(static_cast<int>(random() % 51) - 25);
+        ASSERT_EQ(ParseReal(field), std::strtod(field.c_str(), nullptr)) << field;
+    }
+}
 
 // A field read in pieces of any size gives what it gives whole.
 TEST(RealField, PiecesReadLikeTheWholeField)
