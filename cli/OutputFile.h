@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Writes `contents` as the file `path`. A regular file, new or existing, is
-// written safely: through a temporary file renamed into place, so a failure
-// never leaves a partial or damaged file. An existing file that is not a
-// regular one (/dev/stdout, a named pipe) cannot be replaced by a rename, and is
-// written directly.
+// Writes `contents` as the file `path` the way the window saves: a regular
+// file is replaced safely, keeping its permissions, owner and any symbolic
+// link to it; a device or a pipe (/dev/stdout) is written directly. See
+// SaveFileSafely.
 // Throws DataFileError naming the file and the failure.
 void WriteOutputFile(const std::string& path, std::string_view contents);
 

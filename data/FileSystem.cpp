@@ -3,7 +3,60 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// 0666 and the umask give the permissions any new file would get.
+constexpr mode_t NewFileMode = 0666;
+
+int OpenRetrying(const char* path, int flags, mode_t mode, int& handle)
+{
+    int fd;
+    do {
+        fd = open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    handle = fd;
+    return 0;
+}
+
+} // namespace
+
+int PosixFileSystem::Status(const std::string& path, bool followLinks, FileStatus& status)
+{
+    struct stat info {};
+    const int result = followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+    if (result != 0) {
+        if (errno != ENOENT)
+            return errno;
+        status = FileStatus{};
+        return 0;
+    }
+    status.type = S_ISREG(info.st_mode)   ? FileStatus::Type::Regular
+                  : S_ISDIR(info.st_mode) ? FileStatus::Type::Directory
+                  : S_ISLNK(info.st_mode) ? FileStatus::Type::SymbolicLink
+                                          : FileStatus::Type::Other;
+    status.permissions = info.st_mode & 07777;
+    status.owner = info.st_uid;
+    status.group = info.st_gid;
+    return 0;
+}
+
+int PosixFileSystem::ReadLink(const std::string& path, std::string& target)
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
+    if (length < 0)
+        return errno;
+    if (static_cast<std::size_t>(length) == sizeof buffer)
+        return ENAMETOOLONG;
+    target.assign(buffer, static_cast<std::size_t>(length));
+    return 0;
+}
 
 int PosixFileSystem::CheckWritable(const std::string& path)
 {
@@ -12,17 +65,63 @@ int PosixFileSystem::CheckWritable(const std::string& path)
     return access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::CreateUnnamed(const std::string& folder, int& handle)
+{
+#ifdef O_TMPFILE
+    const int error = OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode, handle);
+    // Kernels without it see a directory opened for writing; some file
+    // systems refuse it outright.
+    if (error == EISDIR || error == EINVAL)
+        return EOPNOTSUPP;
+    return error;
+#else
+    (void)folder;
+    (void)handle;
+    return EOPNOTSUPP;
+#endif
+}
+
 int PosixFileSystem::Create(const std::string& path, int& handle)
 {
-    // 0666 and the umask give the permissions any new file would get.
-    int fd;
-    do {
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    return OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode, handle);
+}
+
+int PosixFileSystem::Link(int handle, const std::string& path)
+{
+    // Through /proc, which needs no privilege; with AT_EMPTY_PATH where /proc
+    // is not mounted.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0)
         return errno;
-    handle = fd;
+    return linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::OpenInPlace(const std::string& path, int& handle)
+{
+    // Without O_NONBLOCK, opening a pipe nothing reads would wait for ever.
+    // Writes then block as usual, so a slow reader still gets everything.
+    const int error = OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_TRUNC, 0, handle);
+    if (error != 0)
+        return error;
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int failure = errno;
+        close(handle);
+        return failure;
+    }
     return 0;
+}
+
+int PosixFileSystem::SetOwner(int handle, uid_t owner, gid_t group)
+{
+    return fchown(handle, owner, group) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::SetPermissions(int handle, mode_t permissions)
+{
+    return fchmod(handle, permissions) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::Write(int handle, std::string_view bytes, std::size_t& written)

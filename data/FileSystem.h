@@ -3,6 +3,17 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+
+// What a save needs to know of a path.
+struct FileStatus {
+    enum class Type { Missing, Regular, Directory, SymbolicLink, Other };
+
+    Type type = Type::Missing;
+    mode_t permissions = 0; // the 07777 bits
+    uid_t owner = 0;
+    gid_t group = 0;
+};
 
 // The file-system calls a save makes, one per step, so that tests can make any
 // step fail. Every call returns 0 on success or an errno value.
@@ -10,11 +21,29 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    // What is at `path`; with `followLinks` false a symbolic link is reported
+    // as one. A path that does not exist is Missing, not an error.
+    virtual int Status(const std::string& path, bool followLinks, FileStatus& status) = 0;
+    // The target of the symbolic link `path`, as written in the link.
+    virtual int ReadLink(const std::string& path, std::string& target) = 0;
     // 0 when `path` does not exist or may be written; a read-only file is not
     // silently replaced.
     virtual int CheckWritable(const std::string& path) = 0;
-    // Creates `path` for writing; EEXIST when it is already there.
+    // A file in `folder` with no name yet, gone when closed unless Link gives
+    // it one, with the mode a new file gets; EOPNOTSUPP where the file system
+    // cannot make one.
+    virtual int CreateUnnamed(const std::string& folder, int& handle) = 0;
+    // Creates `path` for writing, with the mode a new file gets; EEXIST when
+    // it is already there.
     virtual int Create(const std::string& path, int& handle) = 0;
+    // Gives the unnamed file `handle` the name `path`; EEXIST when taken.
+    virtual int Link(int handle, const std::string& path) = 0;
+    // Opens an existing file to be written in place (a device, a pipe);
+    // ENXIO for a pipe that nothing reads.
+    virtual int OpenInPlace(const std::string& path, int& handle) = 0;
+    // Owner and group; -1 leaves one as it is.
+    virtual int SetOwner(int handle, uid_t owner, gid_t group) = 0;
+    virtual int SetPermissions(int handle, mode_t permissions) = 0;
     // Writes some of `bytes`; `written` says how many (0 means the disk is full).
     virtual int Write(int handle, std::string_view bytes, std::size_t& written) = 0;
     // Makes the written bytes durable.
@@ -26,11 +55,18 @@ public:
     virtual int Remove(const std::string& path) = 0;
 };
 
-// The real thing: POSIX calls.
+// The real thing: POSIX and Linux calls.
 class PosixFileSystem : public FileSystem {
 public:
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override;
+    int ReadLink(const std::string& path, std::string& target) override;
     int CheckWritable(const std::string& path) override;
+    int CreateUnnamed(const std::string& folder, int& handle) override;
     int Create(const std::string& path, int& handle) override;
+    int Link(int handle, const std::string& path) override;
+    int OpenInPlace(const std::string& path, int& handle) override;
+    int SetOwner(int handle, uid_t owner, gid_t group) override;
+    int SetPermissions(int handle, mode_t permissions) override;
     int Write(int handle, std::string_view bytes, std::size_t& written) override;
     int Flush(int handle) override;
     int Close(int handle) override;

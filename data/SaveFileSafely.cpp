@@ -1,9 +1,11 @@
 #include "data/SaveFileSafely.h"
 
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -11,97 +13,227 @@ namespace {
 // Large writes, but still several for a big file, so a failure part-way
 // through is a real case.
 constexpr std::size_t WriteBlock = 64 * 1024;
+// Random names collide once in billions; this many tries never all do unless
+// something other than chance is at work.
 constexpr int NameAttempts = 100;
+// As the kernel allows: more links than this in a row is a loop.
+constexpr int MaxLinksFollowed = 40;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason)
+{
+    throw DataFileError("Cannot save " + QuotedForMessage(path) + ": " + reason);
+}
 
 [[noreturn]] void Fail(const std::string& path, int errorNumber)
 {
-    throw CannotSaveError(path, errorNumber);
+    Fail(path, IoErrorText(errorNumber));
 }
 
-// "<path>.<pid>-<n>.tmp": beside the target, so the rename stays on one file
-// system, and unlike any name the user would choose.
-std::string TemporaryName(const std::string& path, int attempt)
+// Devices and the kernel's own files live here; their links (/dev/stdout
+// leads to /proc/self/fd/1) are not files to replace.
+bool InSystemFolder(const std::string& path)
 {
-    return path + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::error_code ignored;
+    const std::string absolute = std::filesystem::absolute(path, ignored).lexically_normal().string();
+    for (const std::string_view folder : {"/dev/", "/proc/"})
+        if (absolute.starts_with(folder))
+            return true;
+    return false;
 }
 
-// Owns the temporary file until it has been renamed into place.
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// A short name unlike any the user would choose, of the same length whatever
+// the target's.
+std::string RandomName(std::mt19937& random)
+{
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name = ".necker-";
+    for (int i = 0; i < 10; ++i)
+        name += letters[pick(random)];
+    return name + ".tmp";
+}
+
+// Where the save goes: the file at the end of any symbolic links, and whether
+// it is written in place rather than replaced.
+struct Target {
+    std::string path;
+    FileStatus status;
+    bool inPlace = false;
+};
+
+Target FindTarget(const std::string& path, FileSystem& fileSystem)
+{
+    std::string current = path;
+    for (int linksFollowed = 0;; ++linksFollowed) {
+        if (InSystemFolder(current)) {
+            FileStatus followed;
+            if (const int error = fileSystem.Status(path, true, followed); error != 0)
+                Fail(path, error);
+            if (followed.type != FileStatus::Type::Missing && followed.type != FileStatus::Type::Directory)
+                return {path, followed, true};
+        }
+        FileStatus status;
+        if (const int error = fileSystem.Status(current, false, status); error != 0)
+            Fail(path, error);
+        if (status.type != FileStatus::Type::SymbolicLink)
+            return {current, status, status.type == FileStatus::Type::Other};
+        if (linksFollowed == MaxLinksFollowed)
+            Fail(path, ELOOP);
+        std::string link;
+        if (const int error = fileSystem.ReadLink(current, link); error != 0)
+            Fail(path, error);
+        // A relative link is relative to the folder the link is in.
+        const std::filesystem::path linkPath(link);
+        current = linkPath.is_absolute() ? link : (std::filesystem::path(current).parent_path() / linkPath).string();
+    }
+}
+
+int WriteAll(FileSystem& fileSystem, int handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        std::size_t written = 0;
+        const int error = fileSystem.Write(handle, bytes.substr(0, WriteBlock), written);
+        if (error != 0)
+            return error;
+        if (written == 0)
+            return ENOSPC; // the run-time's "Disk full": fewer bytes stored than asked
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+void WriteInPlace(const std::string& path, std::string_view contents, FileSystem& fileSystem)
+{
+    int handle = -1;
+    if (const int error = fileSystem.OpenInPlace(path, handle); error != 0) {
+        if (error == ENXIO)
+            Fail(path, "it is a pipe that nothing reads");
+        Fail(path, error);
+    }
+    const int writeError = WriteAll(fileSystem, handle, contents);
+    const int closeError = fileSystem.Close(handle);
+    if (writeError != 0)
+        Fail(path, writeError);
+    if (closeError != 0)
+        Fail(path, closeError);
+}
+
+// The new contents until they replace the target. Whatever it has not
+// handed over is removed when it goes.
 class TemporaryFile {
 public:
-    TemporaryFile(FileSystem& fileSystem, const std::string& target) : fileSystem_(fileSystem)
+    TemporaryFile(FileSystem& fileSystem, const std::string& folder, const std::string& path)
+        : fileSystem_(fileSystem), folder_(folder), path_(path), random_(std::random_device{}())
     {
-        int error = EEXIST;
-        for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
-            name_ = TemporaryName(target, attempt);
-            error = fileSystem_.Create(name_, handle_);
+        const int error = fileSystem_.CreateUnnamed(folder_, handle_);
+        if (error == 0) {
+            open_ = true;
+            return;
         }
-        if (error != 0)
-            Fail(target, error);
+        if (error != EOPNOTSUPP)
+            Fail(path_, error);
+        TryNames([&](const std::string& name) { return fileSystem_.Create(name, handle_); });
         open_ = true;
-        exists_ = true;
     }
 
     ~TemporaryFile()
     {
         if (open_)
             fileSystem_.Close(handle_);
-        if (exists_)
+        if (!name_.empty())
             fileSystem_.Remove(name_);
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    int Write(std::string_view bytes)
+    // The old file's permission bits, and its owner and group as far as the
+    // process may set them: participants' data stays as private as it was.
+    void KeepOwnerAndPermissions(const FileStatus& old)
     {
-        while (!bytes.empty()) {
-            std::size_t written = 0;
-            const int error = fileSystem_.Write(handle_, bytes.substr(0, WriteBlock), written);
-            if (error != 0)
-                return error;
-            if (written == 0)
-                return ENOSPC; // the run-time's "Disk full": fewer bytes stored than asked
-            bytes.remove_prefix(written);
-        }
-        return 0;
+        if (fileSystem_.SetOwner(handle_, old.owner, old.group) != 0)
+            fileSystem_.SetOwner(handle_, static_cast<uid_t>(-1), old.group); // the group alone, then
+        if (const int error = fileSystem_.SetPermissions(handle_, old.permissions & 0777); error != 0)
+            Fail(path_, error);
     }
 
-    int FlushAndClose()
+    void Write(std::string_view bytes)
+    {
+        if (const int error = WriteAll(fileSystem_, handle_, bytes); error != 0)
+            Fail(path_, error);
+    }
+
+    // Flushed, named and closed: ready to be renamed.
+    void Finish()
     {
         if (const int error = fileSystem_.Flush(handle_); error != 0)
-            return error;
+            Fail(path_, error);
+        if (name_.empty())
+            TryNames([&](const std::string& name) { return fileSystem_.Link(handle_, name); });
         open_ = false;
-        return fileSystem_.Close(handle_);
+        if (const int error = fileSystem_.Close(handle_); error != 0)
+            Fail(path_, error);
     }
 
-    int RenameTo(const std::string& target)
+    void ReplaceWith(const std::string& target)
     {
-        const int error = fileSystem_.Rename(name_, target);
-        if (error == 0)
-            exists_ = false;
-        return error;
+        if (const int error = fileSystem_.Rename(name_, target); error != 0)
+            Fail(path_, error);
+        name_.clear();
     }
 
 private:
+    // Gives the file a random name in the folder by `take`, trying another
+    // while the name is taken.
+    template <class Take>
+    void TryNames(Take take)
+    {
+        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+            std::string name = (std::filesystem::path(folder_) / RandomName(random_)).string();
+            const int error = take(name);
+            if (error == 0) {
+                name_ = std::move(name);
+                return;
+            }
+            if (error != EEXIST)
+                Fail(path_, error);
+        }
+        Fail(path_, "no free name for a temporary file in its folder");
+    }
+
     FileSystem& fileSystem_;
-    std::string name_;
+    std::string folder_;
+    std::string path_; // as the user gave it, for messages
+    std::mt19937 random_;
+    std::string name_; // empty while the file has none
     int handle_ = -1;
     bool open_ = false;
-    bool exists_ = false;
 };
 
 } // namespace
 
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)
 {
-    if (const int error = fileSystem.CheckWritable(path); error != 0)
+    const Target target = FindTarget(path, fileSystem);
+    if (target.inPlace) {
+        WriteInPlace(path, contents, fileSystem);
+        return;
+    }
+    if (target.status.type == FileStatus::Type::Directory)
+        Fail(path, EISDIR);
+    if (const int error = fileSystem.CheckWritable(target.path); error != 0)
         Fail(path, error);
 
-    TemporaryFile temporary(fileSystem, path);
-    if (const int error = temporary.Write(contents); error != 0)
-        Fail(path, error);
-    if (const int error = temporary.FlushAndClose(); error != 0)
-        Fail(path, error);
-    if (const int error = temporary.RenameTo(path); error != 0)
-        Fail(path, error);
+    TemporaryFile temporary(fileSystem, FolderOf(target.path), path);
+    if (target.status.type == FileStatus::Type::Regular)
+        temporary.KeepOwnerAndPermissions(target.status);
+    temporary.Write(contents);
+    temporary.Finish();
+    temporary.ReplaceWith(target.path);
 }

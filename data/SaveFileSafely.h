@@ -5,9 +5,24 @@
 #include <string>
 #include <string_view>
 
-// Writes `contents` to `path` so that an existing file is never lost: the bytes
-// go to a new temporary file in the same folder, which is flushed to disk,
-// closed and only then renamed over `path`. When any step fails, the temporary
-// file is removed, `path` is left exactly as it was, and DataFileError is
-// thrown naming the file and the failure ("Disk full", "File access denied"...).
+// Writes `contents` to `path` so that an existing file is never lost or
+// changed in any other way, for the window and the tool alike.
+//
+// A regular file, new or existing, is replaced in one step: the bytes go to a
+// new file in the same folder, which is flushed to disk and only then renamed
+// over `path`. Where the file system allows, that file has no name until it is
+// complete, so a crash or a kill part-way leaves nothing behind; elsewhere it
+// has a short random name, whatever the length of `path`. The new file keeps
+// the old one's permission bits and, where the process may set them, its
+// owner and group; a new file gets the mode a plain create gives under the
+// umask. Other hard links to the old file keep the old contents.
+//
+// A symbolic link is followed: the file it points at is replaced (or created,
+// when the link dangles) and the link stays. A target that is not a regular
+// file (a device, a pipe) or that lies under /dev or /proc (/dev/stdout) is
+// written in place, never renamed over.
+//
+// When any step fails, `path` is left exactly as it was, nothing else is left
+// behind, and DataFileError is thrown naming the file and the failure
+// ("Disk full", "File access denied"...).
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem);

@@ -1,4 +1,6 @@
 #include "data/DataFileError.h"
+#include "data/FileDescriptor.h"
+#include "data/MessageText.h"
 #include "data/SaveFileSafely.h"
 
 #include "support/TemporaryFolder.h"
@@ -29,6 +31,12 @@ public:
     int CheckWritable(const std::string& path) override
     {
         return failAt == Step::CheckWritable ? error : PosixFileSystem::CheckWritable(path);
+    }
+    // Creating the temporary file is one step, whichever way it is made.
+    int CreateUnnamed(const std::string& folder, int& handle) override
+    {
+        ++createAttempts;
+        return failAt == Step::Create ? error : PosixFileSystem::CreateUnnamed(folder, handle);
     }
     int Create(const std::string& path, int& handle) override
     {
@@ -104,7 +112,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary)
         SaveFileSafely(target, BigContents(), fileSystem);
         FAIL() << "the save reported success";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': " + c.message);
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": " + c.message);
     }
     EXPECT_EQ(ReadFile(target), OldContents);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});
@@ -172,7 +180,7 @@ TEST(SaveFileSafely, AFailedSaveToANewNameLeavesNoFile)
             SaveFileSafely(target, BigContents(), fileSystem);
             ADD_FAILURE() << "the save reported success";
         } catch (const DataFileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': " + fault.message);
+            EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": " + fault.message);
         }
         EXPECT_EQ(folder.entries(), std::vector<std::string>{});
     }
@@ -210,24 +218,61 @@ TEST(SaveFileSafely, ReplacesAnExistingFileWhole)
 
 TEST(SaveFileSafely, ATakenTemporaryNameIsNotReused)
 {
-    // A leftover of an earlier save holds the first name tried.
+    // A leftover of an earlier save holds the first name tried, whether the
+    // temporary file is named when created or when complete.
     class FirstNameTaken : public PosixFileSystem {
     public:
         std::string firstTried;
+        std::string used;
         int Create(const std::string& path, int& handle) override
+        {
+            return Taken(path) ? EEXIST : PosixFileSystem::Create(path, handle);
+        }
+        int Link(int handle, const std::string& path) override
+        {
+            return Taken(path) ? EEXIST : PosixFileSystem::Link(handle, path);
+        }
+
+    private:
+        bool Taken(const std::string& path)
         {
             if (firstTried.empty()) {
                 firstTried = path;
-                return EEXIST;
+                return true;
             }
-            return PosixFileSystem::Create(path, handle);
+            used = path;
+            return false;
         }
     } fileSystem;
     TemporaryFolder folder;
     const std::string target = folder.file("run.nck");
     SaveFileSafely(target, OldContents, fileSystem);
     EXPECT_EQ(ReadFile(target), OldContents);
+    ASSERT_FALSE(fileSystem.firstTried.empty());
     EXPECT_NE(fileSystem.firstTried, target);
+    EXPECT_NE(fileSystem.used, fileSystem.firstTried);
+}
+
+// However many names are taken, the message says what is wrong.
+TEST(SaveFileSafely, NoFreeTemporaryNameIsSaidPlainly)
+{
+    class EveryNameTaken : public PosixFileSystem {
+    public:
+        int Create(const std::string&, int&) override { return EEXIST; }
+        int Link(int, const std::string&) override { return EEXIST; }
+    } fileSystem;
+    TemporaryFolder folder;
+    const std::string target = folder.file("run.nck");
+    WriteFile(target, OldContents);
+    try {
+        SaveFileSafely(target, BigContents(), fileSystem);
+        FAIL() << "saved without a temporary name";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target)
+                                   + ": no free name for a temporary file in its folder");
+    }
+    EXPECT_EQ(ReadFile(target), OldContents);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});
 }
 
 TEST(SaveFileSafely, AMissingFolderIsReported)
@@ -239,7 +284,7 @@ TEST(SaveFileSafely, AMissingFolderIsReported)
         SaveFileSafely(target, OldContents, fileSystem);
         FAIL() << "saved into a folder that does not exist";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': File not found");
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": File not found");
     }
     EXPECT_TRUE(folder.entries().empty());
 }
@@ -252,15 +297,11 @@ TEST(SaveFileSafely, AFullDeviceLeavesTheOldFile)
         GTEST_SKIP() << "no writable /dev/full here";
     class FullDevice : public PosixFileSystem {
     public:
-        int Create(const std::string& path, int& handle) override
+        int Write(int, std::string_view bytes, std::size_t& written) override
         {
-            int real = -1;
-            if (const int error = PosixFileSystem::Create(path, real); error != 0)
-                return error;
-            PosixFileSystem::Close(real);
-            handle = open("/dev/full", O_WRONLY | O_CLOEXEC);
-            return handle < 0 ? errno : 0;
+            return PosixFileSystem::Write(full.Get(), bytes, written);
         }
+        FileDescriptor full{open("/dev/full", O_WRONLY | O_CLOEXEC)};
     } fileSystem;
     TemporaryFolder folder;
     const std::string target = folder.file("run.nck");
@@ -269,7 +310,7 @@ TEST(SaveFileSafely, AFullDeviceLeavesTheOldFile)
         SaveFileSafely(target, BigContents(), fileSystem);
         FAIL() << "a write to a full device reported success";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': Disk full");
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": Disk full");
     }
     EXPECT_EQ(ReadFile(target), OldContents);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});
@@ -291,7 +332,7 @@ TEST(SaveFileSafely, AFolderWithoutWritePermissionLeavesTheOldFile)
         SaveFileSafely(target, BigContents(), fileSystem);
         FAIL() << "saved into a read-only folder";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': File access denied");
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": File access denied");
     }
     EXPECT_EQ(ReadFile(target), OldContents);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});

@@ -116,7 +116,7 @@ TEST_F(SaveLoadData, FailedSaveLeavesTheExistingFile)
         SaveData(*state, dialogs);
         FAIL() << "saved into a folder that does not exist";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot save '" + target + "': File not found");
+        EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": File not found");
     }
     EXPECT_TRUE(folder.entries().empty());
 }
