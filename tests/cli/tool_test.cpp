@@ -6,6 +6,7 @@
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
 #include "experiment/LoadData.h"
+#include "data/MessageText.h"
 #include "experiment/PlotData.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
@@ -417,7 +418,7 @@ TEST_F(Tool, ImportOfAMissingFileSaysWhy)
     const std::string in = folder.file("nothing.csv");
     const ProgramRun run = RunNeckerData({"import", in, folder.file("out.nck")});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "necker-data: " + in + ": Cannot open '" + in + "': No such file or directory\n");
+    EXPECT_EQ(run.Err, "necker-data: " + in + ": Cannot open " + QuotedForMessage(in) + ": No such file or directory\n");
 }
 
 // --- stats ---------------------------------------------------------------
