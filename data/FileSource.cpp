@@ -37,7 +37,7 @@ FileSource::FileSource(const std::string& path) : path_(path)
         throw DataFileError(QuotedForMessage(path) + " is not a regular file");
     size_ = static_cast<uint64_t>(status.st_size);
     left_ = size_;
-    chunk_ = std::make_unique<char[]>(ChunkSize);
+    chunk_ = std::make_unique_for_overwrite<char[]>(ChunkSize);
 }
 
 std::string_view FileSource::Next()

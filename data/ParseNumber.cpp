@@ -19,9 +19,8 @@ constexpr int64_t UnderflowPower = -325;
 // digits come before it; further digits are not added.
 constexpr int64_t ExponentCap = 1'000'000'000'000'000;
 
-// Up to 15 digits fit a double's 53 bits exactly, and so do the powers of ten
-// up to 10^22.
-constexpr std::size_t ExactDigits = 15;
+// Up to 15 digits (RealField::ExactDigits) fit a double's 53 bits exactly, and
+// so do the powers of ten up to 10^22.
 constexpr int64_t MaxExactPower = 22;
 constexpr double PowersOfTen[MaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -81,8 +80,7 @@ const char* RealField::TakeSpacesAndSign(const char* at, const char* end)
 
 const char* RealField::TakeMantissa(const char* at, const char* end)
 {
-    // Locals, so that storing digits does not make the compiler reload every
-    // member for each character.
+    // Locals, so that the loop keeps them in registers.
     std::size_t count = digitCount_;
     uint64_t leading = leadingDigits_;
     int64_t scale = scale_;
@@ -90,27 +88,13 @@ const char* RealField::TakeMantissa(const char* at, const char* end)
     bool seenPoint = seenPoint_;
     bool droppedNonZero = droppedNonZero_;
     for (; at != end; ++at) {
-        const char c = *at;
-        if (IsDigit(c)) {
-            seenDigit = true;
-            if (count == 0 && c == '0') {
-                if (seenPoint)
-                    --scale; // a leading zero of the fraction
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit > 9) {
+            if (*at == '.' && !seenPoint) {
+                seenPoint = true;
                 continue;
             }
-            if (count < KeptDigits) {
-                if (count < ExactDigits)
-                    leading = leading * 10 + static_cast<uint64_t>(c - '0');
-                digits_[count++] = c;
-            } else if (c != '0') {
-                droppedNonZero = true;
-            }
-            if (!seenPoint)
-                ++scale;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            if ((c == 'E' || c == 'e') && seenDigit) {
+            if ((*at == 'E' || *at == 'e') && seenDigit) {
                 part_ = Part::ExponentMark;
                 ++at;
             } else {
@@ -118,6 +102,22 @@ const char* RealField::TakeMantissa(const char* at, const char* end)
             }
             break;
         }
+        seenDigit = true;
+        if (count == 0 && digit == 0) {
+            if (seenPoint)
+                --scale; // a leading zero of the fraction
+            continue;
+        }
+        if (count < ExactDigits)
+            leading = leading * 10 + digit;
+        else if (count < KeptDigits)
+            moreDigits_[count - ExactDigits] = *at;
+        else if (digit != 0)
+            droppedNonZero = true;
+        if (count < KeptDigits)
+            ++count;
+        if (!seenPoint)
+            ++scale;
     }
     digitCount_ = count;
     leadingDigits_ = leading;
@@ -177,7 +177,9 @@ double RealField::Value() const
     // The kept digits as an integer with an exponent; a dropped non-zero digit
     // becomes one more digit 1, which rounds the same way as all of them.
     std::array<char, KeptDigits + 1 + 24> text; // digits, "e" and the exponent
-    char* end = std::copy(digits_.begin(), digits_.begin() + digitCount_, text.data());
+    char* end = std::to_chars(text.data(), text.data() + text.size(), leadingDigits_).ptr;
+    if (digitCount_ > ExactDigits)
+        end = std::copy_n(moreDigits_.begin(), digitCount_ - ExactDigits, end);
     std::size_t count = digitCount_;
     if (droppedNonZero_) {
         *end++ = '1';

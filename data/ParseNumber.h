@@ -47,6 +47,8 @@ private:
     // Enough significant digits to round correctly: beyond these, only
     // whether any further digit is non-zero can matter.
     static constexpr std::size_t KeptDigits = 800;
+    // The first digits are kept as an integer, exact up to this many.
+    static constexpr std::size_t ExactDigits = 15;
 
     enum class Part : uint8_t { Spaces, Mantissa, ExponentMark, ExponentSign, ExponentDigits };
 
@@ -64,11 +66,11 @@ private:
     bool seenDigit_ = false;
     bool negativeExponent_ = false;
     // The significant digits d1 d2 ... (leading zeros dropped) read as
-    // 0.d1d2... × 10^(scale_ + exponent_).
-    std::array<char, KeptDigits> digits_; // only the first digitCount_ are set
+    // 0.d1d2... × 10^(scale_ + exponent_): the first ExactDigits of them as an
+    // integer, the rest as text.
     std::size_t digitCount_ = 0;
-    // The first digits as an integer, while there are few enough to be exact.
     uint64_t leadingDigits_ = 0;
+    std::array<char, KeptDigits - ExactDigits> moreDigits_; // only those beyond ExactDigits are set
     bool droppedNonZero_ = false;
     int64_t scale_ = 0;
     int64_t exponent_ = 0;
