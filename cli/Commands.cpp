@@ -16,6 +16,7 @@
 #include "data/NckFileName.h"
 #include "data/PlotGeometry.h"
 #include "data/ReadWholeFile.h"
+#include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
 
 #include <algorithm>
@@ -313,7 +314,7 @@ int LongCsvCommand(const std::vector<std::string>& files, const std::optional<st
     // Written file by file: a study's table can be far larger than memory
     // should hold at once.
     PosixFileSystem fileSystem;
-    std::optional<OutputFileWriter> writer;
+    std::optional<SafeFileWriter> writer;
     const auto write = [&](const std::string& text) {
         if (writer)
             writer->Write(text);
@@ -343,7 +344,7 @@ int LongCsvCommand(const std::vector<std::string>& files, const std::optional<st
             write(rows);
         }
         if (writer)
-            writer->Finish();
+            writer->Commit();
     } catch (const DataFileError& error) {
         Complain(err, *output, error.what());
         return ExitDataProblem;

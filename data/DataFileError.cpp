@@ -1,5 +1,7 @@
 #include "data/DataFileError.h"
 
+#include "data/MessageText.h"
+
 #include <cerrno>
 
 std::string IoErrorText(int errorNumber)
@@ -26,7 +28,12 @@ std::string IoErrorText(int errorNumber)
     }
 }
 
+DataFileError CannotSaveError(const std::string& path, const std::string& reason)
+{
+    return DataFileError("Cannot save " + QuotedForMessage(path) + ": " + reason);
+}
+
 DataFileError CannotSaveError(const std::string& path, int errorNumber)
 {
-    return DataFileError("Cannot save '" + path + "': " + IoErrorText(errorNumber));
+    return CannotSaveError(path, IoErrorText(errorNumber));
 }

@@ -22,6 +22,8 @@ private:
 // message names the failure in the experimenter's words, not the system's.
 std::string IoErrorText(int errorNumber);
 
-// The error of a save that failed: "Cannot save '<path>': <reason>", the same
-// for the window's Save Data and for every file the command-line tool writes.
+// The error of a save that failed: "Cannot save '<path>': <reason>", the path
+// quoted as messages quote it; the same for the window's saves and for every
+// file the command-line tool writes.
+DataFileError CannotSaveError(const std::string& path, const std::string& reason);
 DataFileError CannotSaveError(const std::string& path, int errorNumber);

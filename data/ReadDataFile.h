@@ -9,8 +9,8 @@
 
 // The samples of a ".nck" file, all or nothing, read as the bytes arrive: the
 // memory taken is the same for any input, and reading stops after the
-// count's samples. Anything after the last sample is ignored, as it always has
-// been.
+// count's samples. Anything after the last sample is ignored, so that notes
+// appended to a file by hand do not make it unreadable.
 // Throws DataFileError with the message for the error box when the input is
 // not a complete data file: empty ("Read beyond end of file"), a count that is
 // not an integer ("'<text>' is not a valid integer value", also for a file of

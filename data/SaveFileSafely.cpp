@@ -1,12 +1,13 @@
 #include "data/SaveFileSafely.h"
 
 #include "data/DataFileError.h"
-#include "data/MessageText.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,12 @@ constexpr int MaxLinksFollowed = 40;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason)
 {
-    throw DataFileError("Cannot save " + QuotedForMessage(path) + ": " + reason);
+    throw CannotSaveError(path, reason);
 }
 
 [[noreturn]] void Fail(const std::string& path, int errorNumber)
 {
-    Fail(path, IoErrorText(errorNumber));
+    throw CannotSaveError(path, errorNumber);
 }
 
 // Devices and the kernel's own files live here; their links (/dev/stdout
@@ -106,22 +107,6 @@ int WriteAll(FileSystem& fileSystem, int handle, std::string_view bytes)
         bytes.remove_prefix(written);
     }
     return 0;
-}
-
-void WriteInPlace(const std::string& path, std::string_view contents, FileSystem& fileSystem)
-{
-    int handle = -1;
-    if (const int error = fileSystem.OpenInPlace(path, handle); error != 0) {
-        if (error == ENXIO)
-            Fail(path, "it is a pipe that nothing reads");
-        Fail(path, error);
-    }
-    const int writeError = WriteAll(fileSystem, handle, contents);
-    const int closeError = fileSystem.Close(handle);
-    if (writeError != 0)
-        Fail(path, writeError);
-    if (closeError != 0)
-        Fail(path, closeError);
 }
 
 // The new contents until they replace the target. Whatever it has not
@@ -218,22 +203,90 @@ private:
 
 } // namespace
 
+class SafeFileWriter::Impl {
+public:
+    Impl(const std::string& path, FileSystem& fileSystem) : fileSystem_(fileSystem), path_(path)
+    {
+        const Target target = FindTarget(path, fileSystem);
+        if (target.inPlace) {
+            if (const int error = fileSystem_.OpenInPlace(path, handle_); error != 0) {
+                if (error == ENXIO)
+                    Fail(path, "it is a pipe that nothing reads");
+                Fail(path, error);
+            }
+            inPlace_ = true;
+            return;
+        }
+        if (target.status.type == FileStatus::Type::Directory)
+            Fail(path, EISDIR);
+        if (const int error = fileSystem_.CheckWritable(target.path); error != 0)
+            Fail(path, error);
+        target_ = target.path;
+        temporary_.emplace(fileSystem_, FolderOf(target.path), path);
+        if (target.status.type == FileStatus::Type::Regular)
+            temporary_->KeepOwnerAndPermissions(target.status);
+    }
+
+    ~Impl()
+    {
+        if (inPlace_ && handle_ >= 0)
+            fileSystem_.Close(handle_);
+    }
+
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void Write(std::string_view bytes)
+    {
+        if (!inPlace_) {
+            temporary_->Write(bytes);
+            return;
+        }
+        if (const int error = WriteAll(fileSystem_, handle_, bytes); error != 0)
+            Fail(path_, error);
+    }
+
+    void Commit()
+    {
+        if (!inPlace_) {
+            temporary_->Finish();
+            temporary_->ReplaceWith(target_);
+            return;
+        }
+        const int handle = std::exchange(handle_, -1);
+        if (const int error = fileSystem_.Close(handle); error != 0)
+            Fail(path_, error);
+    }
+
+private:
+    FileSystem& fileSystem_;
+    std::string path_; // as the user gave it, for messages
+    std::string target_;
+    bool inPlace_ = false;
+    int handle_ = -1; // when written in place
+    std::optional<TemporaryFile> temporary_;
+};
+
+SafeFileWriter::SafeFileWriter(const std::string& path, FileSystem& fileSystem)
+    : impl_(std::make_unique<Impl>(path, fileSystem))
+{
+}
+
+SafeFileWriter::~SafeFileWriter() = default;
+
+void SafeFileWriter::Write(std::string_view bytes)
+{
+    impl_->Write(bytes);
+}
+
+void SafeFileWriter::Commit()
+{
+    impl_->Commit();
+}
+
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)
 {
-    const Target target = FindTarget(path, fileSystem);
-    if (target.inPlace) {
-        WriteInPlace(path, contents, fileSystem);
-        return;
-    }
-    if (target.status.type == FileStatus::Type::Directory)
-        Fail(path, EISDIR);
-    if (const int error = fileSystem.CheckWritable(target.path); error != 0)
-        Fail(path, error);
-
-    TemporaryFile temporary(fileSystem, FolderOf(target.path), path);
-    if (target.status.type == FileStatus::Type::Regular)
-        temporary.KeepOwnerAndPermissions(target.status);
-    temporary.Write(contents);
-    temporary.Finish();
-    temporary.ReplaceWith(target.path);
+    SafeFileWriter writer(path, fileSystem);
+    writer.Write(contents);
+    writer.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include "data/FileSystem.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,24 @@
 // behind, and DataFileError is thrown naming the file and the failure
 // ("Disk full", "File access denied"...).
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem);
+
+// The same save written piece by piece, for contents too large to hold in
+// memory at once: nothing replaces `path` until Commit has succeeded, and a
+// writer dropped before that leaves `path` as it was and nothing behind
+// (what was written in place to a device or pipe stays written). Every call
+// throws DataFileError naming the file and the failure.
+class SafeFileWriter {
+public:
+    SafeFileWriter(const std::string& path, FileSystem& fileSystem);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    // Makes the bytes durable and puts the file in place.
+    void Commit();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -63,7 +63,7 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
         // The number is one past every run file there; a file that appeared
         // since (another program saving into the same folder) is not replaced.
         if (Exists(path) || Exists(sidecarPath))
-            throw DataFileError("Cannot save '" + path + "': a file of that name appeared meanwhile");
+            throw CannotSaveError(path, "a file of that name appeared meanwhile");
 
         sidecar.Run = archived.Run;
         PosixFileSystem fileSystem;
@@ -71,7 +71,7 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
         SaveFileSafely(sidecarPath, RunSidecarText(sidecar), fileSystem);
         archived.FileName = name;
     } catch (const DataFileError& error) {
-        archived.Error = error.what();
+        archived.Error = error.Message();
     } catch (const std::exception& error) {
         archived.Error = std::string("Cannot save the run: ") + error.what();
     }

@@ -5,7 +5,7 @@
 // yardstick the streaming reader is measured against.
 
 #include "data/DataFileError.h"
-#include "experiment/Sample.h"
+#include "core/Sample.h"
 
 #include <cerrno>
 #include <charconv>

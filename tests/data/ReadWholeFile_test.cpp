@@ -2,7 +2,7 @@
 #include "data/MessageText.h"
 #include "data/ReadWholeFile.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/MessageText.h"
 #include "data/SaveFileSafely.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

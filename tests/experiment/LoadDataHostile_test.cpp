@@ -5,12 +5,12 @@
 // taking the machine with it.
 
 #include "data/DataFileError.h"
-#include "data/LoadData.h"
+#include "experiment/LoadData.h"
 #include "data/MessageText.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
