@@ -52,6 +52,8 @@ public:
     virtual int Close(int handle) = 0;
     // Replaces `to` by `from` in one step.
     virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // Moves `from` to `to` in one step unless something is at `to`: EEXIST.
+    virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
     virtual int Remove(const std::string& path) = 0;
 };
 
@@ -71,5 +73,6 @@ public:
     int Flush(int handle) override;
     int Close(int handle) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int RenameNoReplace(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
 };

@@ -173,6 +173,19 @@ public:
         name_.clear();
     }
 
+    // False when something already has the name `target`; the file is then
+    // removed with the temporary file.
+    bool MoveToNew(const std::string& target)
+    {
+        const int error = fileSystem_.RenameNoReplace(name_, target);
+        if (error == EEXIST)
+            return false;
+        if (error != 0)
+            Fail(path_, error);
+        name_.clear();
+        return true;
+    }
+
 private:
     // Gives the file a random name in the folder by `take`, trying another
     // while the name is taken.
@@ -222,6 +235,7 @@ public:
         if (const int error = fileSystem_.CheckWritable(target.path); error != 0)
             Fail(path, error);
         target_ = target.path;
+        newTarget_ = target.status.type == FileStatus::Type::Missing;
         temporary_.emplace(fileSystem_, FolderOf(target.path), path);
         if (target.status.type == FileStatus::Type::Regular)
             temporary_->KeepOwnerAndPermissions(target.status);
@@ -258,11 +272,20 @@ public:
             Fail(path_, error);
     }
 
+    bool CommitAsNew()
+    {
+        if (inPlace_ || !newTarget_)
+            return false; // something is there already
+        temporary_->Finish();
+        return temporary_->MoveToNew(target_);
+    }
+
 private:
     FileSystem& fileSystem_;
     std::string path_; // as the user gave it, for messages
     std::string target_;
     bool inPlace_ = false;
+    bool newTarget_ = false;
     int handle_ = -1; // when written in place
     std::optional<TemporaryFile> temporary_;
 };
@@ -282,6 +305,11 @@ void SafeFileWriter::Write(std::string_view bytes)
 void SafeFileWriter::Commit()
 {
     impl_->Commit();
+}
+
+bool SafeFileWriter::CommitAsNew()
+{
+    return impl_->CommitAsNew();
 }
 
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)

@@ -43,6 +43,9 @@ public:
     void Write(std::string_view bytes);
     // Makes the bytes durable and puts the file in place.
     void Commit();
+    // As Commit, but only where nothing has the name: false, with nothing
+    // written, when something was there (or appeared meanwhile).
+    bool CommitAsNew();
 
 private:
     class Impl;

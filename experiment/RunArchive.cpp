@@ -26,10 +26,14 @@ std::vector<std::string> EntriesOf(const fs::path& folder)
     return names;
 }
 
-bool Exists(const fs::path& path)
+constexpr int MaxAttempts = 100;
+
+// False when something already has the name.
+bool SaveAsNew(const std::string& path, std::string_view contents, FileSystem& fileSystem)
 {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+    SafeFileWriter writer(path, fileSystem);
+    writer.Write(contents);
+    return writer.CommitAsNew();
 }
 
 } // namespace
@@ -56,19 +60,25 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
         if (error)
             throw DataFileError("Cannot make the data folder '" + folder_ + "': " + error.message());
 
-        archived.Run = NextRunNumber(EntriesOf(folder), prefix_);
-        const std::string name = RunFileName(prefix_, archived.Run);
-        const std::string path = (folder / name).string();
-        const std::string sidecarPath = RunSidecarPath(path);
-        // The number is one past every run file there; a file that appeared
-        // since (another program saving into the same folder) is not replaced.
-        if (Exists(path) || Exists(sidecarPath))
-            throw CannotSaveError(path, "a file of that name appeared meanwhile");
-
-        sidecar.Run = archived.Run;
+        // The number is one past every run file there. Should another program
+        // take that name meanwhile, the run takes the next one: no file is
+        // ever replaced.
+        const std::string data = DataFileText(samples);
         PosixFileSystem fileSystem;
-        SaveFileSafely(path, DataFileText(samples), fileSystem);
-        SaveFileSafely(sidecarPath, RunSidecarText(sidecar), fileSystem);
+        std::string name;
+        std::string path;
+        for (int attempt = 0;; ++attempt) {
+            archived.Run = NextRunNumber(EntriesOf(folder), prefix_);
+            name = RunFileName(prefix_, archived.Run);
+            path = (folder / name).string();
+            if (SaveAsNew(path, data, fileSystem))
+                break;
+            if (attempt == MaxAttempts)
+                throw CannotSaveError(path, "no free run number in the data folder");
+        }
+        sidecar.Run = archived.Run;
+        if (!SaveAsNew(RunSidecarPath(path), RunSidecarText(sidecar), fileSystem))
+            throw CannotSaveError(RunSidecarPath(path), "a file of that name appeared meanwhile");
         archived.FileName = name;
     } catch (const DataFileError& error) {
         archived.Error = error.Message();
