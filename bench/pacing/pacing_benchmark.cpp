@@ -234,7 +234,7 @@ Figures figures(Tally tally)
     return f;
 }
 
-Options parse(int argc, char* argv[])
+Options parseOptions(int argc, char* argv[])
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -262,7 +262,7 @@ Options parse(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    const Options options = parse(argc, argv);
+    const Options options = parseOptions(argc, argv);
     // Offscreen unless told otherwise, on a screen of the chosen size.
     char screenFile[] = "/tmp/pacing-screen-XXXXXX";
     const int screenFd = mkstemp(screenFile);
