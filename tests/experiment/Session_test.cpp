@@ -76,6 +76,25 @@ protected:
     }
 
     std::string runFile(const std::string& name) { return folder.file("runs/" + name); }
+
+    // View Data on `path`, then back to the preview.
+    void view(const std::string& path)
+    {
+        state().PlotSet.set(1);
+        dialogs.openAnswers.push_back(path);
+        experiment->ViewDataClick();
+        frames(1);
+        experiment->StopViewClick();
+        frames(2);
+    }
+
+    // Save Data to `path` (without its extension).
+    void saveData(const std::string& path)
+    {
+        dialogs.saveAnswers.push_back(path);
+        experiment->DataSaveClick();
+        frames(1);
+    }
 };
 
 TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
@@ -201,9 +220,7 @@ TEST_F(Session, AFailedSaveKeepsTheRunForSaveDataAndSaysWhy)
     EXPECT_THAT(controls.runReports.back(), ::testing::EndsWith("late frames 0"));
 
     // Save Data still has the run, and says which one it is.
-    dialogs.saveAnswers.push_back(folder.file("rescued"));
-    experiment->DataSaveClick();
-    frames(1);
+    saveData(folder.file("rescued"));
     EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: run 1 (5 samples)"));
     EXPECT_EQ(ReadDataFile(folder.file("rescued.nck")).size(), 5u);
     EXPECT_EQ(ReadRunSidecar(folder.file("rescued.nck"))->Samples, 5);
@@ -241,13 +258,8 @@ TEST_F(Session, ClosingIsRefusedWhenTheRunCannotBeSaved)
 TEST_F(Session, ARunAfterViewingAShortFileRecordsAMinuteAtTheFrameRate)
 {
     WriteFile(folder.file("short.nck"), DataFileText(std::vector<TSample>(50)));
-    state().PlotSet.set(1);
-    dialogs.openAnswers.push_back(folder.file("short.nck"));
-    experiment->ViewDataClick();
-    frames(1);
+    view(folder.file("short.nck"));
     ASSERT_EQ(state().RunLength, 50);
-    experiment->StopViewClick();
-    frames(2);
 
     experiment->StartRunClick();
     int recorded = 0;
@@ -261,16 +273,8 @@ TEST_F(Session, ARunAfterViewingAShortFileRecordsAMinuteAtTheFrameRate)
 TEST_F(Session, SaveDataNamesAViewedFileAndCopiesItsDescription)
 {
     stoppedRun(4); // run 1, with its sidecar
-    state().PlotSet.set(1);
-    dialogs.openAnswers.push_back(runFile("sub-P07_ses-2_run-01.nck"));
-    experiment->ViewDataClick();
-    frames(1);
-    experiment->StopViewClick();
-    frames(1);
-
-    dialogs.saveAnswers.push_back(folder.file("copy"));
-    experiment->DataSaveClick();
-    frames(1);
+    view(runFile("sub-P07_ses-2_run-01.nck"));
+    saveData(folder.file("copy"));
     EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: viewed file sub-P07_ses-2_run-01.nck (4 samples)"));
     EXPECT_EQ(*ReadRunSidecar(folder.file("copy.nck")), *ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck")));
 }
@@ -278,16 +282,8 @@ TEST_F(Session, SaveDataNamesAViewedFileAndCopiesItsDescription)
 TEST_F(Session, SaveDataOfAViewedFileWithoutDescriptionWritesNone)
 {
     WriteFile(folder.file("plain.nck"), DataFileText(std::vector<TSample>(1)));
-    state().PlotSet.set(1);
-    dialogs.openAnswers.push_back(folder.file("plain.nck"));
-    experiment->ViewDataClick();
-    frames(1);
-    experiment->StopViewClick();
-    frames(1);
-
-    dialogs.saveAnswers.push_back(folder.file("copy"));
-    experiment->DataSaveClick();
-    frames(1);
+    view(folder.file("plain.nck"));
+    saveData(folder.file("copy"));
     EXPECT_THAT(dialogs.saveTitles, ElementsAre("Save Data: viewed file plain.nck (1 sample)"));
     EXPECT_TRUE(std::filesystem::exists(folder.file("copy.nck")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("copy.json")));
