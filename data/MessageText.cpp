@@ -114,3 +114,15 @@ std::string QuotedForMessage(std::string_view text)
     quoted += '\'';
     return quoted;
 }
+
+std::string EscapedForMessage(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    while (!text.empty()) {
+        const Shown next = ShowFirst(text);
+        escaped += next.text;
+        text.remove_prefix(next.bytes);
+    }
+    return escaped;
+}

@@ -11,3 +11,8 @@
 // drive the terminal it is printed on. An escape counts with its full length
 // and is never cut in two; neither is a multi-byte character.
 std::string QuotedForMessage(std::string_view text);
+
+// All of `text`, unquoted and uncut, with the same escapes: for a file name
+// that starts a message or fills a table cell, where a cut would hide which
+// file is meant but a line break or a terminal sequence must still not pass.
+std::string EscapedForMessage(std::string_view text);

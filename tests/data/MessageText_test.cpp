@@ -61,4 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "'\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0…'"}),
     [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
 
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string escaped;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EscapedText : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapedText, IsWholeUnquotedAndSafe)
+{
+    EXPECT_EQ(EscapedForMessage(GetParam().text), GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapedText,
+    testing::Values(
+        EscapeCase{"Plain", "/data/p01.nck", "/data/p01.nck"},
+        EscapeCase{"LongIsNeverCut", std::string(300, 'a'), std::string(300, 'a')},
+        EscapeCase{"LineBreakCannotForgeALine", "a\nnecker-data: b", "a\\nnecker-data: b"},
+        EscapeCase{"TerminalSequence", "\x1b]0;owned\x07.nck", "\\x1b]0;owned\\x07.nck"},
+        EscapeCase{"Nul", "a\0b"s, "a\\0b"},
+        EscapeCase{"InvalidUtf8", "p\xff.nck", "p\\xff.nck"},
+        EscapeCase{"ValidUtf8StaysAsItIs", "Grüße.nck", "Grüße.nck"}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
 } // namespace
