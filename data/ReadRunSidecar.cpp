@@ -1,6 +1,7 @@
 #include "data/ReadRunSidecar.h"
 
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void Unusable(const std::string& path, const std::string& why)
 {
-    throw DataFileError("The run sidecar '" + path + "' cannot be used: " + why);
+    throw DataFileError("The run sidecar " + QuotedForMessage(path) + " cannot be used: " + why);
 }
 
 std::string SystemMessage(int errorNumber)

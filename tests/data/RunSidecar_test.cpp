@@ -1,4 +1,5 @@
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 #include "data/RunSidecar.h"
 
@@ -288,8 +289,8 @@ TEST_F(SidecarFile, WrittenIsReadBack)
 TEST_F(SidecarFile, AnInvalidOneIsNamedWithWhatIsWrong)
 {
     WriteFile(sidecarFile, WithField("frame_rate", "\"fast\""));
-    EXPECT_EQ(MessageOfReading(), "The run sidecar '" + sidecarFile
-                                      + "' cannot be used: 'frame_rate' must be a number");
+    EXPECT_EQ(MessageOfReading(), "The run sidecar " + QuotedForMessage(sidecarFile)
+                                      + " cannot be used: 'frame_rate' must be a number");
 }
 
 TEST_F(SidecarFile, AFolderIsNotOne)
