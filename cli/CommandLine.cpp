@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/FitCommand.h"
 #include "cli/ProgramName.h"
+#include "data/MessageText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -317,7 +318,7 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
             rule = FindLong(rules, name);
             if (rule && equals != std::string::npos) {
                 if (!rule->TakesValue)
-                    throw UsageError("option '" + shown + "' takes no value");
+                    throw UsageError("option " + QuotedForMessage(shown) + " takes no value");
                 value = arg.substr(equals + 1);
             }
         } else {
@@ -325,15 +326,15 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
             rule = FindShort(rules, arg[1]);
             if (rule && arg.size() > 2) {
                 if (!rule->TakesValue)
-                    throw UsageError("unknown option '" + arg + "'");
+                    throw UsageError("unknown option " + QuotedForMessage(arg));
                 value = arg.substr(2);
             }
         }
         if (!rule)
-            throw UsageError("unknown option '" + shown + "'");
+            throw UsageError("unknown option " + QuotedForMessage(shown));
         if (rule->TakesValue && !value) {
             if (i + 1 == args.size())
-                throw UsageError("option '" + shown + "' needs a value");
+                throw UsageError("option " + QuotedForMessage(shown) + " needs a value");
             value = args[++i];
         }
         parsed.Options[std::string(rule->Long)] = value.value_or("");
@@ -355,7 +356,7 @@ void ExpectArguments(const ParsedArguments& parsed, std::size_t least, std::size
     if (parsed.Positional.size() < least)
         throw UsageError("missing " + std::string(missing));
     if (parsed.Positional.size() > most)
-        throw UsageError("unexpected argument '" + parsed.Positional[most] + "'");
+        throw UsageError("unexpected argument " + QuotedForMessage(parsed.Positional[most]));
 }
 
 constexpr std::size_t Unlimited = SIZE_MAX;
@@ -389,7 +390,8 @@ std::optional<double> FpsOption(const ParsedArguments& parsed)
         return std::nullopt;
     const std::optional<double> fps = ParseBoundedNumber(*text, 0.0, MaxFrameRate, true);
     if (!fps)
-        throw UsageError("invalid frame rate '" + *text + "': give frames per second above 0, at most 1000");
+        throw UsageError("invalid frame rate " + QuotedForMessage(*text)
+                         + ": give frames per second above 0, at most 1000");
     return fps;
 }
 
@@ -400,7 +402,7 @@ double MaxDelayOption(const ParsedArguments& parsed)
         return 500.0;
     const std::optional<double> delay = ParseBoundedNumber(*text, 0.0, MaxDelayMs, false);
     if (!delay)
-        throw UsageError("invalid delay '" + *text + "': give milliseconds from 0 to 60000");
+        throw UsageError("invalid delay " + QuotedForMessage(*text) + ": give milliseconds from 0 to 60000");
     return *delay;
 }
 
@@ -417,8 +419,8 @@ void RefuseSharedCsvNames(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const auto [first, added] = firstByName.emplace(CsvFileName(file), &file);
         if (!added)
-            throw UsageError("'" + *first->second + "' and '" + file
-                             + "' would both be written as '" + first->first + "'");
+            throw UsageError(QuotedForMessage(*first->second) + " and " + QuotedForMessage(file)
+                             + " would both be written as " + QuotedForMessage(first->first));
     }
 }
 
@@ -474,14 +476,14 @@ int RunPlot(const ParsedArguments& parsed, const Context& context)
         throw UsageError("option '--series' is required");
     const std::optional<TPlotSet> set = ParseSeriesList(*series);
     if (!set)
-        throw UsageError("invalid series list '" + *series
-                         + "': give plot numbers 1-6 or series names, separated by ','");
+        throw UsageError("invalid series list " + QuotedForMessage(*series)
+                         + ": give plot numbers 1-6 or series names, separated by ','");
     request.Series = *set;
 
     if (const std::optional<std::string> size = Option(parsed, "size")) {
         const std::optional<ClientSize> parsedSize = ParseClientSize(*size);
         if (!parsedSize)
-            throw UsageError("invalid size '" + *size + "': give WxH, each side 1 to "
+            throw UsageError("invalid size " + QuotedForMessage(*size) + ": give WxH, each side 1 to "
                              + std::to_string(MaxPlotSide));
         request.Width = parsedSize->Width;
         request.Height = parsedSize->Height;
@@ -585,16 +587,16 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
     if (first == "help") {
         const Command* command = FindCommand(args[1]);
         if (!command)
-            return UsageFailure(err, "unknown command '" + args[1] + "'", "");
+            return UsageFailure(err, "unknown command " + QuotedForMessage(args[1]), "");
         out << command->Help.Text;
         return ExitSuccess;
     }
     if (first.starts_with('-'))
-        return UsageFailure(err, "unknown option '" + first + "'", "");
+        return UsageFailure(err, "unknown option " + QuotedForMessage(first), "");
 
     const Command* command = FindCommand(first);
     if (!command)
-        return UsageFailure(err, "unknown command '" + first + "'", "");
+        return UsageFailure(err, "unknown command " + QuotedForMessage(first), "");
 
     const std::span<const std::string> rest = args.subspan(1);
     // Help wins over any other mistake on the line, as users expect.

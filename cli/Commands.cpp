@@ -6,6 +6,7 @@
 #include "cli/LongTable.h"
 #include "cli/Messages.h"
 #include "cli/OutputFile.h"
+#include "cli/ProgramName.h"
 #include "cli/Recording.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
@@ -13,6 +14,7 @@
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
+#include "data/MessageText.h"
 #include "data/NckFileName.h"
 #include "data/PlotGeometry.h"
 #include "data/ReadWholeFile.h"
@@ -37,7 +39,7 @@ bool WriteOrComplain(const std::string& path, std::string_view contents, std::os
     try {
         WriteOutputFile(path, contents);
     } catch (const DataFileError& error) {
-        Complain(err, path, error.what());
+        Complain(err, path, error.Message());
         return false;
     }
     return true;
@@ -52,7 +54,8 @@ void NoteFilesWithoutTimes(const std::vector<std::string>& files, std::string_vi
     if (files.size() == 1) {
         Complain(err, files[0], message);
     } else if (files.size() > 1) {
-        err << "necker-data: " << files.size() << " files (the first " << files[0] << ") have "
+        err << ProgramName << ": " << files.size() << " files (the first "
+            << EscapedForMessage(files[0]) << ") have "
             << message << '\n';
     }
 }
@@ -112,14 +115,15 @@ std::string DescriptionLines(const Recording& recording)
     const auto line = [&](std::string_view label, const std::string& value) {
         lines += std::string(label) + ": " + value + '\n';
     };
+    // Labels typed by the experimenter are escaped as file names are.
     if (s.Participant)
-        line("participant", *s.Participant);
+        line("participant", EscapedForMessage(*s.Participant));
     if (s.Session)
-        line("session", *s.Session);
+        line("session", EscapedForMessage(*s.Session));
     if (s.Run)
         line("run", std::to_string(*s.Run));
     if (s.Started)
-        line("started", *s.Started);
+        line("started", EscapedForMessage(*s.Started));
     if (s.FrameRate)
         line("frame rate", RoundedDecimal(*s.FrameRate) + " fps");
     if (const std::optional<double> duration = RunDuration(recording))
@@ -197,7 +201,7 @@ std::string StatsCsv(const std::vector<StatsRow>& rows)
     for (const StatsRow& row : rows) {
         std::vector<std::string> cells =
             StatsCells(row, [](double v) { return ShortestDecimal(v); }, "");
-        cells[0] = CsvField(cells[0]);
+        cells[0] = CsvTextField(row.File);
         for (std::size_t c = 0; c < cells.size(); ++c)
             text += (c ? "," : "") + cells[c];
         text += '\n';
@@ -209,8 +213,11 @@ std::string StatsCsv(const std::vector<StatsRow>& rows)
 std::string StatsTable(const std::vector<StatsRow>& rows)
 {
     std::vector<std::vector<std::string>> cells;
-    for (const StatsRow& row : rows)
-        cells.push_back(StatsCells(row, [](double v) { return RoundedDecimal(v); }, "-"));
+    for (const StatsRow& row : rows) {
+        std::vector<std::string> line = StatsCells(row, [](double v) { return RoundedDecimal(v); }, "-");
+        line[0] = EscapedForMessage(row.File);
+        cells.push_back(std::move(line));
+    }
     return TextTable(StatsColumns, cells, 2);
 }
 
@@ -258,7 +265,7 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
         }
         std::string block;
         if (files.size() > 1)
-            block = (first ? "" : "\n") + file + ":\n";
+            block = (first ? "" : "\n") + EscapedForMessage(file) + ":\n";
         block += InfoBlock(*recording);
         out << block;
         first = false;
@@ -346,7 +353,7 @@ int LongCsvCommand(const std::vector<std::string>& files, const std::optional<st
         if (writer)
             writer->Commit();
     } catch (const DataFileError& error) {
-        Complain(err, *output, error.what());
+        Complain(err, *output, error.Message());
         return ExitDataProblem;
     }
     NoteFilesWithoutTimes(withoutTimes, "time_s is left empty", err);
@@ -364,7 +371,10 @@ int ImportCommand(const std::string& input, const std::string& output, bool forc
     std::vector<TSample> samples;
     try {
         samples = ParseSamplesCsv(ReadWholeFile(input));
-    } catch (const std::exception& error) { // DataFileError or CsvError
+    } catch (const DataFileError& error) {
+        Complain(err, input, error.Message());
+        return ExitDataProblem;
+    } catch (const CsvError& error) { // its text quotes only escaped fields
         Complain(err, input, error.what());
         return ExitDataProblem;
     }

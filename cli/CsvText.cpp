@@ -2,6 +2,7 @@
 
 #include "cli/ShortestDecimal.h"
 #include "core/Text.h"
+#include "data/MessageText.h"
 
 #include <charconv>
 #include <cmath>
@@ -84,13 +85,13 @@ double ParseValue(std::string_view field, std::size_t lineNumber, int column)
             digits = {};
     }
     if (digits.empty())
-        throw CsvError(where() + ": '" + std::string(text) + "' is not a number");
+        throw CsvError(where() + ": " + QuotedForMessage(text) + " is not a number");
 
     double value = 0.0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (result.ptr != digits.data() + digits.size()
         || result.ec == std::errc::invalid_argument)
-        throw CsvError(where() + ": '" + std::string(text) + "' is not a number");
+        throw CsvError(where() + ": " + QuotedForMessage(text) + " is not a number");
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars says the same for too small as for too large; a value too
         // small for a double is simply 0 or a denormal, as the window reads it.
@@ -98,7 +99,7 @@ double ParseValue(std::string_view field, std::size_t lineNumber, int column)
         value = std::strtod(std::string(digits).c_str(), nullptr);
     }
     if (!std::isfinite(value))
-        throw CsvError(where() + ": '" + std::string(text) + "' is not a finite number");
+        throw CsvError(where() + ": " + QuotedForMessage(text) + " is not a finite number");
     return value;
 }
 
@@ -153,6 +154,11 @@ std::string CsvField(const std::string& text)
         quoted += c;
     }
     return quoted + '"';
+}
+
+std::string CsvTextField(const std::string& text)
+{
+    return CsvField(EscapedForMessage(text));
 }
 
 std::vector<TSample> ParseSamplesCsv(std::string_view text)

@@ -22,6 +22,11 @@ std::string SamplesCsv(std::span<const TSample> samples,
 // A CSV field, quoted when it holds a separator, a quote or a line break.
 std::string CsvField(const std::string& text);
 
+// A file name or a label as a CSV field: escaped as messages escape file
+// names, so that no control byte or invalid UTF-8 reaches the reader of the
+// table (or the terminal it is printed on), then quoted as CsvField quotes.
+std::string CsvTextField(const std::string& text);
+
 // A CSV that cannot become a data set. what() names the line at fault.
 class CsvError : public std::runtime_error {
 public:

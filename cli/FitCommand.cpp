@@ -5,8 +5,10 @@
 #include "cli/Messages.h"
 #include "cli/ShortestDecimal.h"
 #include "cli/TextTable.h"
+#include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -59,7 +61,7 @@ std::string FitCsv(const std::vector<FitRow>& rows)
     text += '\n';
     for (const FitRow& row : rows) {
         std::vector<std::string> cells = RowCells(row, [](double v) { return ShortestDecimal(v); });
-        cells[0] = CsvField(cells[0]);
+        cells[0] = CsvTextField(row.File);
         for (std::size_t c = 0; c < cells.size(); ++c)
             text += (c ? "," : "") + cells[c];
         text += '\n';
@@ -70,8 +72,11 @@ std::string FitCsv(const std::vector<FitRow>& rows)
 std::string FitTable(const std::vector<FitRow>& rows)
 {
     std::vector<std::vector<std::string>> cells;
-    for (const FitRow& row : rows)
-        cells.push_back(RowCells(row, [](double v) { return RoundedDecimal(v); }));
+    for (const FitRow& row : rows) {
+        std::vector<std::string> line = RowCells(row, [](double v) { return RoundedDecimal(v); });
+        line[0] = EscapedForMessage(row.File);
+        cells.push_back(std::move(line));
+    }
     return TextTable(Columns, cells, 2);
 }
 
@@ -94,8 +99,10 @@ std::vector<double> AxisModel(std::span<const TSample> samples, Axis axis,
 
 std::string NoFrameRateMessage(const std::string& file)
 {
-    return "no frame rate known: give it with --fps F, or keep the run's sidecar '"
-           + RunSidecarPath(file) + "' beside the file";
+    // Only the sidecar's own name: where it goes is said by "beside the file".
+    const std::string name = std::filesystem::path(RunSidecarPath(file)).filename().string();
+    return "no frame rate known: give it with --fps F, or keep the run's sidecar "
+           + QuotedForMessage(name) + " beside the file";
 }
 
 int FitCommand(const FitRequest& request, std::ostream& out, std::ostream& err)

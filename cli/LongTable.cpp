@@ -9,7 +9,7 @@ constexpr char Separator = ',';
 
 std::string Cell(const std::optional<std::string>& text)
 {
-    return text ? CsvField(*text) : std::string();
+    return text ? CsvTextField(*text) : std::string();
 }
 
 std::string Cell(const std::optional<int32_t>& number)
@@ -33,7 +33,7 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
 {
     const RunSidecar none;
     const RunSidecar& s = recording.Sidecar ? *recording.Sidecar : none;
-    std::string cells = CsvField(recording.File);
+    std::string cells = CsvTextField(recording.File);
     for (const std::string& cell :
          {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.ControlX), Cell(s.ControlY),
           Cell(s.DisturbX), Cell(s.DisturbY), Cell(frameRate)}) {

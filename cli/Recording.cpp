@@ -2,6 +2,7 @@
 
 #include "cli/Messages.h"
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
 
@@ -19,11 +20,11 @@ std::optional<RunSidecar> MatchingSidecar(const std::string& file, std::size_t s
     try {
         sidecar = ReadRunSidecar(file);
     } catch (const DataFileError& error) {
-        Complain(err, file, std::string(error.what()) + std::string(WithoutIt));
+        Complain(err, file, error.Message() + std::string(WithoutIt));
         return std::nullopt;
     }
     if (sidecar && static_cast<std::size_t>(sidecar->Samples) != samples) {
-        Complain(err, file, "The run sidecar '" + RunSidecarPath(file) + "' cannot be used: it counts "
+        Complain(err, file, "The run sidecar " + QuotedForMessage(RunSidecarPath(file)) + " cannot be used: it counts "
                                 + std::to_string(sidecar->Samples) + " samples, the file holds "
                                 + std::to_string(samples) + std::string(WithoutIt));
         return std::nullopt;
@@ -40,7 +41,7 @@ std::optional<Recording> LoadRecording(const std::string& file, std::ostream& er
     try {
         recording.Samples = ReadDataFile(file);
     } catch (const DataFileError& error) {
-        Complain(err, file, error.what());
+        Complain(err, file, error.Message());
         return std::nullopt;
     }
     recording.Sidecar = MatchingSidecar(file, recording.Samples.size(), err);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,3 +50,46 @@ inline double Number(const std::string& text)
     return value;
 }
 
+// The records of a CSV text as RFC 4180 reads it: fields in double quotes may
+// hold separators, line breaks and doubled quotes. Nothing when a quote is
+// left open or stray text follows a closing quote.
+inline std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i == text.size())
+                    return std::nullopt;
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+            if (i < text.size() && text[i] != ',' && text[i] != '\n')
+                return std::nullopt;
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\n')
+                field += text[i++];
+        }
+        record.push_back(std::move(field));
+        field.clear();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        ++i; // the line feed, or the end
+        records.push_back(std::move(record));
+        record.clear();
+    }
+    return records;
+}

@@ -4,6 +4,7 @@
 #include "ToolText.h"
 
 #include "cli/ControlModelFit.h"
+#include "data/MessageText.h"
 #include "data/RunSidecar.h"
 #include "data/WriteDataFile.h"
 #include "support/WanderingDisturbance.h"
@@ -141,8 +142,8 @@ TEST_P(AnUnusableSidecar, IsReportedAndTheFileReadWithoutIt)
     const ProgramRun run = RunNeckerData({"info", file});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, plain);
-    EXPECT_EQ(run.Err, "necker-data: " + file + ": The run sidecar '" + sidecar
-                           + "' cannot be used: " + GetParam().why
+    EXPECT_EQ(run.Err, "necker-data: " + file + ": The run sidecar " + QuotedForMessage(sidecar)
+                           + " cannot be used: " + GetParam().why
                            + "; the file is read without it\n");
 }
 
@@ -347,7 +348,7 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
     const ProgramRun run = RunNeckerData({"fit", bare, described});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "necker-data: " + bare + ": no frame rate known: give it with --fps F, or keep "
-                           "the run's sidecar '" + folder.file("bare.json") + "' beside the file\n");
+                           "the run's sidecar 'bare.json' beside the file\n");
     // The other file is still fitted: a header and its two axes.
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 3u);

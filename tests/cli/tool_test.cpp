@@ -288,8 +288,8 @@ TEST_F(Tool, CsvIntoAFolderRefusesTwoFilesOfOneNameBeforeWritingAny)
     TemporaryFolder outputs;
     const ProgramRun run = RunNeckerData({"csv", first, run1, run2, "-d", outputs.path().string()});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_THAT(run.Err, HasSubstr("'" + run1 + "' and '" + run2
-                                   + "' would both be written as 'run.csv'"));
+    EXPECT_THAT(run.Err, HasSubstr(QuotedForMessage(run1) + " and " + QuotedForMessage(run2)
+                                   + " would both be written as 'run.csv'"));
     EXPECT_THAT(outputs.entries(), IsEmpty());
 }
 
