@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/FitCommand.h"
+#include "cli/PerFile.h"
 #include "cli/ProgramName.h"
 #include "data/MessageText.h"
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -612,5 +614,9 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
         return command->Run(parsed, Context{out, err, plot});
     } catch (const UsageError& error) {
         return UsageFailure(err, error.what(), command->Help.Name);
+    } catch (const std::bad_alloc&) {
+        // The last resort: the commands report it per file where they can.
+        err << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
+        return ExitDataProblem;
     }
 }

@@ -6,6 +6,7 @@
 #include "cli/LongTable.h"
 #include "cli/Messages.h"
 #include "cli/OutputFile.h"
+#include "cli/PerFile.h"
 #include "cli/ProgramName.h"
 #include "cli/Recording.h"
 #include "cli/SeriesStatistics.h"
@@ -251,6 +252,28 @@ bool AddModelLines(PlotGeometry& geometry, const Recording& recording, const Plo
     return true;
 }
 
+int PlotFile(const PlotRequest& request, const PngRenderer& render, std::ostream& err)
+{
+    const std::optional<Recording> recording = LoadRecording(request.File, err);
+    if (!recording)
+        return ExitDataProblem;
+    PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples, PlotColourTable,
+                                                request.Width, request.Height);
+    if (request.Fit && !AddModelLines(geometry, *recording, request, err))
+        return ExitDataProblem;
+    std::string png;
+    try {
+        png = render(geometry);
+    } catch (const std::bad_alloc&) {
+        Complain(err, request.Output, "There is not enough memory to draw the image");
+        return ExitDataProblem;
+    } catch (const std::exception& error) {
+        Complain(err, request.Output, error.what());
+        return ExitDataProblem;
+    }
+    return WriteOrComplain(request.Output, png, err) ? ExitSuccess : ExitDataProblem;
+}
+
 } // namespace
 
 int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
@@ -258,17 +281,19 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
     int exitCode = ExitSuccess;
     bool first = true;
     for (const std::string& file : files) {
-        const std::optional<Recording> recording = LoadRecording(file, err);
-        if (!recording) {
-            exitCode = ExitDataProblem;
-            continue;
-        }
-        std::string block;
-        if (files.size() > 1)
-            block = (first ? "" : "\n") + EscapedForMessage(file) + ":\n";
-        block += InfoBlock(*recording);
-        out << block;
-        first = false;
+        const int fileExit = ForOneFile(file, err, [&]() -> int {
+            const std::optional<Recording> recording = LoadRecording(file, err);
+            if (!recording)
+                return ExitDataProblem;
+            std::string block;
+            if (files.size() > 1)
+                block = (first ? "" : "\n") + EscapedForMessage(file) + ":\n";
+            block += InfoBlock(*recording);
+            out << block;
+            first = false;
+            return ExitSuccess;
+        });
+        exitCode = std::max(exitCode, fileExit);
     }
     return exitCode;
 }
@@ -277,14 +302,15 @@ int CsvCommand(const std::string& file, const std::optional<std::string>& output
                std::optional<double> fps, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> withoutTimes;
-    int exitCode = ExitSuccess;
-    if (output) {
-        exitCode = CsvToFile(file, *output, fps, withoutTimes, err);
-    } else if (const std::optional<Recording> recording = LoadRecording(file, err)) {
+    const int exitCode = ForOneFile(file, err, [&]() -> int {
+        if (output)
+            return CsvToFile(file, *output, fps, withoutTimes, err);
+        const std::optional<Recording> recording = LoadRecording(file, err);
+        if (!recording)
+            return ExitDataProblem;
         out << RecordingCsv(*recording, fps, withoutTimes);
-    } else {
-        exitCode = ExitDataProblem;
-    }
+        return ExitSuccess;
+    });
     NoteFilesWithoutTimes(withoutTimes, NoTimeColumn, err);
     return exitCode;
 }
@@ -308,8 +334,9 @@ int CsvToFolderCommand(const std::vector<std::string>& files, const std::string&
     std::vector<std::string> withoutTimes;
     for (const std::string& file : files) {
         const std::string output = (std::filesystem::path(folder) / CsvFileName(file)).string();
-        if (CsvToFile(file, output, fps, withoutTimes, err) != ExitSuccess)
-            exitCode = ExitDataProblem;
+        const int fileExit = ForOneFile(
+            file, err, [&]() -> int { return CsvToFile(file, output, fps, withoutTimes, err); });
+        exitCode = std::max(exitCode, fileExit);
     }
     NoteFilesWithoutTimes(withoutTimes, NoTimeColumn, err);
     return exitCode;
@@ -336,19 +363,21 @@ int LongCsvCommand(const std::vector<std::string>& files, const std::optional<st
         write(LongTableHeader());
         std::string rows;
         for (const std::string& file : files) {
-            const std::optional<Recording> recording = LoadRecording(file, err);
-            if (!recording) {
-                exitCode = ExitDataProblem;
-                continue;
-            }
-            const std::optional<std::vector<double>> times = SampleTimes(*recording, fps);
-            if (!times)
-                withoutTimes.push_back(file);
-            rows.clear();
-            AppendLongTableRows(rows, *recording,
-                                times ? std::optional<std::span<const double>>(*times) : std::nullopt,
-                                FrameRate(*recording, fps));
-            write(rows);
+            const int fileExit = ForOneFile(file, err, [&]() -> int {
+                const std::optional<Recording> recording = LoadRecording(file, err);
+                if (!recording)
+                    return ExitDataProblem;
+                const std::optional<std::vector<double>> times = SampleTimes(*recording, fps);
+                if (!times)
+                    withoutTimes.push_back(file);
+                rows.clear();
+                AppendLongTableRows(rows, *recording,
+                                    times ? std::optional<std::span<const double>>(*times) : std::nullopt,
+                                    FrameRate(*recording, fps));
+                write(rows);
+                return ExitSuccess;
+            });
+            exitCode = std::max(exitCode, fileExit);
         }
         if (writer)
             writer->Commit();
@@ -368,17 +397,19 @@ int ImportCommand(const std::string& input, const std::string& output, bool forc
         Complain(err, target, "already exists; give --force to replace it");
         return ExitDataProblem;
     }
-    std::vector<TSample> samples;
-    try {
-        samples = ParseSamplesCsv(ReadWholeFile(input));
-    } catch (const DataFileError& error) {
-        Complain(err, input, error.Message());
-        return ExitDataProblem;
-    } catch (const CsvError& error) { // its text quotes only escaped fields
-        Complain(err, input, error.what());
-        return ExitDataProblem;
-    }
-    return WriteOrComplain(target, DataFileText(samples), err) ? ExitSuccess : ExitDataProblem;
+    return ForOneFile(input, err, [&]() -> int {
+        std::vector<TSample> samples;
+        try {
+            samples = ParseSamplesCsv(ReadWholeFile(input));
+        } catch (const DataFileError& error) {
+            Complain(err, input, error.Message());
+            return ExitDataProblem;
+        } catch (const CsvError& error) { // its text quotes only escaped fields
+            Complain(err, input, error.what());
+            return ExitDataProblem;
+        }
+        return WriteOrComplain(target, DataFileText(samples), err) ? ExitSuccess : ExitDataProblem;
+    });
 }
 
 int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& out,
@@ -387,18 +418,20 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
     int exitCode = ExitSuccess;
     std::vector<StatsRow> rows;
     for (const std::string& file : files) {
-        const std::optional<Recording> recording = LoadRecording(file, err);
-        if (!recording) {
-            exitCode = ExitDataProblem;
-            continue;
-        }
-        const std::optional<double> duration = RunDuration(*recording);
-        const std::optional<bool> complete = RunComplete(*recording);
-        for (const Axis axis : {Axis::X, Axis::Y}) {
-            rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
-                            MeasureAxis(recording->Samples, axis), recording->Samples.size(),
-                            duration, complete});
-        }
+        const int fileExit = ForOneFile(file, err, [&]() -> int {
+            const std::optional<Recording> recording = LoadRecording(file, err);
+            if (!recording)
+                return ExitDataProblem;
+            const std::optional<double> duration = RunDuration(*recording);
+            const std::optional<bool> complete = RunComplete(*recording);
+            for (const Axis axis : {Axis::X, Axis::Y}) {
+                rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
+                                MeasureAxis(recording->Samples, axis), recording->Samples.size(),
+                                duration, complete});
+            }
+            return ExitSuccess;
+        });
+        exitCode = std::max(exitCode, fileExit);
     }
     if (csv)
         out << StatsCsv(rows);
@@ -409,19 +442,5 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
 
 int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& err)
 {
-    const std::optional<Recording> recording = LoadRecording(request.File, err);
-    if (!recording)
-        return ExitDataProblem;
-    PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples, PlotColourTable,
-                                                request.Width, request.Height);
-    if (request.Fit && !AddModelLines(geometry, *recording, request, err))
-        return ExitDataProblem;
-    std::string png;
-    try {
-        png = render(geometry);
-    } catch (const std::exception& error) {
-        Complain(err, request.Output, error.what());
-        return ExitDataProblem;
-    }
-    return WriteOrComplain(request.Output, png, err) ? ExitSuccess : ExitDataProblem;
+    return ForOneFile(request.File, err, [&]() -> int { return PlotFile(request, render, err); });
 }

@@ -3,11 +3,13 @@
 #include "cli/CsvText.h"
 #include "cli/ExitCode.h"
 #include "cli/Messages.h"
+#include "cli/PerFile.h"
 #include "cli/ShortestDecimal.h"
 #include "cli/TextTable.h"
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -110,21 +112,22 @@ int FitCommand(const FitRequest& request, std::ostream& out, std::ostream& err)
     int exitCode = ExitSuccess;
     std::vector<FitRow> rows;
     for (const std::string& file : request.Files) {
-        const std::optional<Recording> recording = LoadRecording(file, err);
-        if (!recording) {
-            exitCode = ExitDataProblem;
-            continue;
-        }
-        const std::optional<double> rate = FrameRate(*recording, request.Fps);
-        if (!rate) {
-            Complain(err, file, NoFrameRateMessage(file));
-            exitCode = ExitDataProblem;
-            continue;
-        }
-        for (const Axis axis : {Axis::X, Axis::Y}) {
-            rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
-                            FitAxis(recording->Samples, axis, *rate, request.MaxDelayMs)});
-        }
+        const int fileExit = ForOneFile(file, err, [&]() -> int {
+            const std::optional<Recording> recording = LoadRecording(file, err);
+            if (!recording)
+                return ExitDataProblem;
+            const std::optional<double> rate = FrameRate(*recording, request.Fps);
+            if (!rate) {
+                Complain(err, file, NoFrameRateMessage(file));
+                return ExitDataProblem;
+            }
+            for (const Axis axis : {Axis::X, Axis::Y}) {
+                rows.push_back({file, axis == Axis::X ? 'X' : 'Y',
+                                FitAxis(recording->Samples, axis, *rate, request.MaxDelayMs)});
+            }
+            return ExitSuccess;
+        });
+        exitCode = std::max(exitCode, fileExit);
     }
     if (request.Csv)
         out << FitCsv(rows);
