@@ -14,11 +14,11 @@
 #include "cli/TextTable.h"
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
+#include "data/FileSource.h"
 #include "data/FileSystem.h"
 #include "data/MessageText.h"
 #include "data/NckFileName.h"
 #include "data/PlotGeometry.h"
-#include "data/ReadWholeFile.h"
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
 
@@ -400,7 +400,10 @@ int ImportCommand(const std::string& input, const std::string& output, bool forc
     return ForOneFile(input, err, [&]() -> int {
         std::vector<TSample> samples;
         try {
-            samples = ParseSamplesCsv(ReadWholeFile(input));
+            // Read as it arrives: neither a FIFO nor /dev/zero nor a file of
+            // any size can make the import wait or fill the memory.
+            FileSource source(input);
+            samples = ParseSamplesCsv(source);
         } catch (const DataFileError& error) {
             Complain(err, input, error.Message());
             return ExitDataProblem;

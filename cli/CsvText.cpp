@@ -2,6 +2,7 @@
 
 #include "cli/ShortestDecimal.h"
 #include "core/Text.h"
+#include "data/LineReader.h"
 #include "data/MessageText.h"
 
 #include <charconv>
@@ -161,21 +162,19 @@ std::string CsvTextField(const std::string& text)
     return CsvField(EscapedForMessage(text));
 }
 
-std::vector<TSample> ParseSamplesCsv(std::string_view text)
+std::vector<TSample> ParseSamplesCsv(ByteSource& source)
 {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(ByteOrderMark))
-        text.remove_prefix(ByteOrderMark.size());
+    LineReader lines(source, MaxCsvLineLength);
 
     std::vector<TSample> samples;
     bool firstLine = true;
     std::size_t leading = 0; // columns before the six series, named by the header
-    std::size_t lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    while (const std::optional<std::string_view> next = lines.NextLine()) {
+        std::string_view line = *next;
+        const std::size_t lineNumber = lines.LineNumber();
+        if (lineNumber == 1 && line.starts_with(ByteOrderMark))
+            line.remove_prefix(ByteOrderMark.size());
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (Trim(line).empty())
@@ -197,6 +196,7 @@ std::vector<TSample> ParseSamplesCsv(std::string_view text)
             throw CsvError(LineLabel(lineNumber) + ": expected " + expected + ", found "
                            + std::to_string(fields.size()) + " fields");
         }
+        // Reading stops here, however much follows.
         if (samples.size() == static_cast<std::size_t>(MaxSamples)) {
             throw CsvError(LineLabel(lineNumber) + ": more than " + std::to_string(MaxSamples)
                            + " rows, the most a recording holds");
@@ -210,4 +210,10 @@ std::vector<TSample> ParseSamplesCsv(std::string_view text)
     if (samples.empty())
         throw CsvError("no rows of data");
     return samples;
+}
+
+std::vector<TSample> ParseSamplesCsv(std::string_view text)
+{
+    TextSource source(text);
+    return ParseSamplesCsv(source);
 }

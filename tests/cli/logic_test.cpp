@@ -5,6 +5,8 @@
 #include "cli/PlotRequest.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
+#include "data/ByteSource.h"
+#include "data/DataFileError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -193,7 +195,47 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCsv{"nan,2,3,4,5,6\n", "line 1, column 1: 'nan' is not a finite number"},
         RefusedCsv{"1,2,3,4,5,1e400\n", "'1e400' is not a finite number"},
         RefusedCsv{"", "no rows"},
-        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n\n", "no rows"}));
+        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n\n", "no rows"},
+        RefusedCsv{"1,2,3,4,5," + std::string(10000, '7') + "x\n",
+                   "line 1, column 6: '" + std::string(40, '7') + "…' is not a number"},
+        RefusedCsv{std::string("1,2,3,4,5,6\0\x1b[2J\n", 17), "'6\\0\\x1b[2J' is not a number"}));
+
+TEST(ParseSamplesCsv, ReadsTheSameWhateverPiecesTheTextArrivesIn)
+{
+    const std::string text = "\xEF\xBB\xBFsample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\r\n"
+                             "0,1,2,3,4,5,6\r\n\r\n1, -0.125 ,2,3,4,5,6e-3";
+    const std::vector<TSample> whole = ParseSamplesCsv(text);
+    ASSERT_EQ(whole.size(), 2u);
+    for (const std::size_t pieceSize : {1, 2, 5, 64}) {
+        TextSource source(text, pieceSize);
+        EXPECT_EQ(ParseSamplesCsv(source), whole) << pieceSize << "-byte pieces";
+    }
+}
+
+// Rows without end, as a device or a file still being written could give them.
+class EndlessRows : public ByteSource {
+public:
+    std::string_view Next() override
+    {
+        ++pieces;
+        return "1,2,3,4,5,6\n";
+    }
+    std::size_t pieces = 0;
+};
+
+TEST(ParseSamplesCsv, StopsReadingAtTheFirstRowTooMany)
+{
+    EndlessRows source;
+    EXPECT_THROW(ParseSamplesCsv(source), CsvError);
+    EXPECT_EQ(source.pieces, static_cast<std::size_t>(MaxSamples) + 1);
+}
+
+TEST(ParseSamplesCsv, TakesALineUpToTheLimitAndRefusesALongerOne)
+{
+    const std::string text = "1,2,3,4,5," + std::string(MaxCsvLineLength, '6') + "\n";
+    EXPECT_THROW(ParseSamplesCsv(text), DataFileError);
+    EXPECT_EQ(ParseSamplesCsv("1,2,3,4,5," + std::string(MaxCsvLineLength - 11, '0') + "6\n").size(), 1u);
+}
 
 std::string Rows(int count)
 {
