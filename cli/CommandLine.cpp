@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/FitCommand.h"
+#include "cli/OutputFile.h"
 #include "cli/PerFile.h"
 #include "cli/ProgramName.h"
 #include "data/MessageText.h"
@@ -36,7 +37,7 @@ Commands:
   csv FILE... -d DIR [--fps F]      write each recording as DIR/NAME.csv
   csv --long FILE... [-o OUT] [--fps F]
                                     write all recordings as one long table
-  import IN.csv OUT.nck [--force]   make a recording from CSV
+  import IN.csv OUT.nck             make a recording from CSV
   plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
                                     draw a recording's plot as a PNG image
   stats FILE... [--csv]             tracking measures per axis
@@ -48,6 +49,11 @@ A recording's run sidecar, the file of the same name with the extension
 and under which conditions. It is read when present; one that cannot be used,
 or that counts other samples than the recording holds, is reported and the
 recording is used without it.
+
+Output files: "-o -" writes to standard output. An existing file is replaced
+only with --force (-f), and then in one step, never left half written. No
+command ever writes over a file it reads, a recording or its sidecar, not
+even with --force, whatever name or link leads to it.
 
 Options:
   -h, --help     show this help and exit
@@ -87,9 +93,9 @@ Options:
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
 )"};
 
-constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT] [--fps F]
-  or:  necker-data csv FILE... -d DIR [--fps F]
-  or:  necker-data csv --long FILE... [-o OUT] [--fps F]
+constexpr CommandHelp CsvHelp{"csv", R"(Usage: necker-data csv FILE [-o OUT] [--force] [--fps F]
+  or:  necker-data csv FILE... -d DIR [--force] [--fps F]
+  or:  necker-data csv --long FILE... [-o OUT] [--force] [--fps F]
 Write the samples of a ".nck" file as CSV: the header line
 sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per
 sample: its number from 0, its time in seconds from the first sample, and its
@@ -116,17 +122,23 @@ frame_rate is the one time_s is worked out with. Cells are empty where
 unknown. A bad FILE is reported as by info and left out.
 
 Options:
-  -o, --output OUT      write to the file OUT instead of standard output; OUT
-                        is replaced in one step, never left half written
+  -o, --output OUT      write to the file OUT instead of standard output ("-"
+                        is standard output); OUT is written in one step, never
+                        left half written
   -d, --output-dir DIR  write into the existing folder DIR, one CSV per FILE
+  -f, --force           replace OUT, or the CSVs in DIR, if they exist;
+                        without it an existing file is kept and reported, and
+                        with -d the other files are still written. A FILE or
+                        its sidecar is never written over, even with --force
       --long            write all FILEs as one long table
       --fps F           the frame rate for time_s, frames per second (above 0,
                         at most 1000); it wins over a sidecar's frame rate but
                         not over its measured frame times
   -h, --help            show this help and exit
 
-Exit status: 0 on success, 1 when a FILE is bad, an output cannot be written
-or DIR is not a folder, 2 on bad usage.
+Exit status: 0 on success, 1 when a FILE is bad, an output exists (without
+--force), is a FILE or cannot be written, or DIR is not a folder, 2 on bad
+usage.
 )"};
 
 constexpr CommandHelp ImportHelp{"import", R"(Usage: necker-data import IN.csv OUT.nck [--force]
@@ -142,8 +154,10 @@ OUT is given the ".nck" extension as the window's save dialog does: "run.txt"
 becomes "run.nck", "run" becomes "run.nck".
 
 The import is refused, with a message naming the line, for a row without six
-numbers, a value that is not finite, no rows at all, or more than 3600 rows.
-OUT is written in one step: a refused or failed import leaves no file.
+numbers, a value that is not finite, no rows at all, more than 3600 rows or a
+line longer than 65536 characters. IN must be a regular file: a pipe or a
+device is refused. OUT is written in one step: a refused or failed import
+leaves no file, and IN is never written over.
 
 Options:
   -f, --force  replace OUT if it exists (without it, an existing OUT is kept
@@ -154,7 +168,7 @@ Exit status: 0 on success, 1 when the import is refused or fails, 2 on bad
 usage.
 )"};
 
-constexpr CommandHelp PlotHelp{"plot", R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png
+constexpr CommandHelp PlotHelp{"plot", R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png [--force]
   or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
 Draw into a PNG image exactly the picture that View Data draws for FILE on a
 client area of W x H pixels: each selected series in its own band, in plot
@@ -173,15 +187,18 @@ Options:
   -s, --series LIST   the series to plot (required, not empty)
       --size WxH      the client area in pixels, each side 1 to 16384
                       (default 1280x720)
-  -o, --output OUT    the PNG file to write (required); it is replaced in
-                      one step, never left half written
+  -o, --output OUT    the PNG file to write (required; "-" is standard
+                      output); it is written in one step, never left half
+                      written
+  -f, --force         replace OUT if it exists; FILE and its sidecar are
+                      never written over, even with --force
       --fit           draw the fitted control model over the mouse bands
       --fps F         the frame rate for the fit (default: the sidecar's)
       --max-delay MS  the longest delay the fit tries (default 500)
   -h, --help          show this help and exit
 
-Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit
-or OUT cannot be written, 2 on bad usage.
+Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit,
+OUT exists (without --force), is FILE or cannot be written, 2 on bad usage.
 )"};
 
 constexpr CommandHelp StatsHelp{"stats", R"(Usage: necker-data stats FILE... [--csv]
@@ -363,6 +380,16 @@ void ExpectArguments(const ParsedArguments& parsed, std::size_t least, std::size
 
 constexpr std::size_t Unlimited = SIZE_MAX;
 
+// An output must name a file: "dir/" would give a hidden "dir/.nck" or a
+// folder where a file was meant. "-" is standard output.
+void ExpectFileName(const std::string& output)
+{
+    if (output.empty())
+        throw UsageError("the output file name is empty");
+    if (!IsStandardOutput(output) && HasNoFileName(output))
+        throw UsageError("the output " + QuotedForMessage(output) + " names no file, only a folder");
+}
+
 struct Context {
     std::ostream& Out;
     std::ostream& Err;
@@ -435,34 +462,34 @@ int RunCsv(const ParsedArguments& parsed, const Context& context)
         throw UsageError("options '--output' and '--output-dir' cannot be given together");
     if (longTable && folder)
         throw UsageError("options '--long' and '--output-dir' cannot be given together");
-    if (output && output->empty())
-        throw UsageError("option '--output' needs a file name");
+    if (output)
+        ExpectFileName(*output);
     if (folder && folder->empty())
         throw UsageError("option '--output-dir' needs a folder name");
     const std::optional<double> fps = FpsOption(parsed);
+    const bool force = Option(parsed, "force").has_value();
 
     if (longTable) {
         ExpectArguments(parsed, 1, Unlimited, "FILE");
-        return LongCsvCommand(parsed.Positional, output, fps, context.Out, context.Err);
+        return LongCsvCommand(parsed.Positional, output, force, fps, context.Out, context.Err);
     }
     if (folder) {
         ExpectArguments(parsed, 1, Unlimited, "FILE");
         RefuseSharedCsvNames(parsed.Positional);
-        return CsvToFolderCommand(parsed.Positional, *folder, fps, context.Err);
+        return CsvToFolderCommand(parsed.Positional, *folder, force, fps, context.Err);
     }
     if (parsed.Positional.size() > 1)
         throw UsageError("several files need '--output-dir DIR' or '--long'"
                          + std::string(output ? ", not '--output' alone" : ""));
     ExpectArguments(parsed, 1, 1, "FILE");
-    return CsvCommand(parsed.Positional[0], output, fps, context.Out, context.Err);
+    return CsvCommand(parsed.Positional[0], output, force, fps, context.Out, context.Err);
 }
 
 int RunImport(const ParsedArguments& parsed, const Context& context)
 {
     ExpectArguments(parsed, 2, 2,
                     parsed.Positional.empty() ? "IN.csv and OUT.nck" : "OUT.nck");
-    if (parsed.Positional[1].empty())
-        throw UsageError("the output file name is empty");
+    ExpectFileName(parsed.Positional[1]);
     return ImportCommand(parsed.Positional[0], parsed.Positional[1],
                          Option(parsed, "force").has_value(), context.Err);
 }
@@ -502,9 +529,11 @@ int RunPlot(const ParsedArguments& parsed, const Context& context)
     }
 
     const std::optional<std::string> output = Option(parsed, "output");
-    if (!output || output->empty())
+    if (!output)
         throw UsageError("option '-o OUT.png' is required");
+    ExpectFileName(*output);
     request.Output = *output;
+    request.Force = Option(parsed, "force").has_value();
     return context.Plot(request);
 }
 
@@ -537,7 +566,11 @@ const std::vector<Command>& Commands()
     static const std::vector<Command> commands = {
         {InfoHelp, {}, RunInfo},
         {CsvHelp,
-         {{"output", 'o', true}, {"output-dir", 'd', true}, {"long", 0, false}, {"fps", 0, true}},
+         {{"output", 'o', true},
+          {"output-dir", 'd', true},
+          {"long", 0, false},
+          {"fps", 0, true},
+          {"force", 'f', false}},
          RunCsv},
         {ImportHelp, {{"force", 'f', false}}, RunImport},
         {PlotHelp,
@@ -546,7 +579,8 @@ const std::vector<Command>& Commands()
           {"output", 'o', true},
           {"fit", 0, false},
           {"fps", 0, true},
-          {"max-delay", 0, true}},
+          {"max-delay", 0, true},
+          {"force", 'f', false}},
          RunPlot},
         {StatsHelp, {{"csv", 0, false}}, RunStats},
         {FitHelp, {{"csv", 0, false}, {"fps", 0, true}, {"max-delay", 0, true}}, RunFit},

@@ -46,6 +46,20 @@ bool WriteOrComplain(const std::string& path, std::string_view contents, std::os
     return true;
 }
 
+// False after saying why when `output` must not be written (see OutputRefusal).
+bool MayWrite(const std::string& output, const InputFiles& inputs, bool force, std::ostream& err)
+{
+    const std::optional<std::string> refusal = OutputRefusal(output, inputs, force);
+    if (refusal)
+        Complain(err, output, *refusal);
+    return !refusal;
+}
+
+bool ToStandardOutput(const std::optional<std::string>& output)
+{
+    return !output || IsStandardOutput(*output);
+}
+
 // Says once, for all files of a run of the command, that some had no time axis.
 void NoteFilesWithoutTimes(const std::vector<std::string>& files, std::string_view consequence,
                            std::ostream& err)
@@ -252,7 +266,8 @@ bool AddModelLines(PlotGeometry& geometry, const Recording& recording, const Plo
     return true;
 }
 
-int PlotFile(const PlotRequest& request, const PngRenderer& render, std::ostream& err)
+int PlotFile(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
+             std::ostream& err)
 {
     const std::optional<Recording> recording = LoadRecording(request.File, err);
     if (!recording)
@@ -270,6 +285,10 @@ int PlotFile(const PlotRequest& request, const PngRenderer& render, std::ostream
     } catch (const std::exception& error) {
         Complain(err, request.Output, error.what());
         return ExitDataProblem;
+    }
+    if (IsStandardOutput(request.Output)) {
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        return ExitSuccess;
     }
     return WriteOrComplain(request.Output, png, err) ? ExitSuccess : ExitDataProblem;
 }
@@ -298,12 +317,16 @@ int InfoCommand(const std::vector<std::string>& files, std::ostream& out, std::o
     return exitCode;
 }
 
-int CsvCommand(const std::string& file, const std::optional<std::string>& output,
+int CsvCommand(const std::string& file, const std::optional<std::string>& output, bool force,
                std::optional<double> fps, std::ostream& out, std::ostream& err)
 {
+    InputFiles inputs;
+    inputs.AddRecording(file);
+    if (!MayWrite(output.value_or(std::string(StandardOutputName)), inputs, force, err))
+        return ExitDataProblem;
     std::vector<std::string> withoutTimes;
     const int exitCode = ForOneFile(file, err, [&]() -> int {
-        if (output)
+        if (!ToStandardOutput(output))
             return CsvToFile(file, *output, fps, withoutTimes, err);
         const std::optional<Recording> recording = LoadRecording(file, err);
         if (!recording)
@@ -321,7 +344,7 @@ std::string CsvFileName(const std::string& file)
 }
 
 int CsvToFolderCommand(const std::vector<std::string>& files, const std::string& folder,
-                       std::optional<double> fps, std::ostream& err)
+                       bool force, std::optional<double> fps, std::ostream& err)
 {
     // Said once here, rather than once per file by every failed write.
     std::error_code error;
@@ -330,10 +353,17 @@ int CsvToFolderCommand(const std::vector<std::string>& files, const std::string&
                  std::filesystem::exists(folder, error) ? "not a folder" : "no such folder");
         return ExitDataProblem;
     }
+    InputFiles inputs;
+    for (const std::string& file : files)
+        inputs.AddRecording(file);
     int exitCode = ExitSuccess;
     std::vector<std::string> withoutTimes;
     for (const std::string& file : files) {
         const std::string output = (std::filesystem::path(folder) / CsvFileName(file)).string();
+        if (!MayWrite(output, inputs, force, err)) {
+            exitCode = ExitDataProblem;
+            continue;
+        }
         const int fileExit = ForOneFile(
             file, err, [&]() -> int { return CsvToFile(file, output, fps, withoutTimes, err); });
         exitCode = std::max(exitCode, fileExit);
@@ -343,8 +373,13 @@ int CsvToFolderCommand(const std::vector<std::string>& files, const std::string&
 }
 
 int LongCsvCommand(const std::vector<std::string>& files, const std::optional<std::string>& output,
-                   std::optional<double> fps, std::ostream& out, std::ostream& err)
+                   bool force, std::optional<double> fps, std::ostream& out, std::ostream& err)
 {
+    InputFiles inputs;
+    for (const std::string& file : files)
+        inputs.AddRecording(file);
+    if (!MayWrite(output.value_or(std::string(StandardOutputName)), inputs, force, err))
+        return ExitDataProblem;
     // Written file by file: a study's table can be far larger than memory
     // should hold at once.
     PosixFileSystem fileSystem;
@@ -358,7 +393,7 @@ int LongCsvCommand(const std::vector<std::string>& files, const std::optional<st
     int exitCode = ExitSuccess;
     std::vector<std::string> withoutTimes;
     try {
-        if (output)
+        if (!ToStandardOutput(output))
             writer.emplace(*output, fileSystem);
         write(LongTableHeader());
         std::string rows;
@@ -393,10 +428,10 @@ int ImportCommand(const std::string& input, const std::string& output, bool forc
                   std::ostream& err)
 {
     const std::string target = NckFileName(output);
-    if (!force && PathExists(target)) {
-        Complain(err, target, "already exists; give --force to replace it");
+    InputFiles inputs;
+    inputs.Add(input);
+    if (!MayWrite(target, inputs, force, err))
         return ExitDataProblem;
-    }
     return ForOneFile(input, err, [&]() -> int {
         std::vector<TSample> samples;
         try {
@@ -443,7 +478,12 @@ int StatsCommand(const std::vector<std::string>& files, bool csv, std::ostream& 
     return exitCode;
 }
 
-int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& err)
+int PlotCommand(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
+                std::ostream& err)
 {
-    return ForOneFile(request.File, err, [&]() -> int { return PlotFile(request, render, err); });
+    InputFiles inputs;
+    inputs.AddRecording(request.File);
+    if (!MayWrite(request.Output, inputs, request.Force, err))
+        return ExitDataProblem;
+    return ForOneFile(request.File, err, [&]() -> int { return PlotFile(request, render, out, err); });
 }

@@ -13,7 +13,8 @@ struct PlotRequest {
     TPlotSet Series;
     int Width = 1280;
     int Height = 720;
-    std::string Output;
+    std::string Output; // "-" for standard output
+    bool Force = false; // replace an existing image
     bool Fit = false; // the fitted control model over each mouse band
     std::optional<double> Fps; // for the fit; else the sidecar's frame rate
     double MaxDelayMs = 500.0;

@@ -2,6 +2,7 @@
 // `plot` so that the other commands never load Qt.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/PngPlot.h"
 
 #include <iostream>
@@ -12,7 +13,13 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const PlotAction plot = [](const PlotRequest& request) {
-        return PlotCommand(request, RenderPlotPng, std::cerr);
+        return PlotCommand(request, RenderPlotPng, std::cout, std::cerr);
     };
-    return RunNeckerData(args, std::cout, std::cerr, plot);
+    const int exitCode = RunNeckerData(args, std::cout, std::cerr, plot);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "necker-data: cannot write to standard output\n";
+        return ExitDataProblem;
+    }
+    return exitCode;
 }
