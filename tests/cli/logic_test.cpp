@@ -1,10 +1,13 @@
 // The Qt-free logic of necker-data: numbers, series lists, CSV, file names and
 // measures.
+#include "ToolText.h"
+
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/PlotRequest.h"
 #include "cli/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
+#include "cli/TextTable.h"
 #include "data/ByteSource.h"
 #include "data/DataFileError.h"
 
@@ -13,8 +16,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -331,6 +336,71 @@ TEST(SummariseSeries, PopulationStandardDeviationMinAndMax)
     EXPECT_DOUBLE_EQ(s.StandardDeviation, std::sqrt(3.5));
     EXPECT_EQ(s.Minimum, 1.0);
     EXPECT_EQ(s.Maximum, 6.0);
+}
+
+// Values near the largest double: the true deviations are finite, and so
+// must be what is worked out.
+constexpr double Largest = std::numeric_limits<double>::max();
+
+TEST(SummariseSeries, OfTheLargestValuesStaysFinite)
+{
+    const std::vector<TSample> samples = {{Largest}, {-Largest}, {Largest}, {-Largest}};
+    const SeriesSummary s = SummariseSeries(samples, 1);
+    EXPECT_EQ(s.Mean, 0.0);
+    EXPECT_DOUBLE_EQ(s.StandardDeviation, Largest);
+
+    const std::vector<TSample> high = {{Largest}, {Largest / 2}};
+    EXPECT_DOUBLE_EQ(SummariseSeries(high, 1).Mean, 0.75 * Largest);
+    EXPECT_DOUBLE_EQ(SummariseSeries(high, 1).StandardDeviation, 0.25 * Largest);
+}
+
+TEST(MeasureAxis, OfTheLargestValuesStaysFinite)
+{
+    // As Tracking's X axis, scaled up to the largest double.
+    std::vector<TSample> samples = Tracking;
+    for (TSample& sample : samples) {
+        sample.AngleX *= Largest;
+        sample.DistX *= Largest;
+        sample.MouseX *= Largest;
+    }
+    const AxisMeasures x = MeasureAxis(samples, Axis::X);
+    EXPECT_DOUBLE_EQ(x.RmsA, Largest);
+    EXPECT_DOUBLE_EQ(x.RmsD, Largest);
+    ASSERT_TRUE(x.CorrMD.has_value());
+    EXPECT_DOUBLE_EQ(*x.CorrMD, -1.0);
+    ASSERT_TRUE(x.Control.has_value());
+    EXPECT_DOUBLE_EQ(*x.Control, 1.0 / std::sqrt(2.0));
+}
+
+TEST(SummariseSeries, OfTheSmallestValuesIsExact)
+{
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<TSample> samples = {{tiny}, {-tiny}};
+    EXPECT_EQ(SummariseSeries(samples, 1).StandardDeviation, tiny);
+}
+
+// --- text table ------------------------------------------------------------
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+TEST(TextTable, KeepsEveryColumnApartWhateverTheWidths)
+{
+    // Cells narrower and wider than a number column's usual width, headers
+    // wider and narrower than their cells.
+    const std::vector<std::string> header = {"f", "axis", "n", "a_very_long_header"};
+    const std::vector<std::vector<std::string>> rows = {
+        {"a-rather-long-file-name.nck", "X", "4.71405e+09", "1"},
+        {"b.nck", "Yes", "-1.79769e+308", "5.81981e+09"},
+        {"c", "Y", "1", "-1.7976931348623157e+308"}};
+    const std::vector<std::string> lines = Lines(TextTable(header, rows, 2));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(Words(lines[0]), header);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(Words(lines[r + 1]), rows[r]) << "row " << r;
 }
 
 } // namespace
