@@ -18,8 +18,7 @@ struct ProgramRun {
     int ExitCode = -1; // -1 when it did not exit normally
     std::string Out;
     std::string Err;
-    bool TimedOut = false;  // killed at the deadline
-    long PeakMemoryKb = 0; // the most resident memory it held
+    bool TimedOut = false; // killed at the deadline
 };
 
 // How a program is run beyond its arguments.
@@ -72,9 +71,8 @@ inline ProgramRun RunNeckerData(const std::vector<std::string>& args, const RunL
     }
     ProgramRun run;
     int status = 0;
-    rusage usage{};
     const auto end = std::chrono::steady_clock::now() + limits.Deadline;
-    while (limits.Deadline.count() > 0 && wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (limits.Deadline.count() > 0 && waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= end) {
             kill(child, SIGKILL);
             run.TimedOut = true;
@@ -83,9 +81,8 @@ inline ProgramRun RunNeckerData(const std::vector<std::string>& args, const RunL
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (limits.Deadline.count() == 0 || run.TimedOut)
-        wait4(child, &status, 0, &usage);
+        waitpid(child, &status, 0);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.PeakMemoryKb = usage.ru_maxrss;
     if (limits.AppendOutputTo.empty())
         run.Out = ReadFile(outPath);
     run.Err = ReadFile(errPath);
