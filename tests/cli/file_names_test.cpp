@@ -5,6 +5,7 @@
 #include "ToolText.h"
 
 #include "data/MessageText.h"
+#include "data/RunSidecar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -122,5 +123,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"fit", {"fit", "--csv", "--fps", "60"}, 5},
                       TableCase{"long", {"csv", "--long"}, 5}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+
+// Labels the experimenter typed travel in the sidecar and are printed as
+// file names are: the sidecar reader refuses C0 controls in them, but a C1
+// control such as CSI (U+009B) also starts a terminal sequence.
+TEST(HostileLabel, IsEscapedInInfoAndInTheLongTable)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.file("run.nck");
+    WriteFile(file, NckText(Still));
+    RunSidecar sidecar;
+    sidecar.Samples = 2;
+    sidecar.Participant = "P07\u009b2J, \"x\"";
+    WriteFile(folder.file("run.json"), RunSidecarText(sidecar));
+
+    const ProgramRun info = RunNeckerData({"info", file});
+    ASSERT_EQ(info.ExitCode, 0) << info.Err;
+    EXPECT_THAT(info.Out, HasSubstr("\nparticipant: P07\\u009b2J, \"x\"\n"));
+
+    const ProgramRun table = RunNeckerData({"csv", "--long", file, "--fps", "60"});
+    ASSERT_EQ(table.ExitCode, 0) << table.Err;
+    const auto records = CsvRecords(table.Out);
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 3u);
+    EXPECT_EQ((*records)[1].at(1), "P07\\u009b2J, \"x\"");
+}
 
 } // namespace
