@@ -102,11 +102,17 @@ int PosixFileSystem::OpenInPlace(const std::string& path, int& handle)
 {
     // Without O_NONBLOCK, opening a pipe nothing reads would wait for ever.
     // Writes then block as usual, so a slow reader still gets everything.
-    const int error = OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_TRUNC, 0, handle);
+    const int error = OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0, handle);
     if (error != 0)
         return error;
+    // A regular file reached through /dev or /proc (/dev/stderr, /dev/fd/3)
+    // is one the shell opened for us, with ">" (already emptied) or ">>"
+    // (to be added to): appending is right for both, where emptying it would
+    // throw away what ">>" meant to keep.
+    struct stat status {};
+    const bool regular = fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
     const int flags = fcntl(handle, F_GETFL);
-    if (flags < 0 || fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (flags < 0 || fcntl(handle, F_SETFL, (flags & ~O_NONBLOCK) | (regular ? O_APPEND : 0)) != 0) {
         const int failure = errno;
         close(handle);
         return failure;

@@ -229,6 +229,21 @@ TEST(SaveFileSafely, AHardLinkKeepsTheOldContents)
     EXPECT_EQ(ReadFile(folder.file("copy.nck")), OldContents);
 }
 
+// "-o /dev/fd/N" where the shell opened N with ">>": added to, not emptied.
+TEST(SaveFileSafely, AFileReachedThroughProcIsAddedTo)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("log.txt");
+    WriteFile(path, OldContents);
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    PosixFileSystem fileSystem;
+    SaveFileSafely("/proc/self/fd/" + std::to_string(fd), NewContents, fileSystem);
+    close(fd);
+    EXPECT_EQ(ReadFile(path), OldContents + NewContents);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"log.txt"});
+}
+
 // The process is killed between writing the new contents and renaming them
 // into place: only the old file may remain.
 TEST(SaveFileSafely, AKillMidSaveLeavesOnlyTheOldFile)

@@ -5,10 +5,11 @@
 // taking the machine with it.
 
 #include "data/DataFileError.h"
-#include "experiment/LoadData.h"
 #include "data/MessageText.h"
 #include "experiment/ExperimentState.h"
+#include "experiment/LoadData.h"
 #include "support/FakeDialogs.h"
+#include "support/GrowingFile.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -155,37 +156,6 @@ LoadResult LoadInChild(const std::string& path)
     close(pipeEnds[0]);
     return result;
 }
-
-// Appends blank lines to `path` until stopped, as a recording still in
-// progress would grow, and stops by itself after a few hundred megabytes.
-class GrowingFile {
-public:
-    explicit GrowingFile(const std::string& path)
-    {
-        writer_ = fork();
-        if (writer_ != 0)
-            return;
-        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        const std::string lines(64 * 1024, '\n');
-        for (int i = 0; fd >= 0 && i < 4096; ++i) {
-            WriteAll(fd, lines);
-            usleep(500);
-        }
-        _exit(0);
-    }
-    ~GrowingFile()
-    {
-        if (writer_ > 0) {
-            kill(writer_, SIGKILL);
-            waitpid(writer_, nullptr, 0);
-        }
-    }
-    GrowingFile(const GrowingFile&) = delete;
-    GrowingFile& operator=(const GrowingFile&) = delete;
-
-private:
-    pid_t writer_ = -1;
-};
 
 enum class Kind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
 
