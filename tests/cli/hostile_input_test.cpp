@@ -6,7 +6,7 @@
 #include "RunProgram.h"
 
 #include "data/MessageText.h"
-#include "support/GrowingFile.h"
+#include "support/HostileInput.h"
 
 #include <gtest/gtest.h>
 
@@ -42,61 +42,7 @@ RunLimits Capped()
     return limits;
 }
 
-enum class Kind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
-
-struct HostileCase {
-    const char* name;
-    Kind kind;
-    std::string contents; // for Contents, and the start of a growing file
-    std::string message;  // "<path>" stands for the path quoted
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-std::string Expected(const HostileCase& c, const std::string& path)
-{
-    std::string message = c.message;
-    const std::size_t at = message.find("<path>");
-    if (at != std::string::npos)
-        message.replace(at, 6, QuotedForMessage(path));
-    return message;
-}
-
-// Puts the hostile input at `path`; what makes a file grow lives as long as
-// the returned object.
-std::unique_ptr<GrowingFile> MakeInput(const HostileCase& c, const std::string& path)
-{
-    switch (c.kind) {
-    case Kind::Contents:
-        WriteFile(path, c.contents);
-        break;
-    case Kind::Fifo:
-        if (mkfifo(path.c_str(), 0600) != 0)
-            throw std::runtime_error("cannot make a FIFO");
-        break;
-    case Kind::DevZero:
-        std::filesystem::create_symlink("/dev/zero", path);
-        break;
-    case Kind::Sparse:
-        WriteFile(path, c.contents);
-        if (truncate(path.c_str(), off_t{100} * 1024 * 1024 * 1024) != 0)
-            throw std::runtime_error("no sparse files here");
-        break;
-    case Kind::Folder:
-        std::filesystem::create_directory(path);
-        break;
-    case Kind::Growing: {
-        WriteFile(path, c.contents);
-        auto growing = std::make_unique<GrowingFile>(path);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it grow a little first
-        return growing;
-    }
-    }
-    return nullptr;
-}
+using Kind = HostileKind;
 
 // A command over a ".nck" file: its arguments, with "IN" for the hostile file
 // and "OUT" for an output that must not appear.
@@ -124,14 +70,11 @@ void ExpectRefused(const HostileCase& c, const std::vector<std::string>& args, c
     const ProgramRun run = RunNeckerData(args, Capped());
     ASSERT_FALSE(run.TimedOut) << "still running after the deadline";
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
-    EXPECT_EQ(run.Err, "necker-data: " + EscapedForMessage(in) + ": " + Expected(c, in) + "\n");
+    EXPECT_EQ(run.Err, "necker-data: " + EscapedForMessage(in) + ": " + ExpectedMessage(c, in) + "\n");
     EXPECT_EQ(run.Out, "");
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-const std::string Megabyte(1024 * 1024, '9');
-const std::string FortyNines(40, '9');
-const std::string TwentyNuls = "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0";
 
 class HostileRecording : public ::testing::TestWithParam<std::tuple<Command, HostileCase>> {
 protected:
@@ -143,7 +86,7 @@ TEST_P(HostileRecording, IsRefusedQuicklyInBoundedMemoryWithAShortSafeMessage)
     const auto& [command, c] = GetParam();
     const std::string in = folder.file("hostile.nck");
     const std::string out = folder.file("out.csv");
-    const auto growing = MakeInput(c, in);
+    const auto growing = MakeHostileInput(c, in);
     ExpectRefused(c, Arguments(command, in, out), in, out);
 }
 
@@ -153,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Command{"info", {"info", "IN"}}, Command{"csv", {"csv", "IN", "-o", "OUT"}},
                           Command{"stats", {"stats", "IN"}}, Command{"fit", {"fit", "--fps", "60", "IN"}}),
         ::testing::Values(
-            HostileCase{"MegabyteCountField", Kind::Contents, Megabyte + "\r\n",
+            HostileCase{"MegabyteCountField", Kind::Contents, HostileMegabyte + "\r\n",
                         "'" + FortyNines + "…' is not a valid integer value"},
-            HostileCase{"MegabyteMalformedField", Kind::Contents, "1\r\n1,x" + Megabyte + ",3,4,5,6\r\n",
+            HostileCase{"MegabyteMalformedField", Kind::Contents, "1\r\n1,x" + HostileMegabyte + ",3,4,5,6\r\n",
                         "'x" + std::string(39, '9') + "…' is not a valid floating point value"},
             HostileCase{"NulBytes", Kind::Contents, std::string("1\r\n1,4.0\0\0,3,4,5,6\r\n", 21),
                         "'4.0\\0\\0' is not a valid floating point value"},
@@ -163,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "'\\x1b]0;owned\\x07' is not a valid floating point value"},
             HostileCase{"Fifo", Kind::Fifo, "", "<path> is not a regular file"},
             HostileCase{"DevZero", Kind::DevZero, "", "<path> is not a regular file"},
-            HostileCase{"Sparse100GB", Kind::Sparse, "", "'" + TwentyNuls + "…' is not a valid integer value"},
+            HostileCase{"Sparse100GB", Kind::Sparse, "", "'" + TwentyEscapedNuls + "…' is not a valid integer value"},
             HostileCase{"Directory", Kind::Folder, "", "<path> is not a regular file"},
             HostileCase{"GrowingFile", Kind::Growing, "2\r\n",
                         "The file ends after 0 complete samples, but its count says 2"})),
@@ -180,7 +123,7 @@ TEST_P(HostileCsv, IsNotImportedQuicklyInBoundedMemoryWithAShortSafeMessage)
 {
     const std::string in = folder.file("hostile.csv");
     const std::string out = folder.file("out.nck");
-    const auto growing = MakeInput(GetParam(), in);
+    const auto growing = MakeHostileInput(GetParam(), in);
     ExpectRefused(GetParam(), {"import", in, out}, in, out);
 }
 
@@ -189,7 +132,7 @@ const std::string Header = "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileCsv,
     ::testing::Values(
-        HostileCase{"MegabyteLine", Kind::Contents, "1,2,3,4,5," + Megabyte + "\n",
+        HostileCase{"MegabyteLine", Kind::Contents, "1,2,3,4,5," + HostileMegabyte + "\n",
                     "Line 1 is longer than 65536 characters"},
         HostileCase{"LongField", Kind::Contents, "1,2,3,4,5,x" + std::string(60000, '9') + "\n",
                     "line 1, column 6: 'x" + std::string(39, '9') + "…' is not a number"},

@@ -9,8 +9,7 @@
 #include "experiment/ExperimentState.h"
 #include "experiment/LoadData.h"
 #include "support/FakeDialogs.h"
-#include "support/GrowingFile.h"
-
+#include "support/HostileInput.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -157,28 +156,7 @@ LoadResult LoadInChild(const std::string& path)
     return result;
 }
 
-enum class Kind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
-
-struct HostileCase {
-    const char* name;
-    Kind kind;
-    std::string contents; // for Contents, and the start of a growing file
-    std::string message;  // "<path>" stands for the path quoted
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-std::string Expected(const HostileCase& c, const std::string& path)
-{
-    std::string message = c.message;
-    const std::size_t at = message.find("<path>");
-    if (at != std::string::npos)
-        message.replace(at, 6, QuotedForMessage(path));
-    return message;
-}
+using Kind = HostileKind;
 
 class HostileLoad : public testing::TestWithParam<HostileCase> {
 protected:
@@ -189,50 +167,24 @@ TEST_P(HostileLoad, IsRefusedQuicklyInBoundedMemoryAndLeavesTheData)
 {
     const HostileCase& c = GetParam();
     const std::string path = folder.file("hostile.nck");
-    std::unique_ptr<GrowingFile> growing;
-    switch (c.kind) {
-    case Kind::Contents:
-        WriteFile(path, c.contents);
-        break;
-    case Kind::Fifo:
-        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-        break;
-    case Kind::DevZero:
-        std::filesystem::create_symlink("/dev/zero", path);
-        break;
-    case Kind::Sparse:
-        WriteFile(path, "");
-        ASSERT_EQ(truncate(path.c_str(), off_t{100} * 1024 * 1024 * 1024), 0) << "no sparse files here";
-        break;
-    case Kind::Folder:
-        std::filesystem::create_directory(path);
-        break;
-    case Kind::Growing:
-        WriteFile(path, c.contents);
-        growing = std::make_unique<GrowingFile>(path);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it grow a little first
-        break;
-    }
+    const auto growing = MakeHostileInput(c, path);
 
     const LoadResult result = LoadInChild(path);
     ASSERT_TRUE(result.finished) << "killed or still running after the deadline, exit " << result.exitCode;
     EXPECT_EQ(result.exitCode, static_cast<int>(ChildExit::Refused))
         << "3: accepted, 4: data set changed, 5: not a DataFileError";
-    EXPECT_EQ(result.message, Expected(c, path));
+    EXPECT_EQ(result.message, ExpectedMessage(c, path));
 }
 
-const std::string Megabyte(1024 * 1024, '9');
-const std::string FortyNines(40, '9');
-const std::string TwentyNuls = "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileLoad,
     testing::Values(
-        HostileCase{"MegabyteCountField", Kind::Contents, Megabyte + "\r\n",
+        HostileCase{"MegabyteCountField", Kind::Contents, HostileMegabyte + "\r\n",
                     "'" + FortyNines + "…' is not a valid integer value"},
-        HostileCase{"MegabyteNumber", Kind::Contents, "1\r\n" + Megabyte + ",2,3,4,5,6\r\n",
+        HostileCase{"MegabyteNumber", Kind::Contents, "1\r\n" + HostileMegabyte + ",2,3,4,5,6\r\n",
                     "Floating point overflow"},
-        HostileCase{"MegabyteMalformedField", Kind::Contents, "1\r\n1,x" + Megabyte + ",3,4,5,6\r\n",
+        HostileCase{"MegabyteMalformedField", Kind::Contents, "1\r\n1,x" + HostileMegabyte + ",3,4,5,6\r\n",
                     "'x" + std::string(39, '9') + "…' is not a valid floating point value"},
         HostileCase{"NulBytes", Kind::Contents, std::string("1\r\n1,4.0\0\0,3,4,5,6\r\n", 21),
                     "'4.0\\0\\0' is not a valid floating point value"},
@@ -240,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "'\\x1b]0;owned\\x07' is not a valid floating point value"},
         HostileCase{"Fifo", Kind::Fifo, "", "<path> is not a regular file"},
         HostileCase{"DevZero", Kind::DevZero, "", "<path> is not a regular file"},
-        HostileCase{"Sparse100GB", Kind::Sparse, "", "'" + TwentyNuls + "…' is not a valid integer value"},
+        HostileCase{"Sparse100GB", Kind::Sparse, "", "'" + TwentyEscapedNuls + "…' is not a valid integer value"},
         HostileCase{"Directory", Kind::Folder, "", "<path> is not a regular file"},
         HostileCase{"GrowingFile", Kind::Growing, "2\r\n",
                     "The file ends after 0 complete samples, but its count says 2"}),

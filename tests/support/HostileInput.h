@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/MessageText.h"
+#include "support/GrowingFile.h"
+#include "support/TemporaryFolder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// The hostile inputs that both the window's load and necker-data must refuse
+// quickly, in bounded memory, with a short message that quotes them safely.
+
+enum class HostileKind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
+
+struct HostileCase {
+    const char* name;
+    HostileKind kind;
+    std::string contents; // for Contents, and the start of a sparse or growing file
+    std::string message;  // "<path>" stands for the path quoted
+};
+
+inline void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The message expected for `c` given at `path`.
+inline std::string ExpectedMessage(const HostileCase& c, const std::string& path)
+{
+    std::string message = c.message;
+    const std::size_t at = message.find("<path>");
+    if (at != std::string::npos)
+        message.replace(at, 6, QuotedForMessage(path));
+    return message;
+}
+
+// Puts the hostile input at `path`; what makes a file grow lives as long as
+// the returned object.
+inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const std::string& path)
+{
+    switch (c.kind) {
+    case HostileKind::Contents:
+        WriteFile(path, c.contents);
+        break;
+    case HostileKind::Fifo:
+        if (mkfifo(path.c_str(), 0600) != 0)
+            throw std::runtime_error("cannot make a FIFO");
+        break;
+    case HostileKind::DevZero:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+    case HostileKind::Sparse:
+        WriteFile(path, c.contents);
+        if (truncate(path.c_str(), off_t{100} * 1024 * 1024 * 1024) != 0)
+            throw std::runtime_error("no sparse files here");
+        break;
+    case HostileKind::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case HostileKind::Growing: {
+        WriteFile(path, c.contents);
+        auto growing = std::make_unique<GrowingFile>(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it grow a little first
+        return growing;
+    }
+    }
+    return nullptr;
+}
+
+// Parts of hostile inputs and of the messages they get.
+inline const std::string HostileMegabyte(1024 * 1024, '9');
+inline const std::string FortyNines(40, '9');
+inline const std::string TwentyEscapedNuls = "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0";
