@@ -6,13 +6,14 @@
 #include "data/FileSource.h"
 #include "data/ReadWholeFile.h"
 
+#include "bench/support/StreamingVersusWhole.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -31,17 +32,7 @@ std::string FullRunCsv()
     return SamplesCsv(samples, times);
 }
 
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Each iteration parses the file both ways, alternating which goes first, so
-// both see the same cache and machine load; times are the thread's CPU time.
-// "ratio" is streaming time over whole-file time: at most 1 means reading as
-// the file arrives costs nothing.
+// The import of a full run read as the file arrives against read whole.
 void BM_StreamingVersusWholeFileImport3600(benchmark::State& bench)
 {
     const std::filesystem::path folder =
@@ -50,34 +41,13 @@ void BM_StreamingVersusWholeFileImport3600(benchmark::State& bench)
     const std::string path = (folder / "run.csv").string();
     std::ofstream(path, std::ios::binary) << FullRunCsv();
 
-    double streaming = 0;
-    double whole = 0;
-    const auto timeStreaming = [&] {
-        const double start = ThreadSeconds();
-        FileSource source(path);
-        benchmark::DoNotOptimize(ParseSamplesCsv(source));
-        streaming += ThreadSeconds() - start;
-    };
-    const auto timeWhole = [&] {
-        const double start = ThreadSeconds();
-        benchmark::DoNotOptimize(ParseSamplesCsv(ReadWholeFile(path)));
-        whole += ThreadSeconds() - start;
-    };
-    bool streamingFirst = true;
-    for (auto _ : bench) {
-        if (streamingFirst) {
-            timeStreaming();
-            timeWhole();
-        } else {
-            timeWhole();
-            timeStreaming();
-        }
-        streamingFirst = !streamingFirst;
-    }
-    const auto milliseconds = [&](double total) { return total * 1e3 / static_cast<double>(bench.iterations()); };
-    bench.counters["streaming_ms"] = milliseconds(streaming);
-    bench.counters["whole_file_ms"] = milliseconds(whole);
-    bench.counters["ratio"] = streaming / whole;
+    CompareStreamingWithWholeFile(
+        bench,
+        [&] {
+            FileSource source(path);
+            benchmark::DoNotOptimize(ParseSamplesCsv(source));
+        },
+        [&] { benchmark::DoNotOptimize(ParseSamplesCsv(ReadWholeFile(path))); });
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_StreamingVersusWholeFileImport3600)->Unit(benchmark::kMillisecond);

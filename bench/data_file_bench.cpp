@@ -11,6 +11,8 @@
 #include "support/FakeDialogs.h"
 #include "support/WholeFileReader.h"
 
+#include "bench/support/StreamingVersusWhole.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,7 +20,6 @@
 #include <random>
 #include <span>
 #include <string>
-#include <time.h>
 
 namespace {
 
@@ -94,18 +95,8 @@ void BM_ParseDataFile3600(benchmark::State& bench)
 }
 BENCHMARK(BM_ParseDataFile3600)->Unit(benchmark::kMillisecond);
 
-// The same 3600-sample file read by each reader in turn, each iteration, so
-// both see the same cache and machine load; which goes first alternates.
-// Times are the thread's CPU time, so that other work on the machine does not
-// count. "ratio" is streaming time over whole-file time: at most 1 means the
-// streaming reader is not slower.
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
+// The same 3600-sample file read by the streaming reader and by the reader
+// that takes the whole file first.
 void BM_StreamingVersusWholeFileRead3600(benchmark::State& bench)
 {
     const auto state = FullState();
@@ -115,33 +106,8 @@ void BM_StreamingVersusWholeFileRead3600(benchmark::State& bench)
     dialogs.saveAnswers.push_back(path);
     SaveData(*state, dialogs);
 
-    double streaming = 0;
-    double whole = 0;
-    const auto timeStreaming = [&] {
-        const double start = ThreadSeconds();
-        benchmark::DoNotOptimize(ReadDataFile(path));
-        streaming += ThreadSeconds() - start;
-    };
-    const auto timeWhole = [&] {
-        const double start = ThreadSeconds();
-        benchmark::DoNotOptimize(whole_file::ReadDataFile(path));
-        whole += ThreadSeconds() - start;
-    };
-    bool streamingFirst = true;
-    for (auto _ : bench) {
-        if (streamingFirst) {
-            timeStreaming();
-            timeWhole();
-        } else {
-            timeWhole();
-            timeStreaming();
-        }
-        streamingFirst = !streamingFirst;
-    }
-    const auto milliseconds = [&](double total) { return total * 1e3 / static_cast<double>(bench.iterations()); };
-    bench.counters["streaming_ms"] = milliseconds(streaming);
-    bench.counters["whole_file_ms"] = milliseconds(whole);
-    bench.counters["ratio"] = streaming / whole;
+    CompareStreamingWithWholeFile(bench, [&] { benchmark::DoNotOptimize(ReadDataFile(path)); },
+                                  [&] { benchmark::DoNotOptimize(whole_file::ReadDataFile(path)); });
 }
 BENCHMARK(BM_StreamingVersusWholeFileRead3600)->Unit(benchmark::kMillisecond);
 
