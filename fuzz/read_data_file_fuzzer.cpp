@@ -92,17 +92,6 @@ Outcome Read(std::string_view text, std::size_t pieceSize)
     }
 }
 
-bool SameSamples(const std::vector<TSample>& a, const std::vector<TSample>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (int p = 1; p <= SeriesCount; ++p)
-            if (SeriesValue(a[i], p) != SeriesValue(b[i], p))
-                return false;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -113,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::size_t pieceSize = 1 + (size > 0 ? data[size - 1] % 64 : 0);
     const Outcome pieces = Read(text, pieceSize);
     Require(pieces.error == whole.error, "the same refusal whatever the pieces");
-    Require(SameSamples(pieces.samples, whole.samples), "the same samples whatever the pieces");
+    Require(pieces.samples == whole.samples, "the same samples whatever the pieces");
     if (!whole.error.empty())
         return 0;
     const std::vector<TSample>& samples = whole.samples;
