@@ -6,6 +6,7 @@
 #include "RunProgram.h"
 
 #include "data/MessageText.h"
+#include "support/AddressSanitizer.h"
 #include "support/HostileInput.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NECKER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NECKER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "data/MessageText.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/LoadData.h"
+#include "support/AddressSanitizer.h"
 #include "support/FakeDialogs.h"
 #include "support/HostileInput.h"
 #include "support/TemporaryFolder.h"
@@ -28,14 +29,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NECKER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NECKER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
