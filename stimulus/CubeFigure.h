@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PathPoint.h"
+#include "stimulus/PathPoint.h"
 
 // The wire-frame cube as one pen path that draws each of its twelve edges once:
 // the face at X = -1, the edge over to X = 1, the face at X = 1, then the three

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Canvas.h"
-#include "core/PathPoint.h"
+#include "stimulus/PathPoint.h"
 
 // Draws the first `count` points of a projected path with the canvas's current
 // pen: a line to each point whose pen flag is set, a move to each other one.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PathPoint.h"
+#include "stimulus/PathPoint.h"
 
 // Turns the first `count` points of `source` by `horizontal` about the vertical
 // axis, tilts them by `vertical` about the horizontal axis, and projects them

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PathPoint.h"
+#include "stimulus/PathPoint.h"
 
 #include <cstdint>
 
