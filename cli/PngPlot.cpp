@@ -2,7 +2,7 @@
 
 #include "data/PlotDrawing.h"
 #include "data/PlotGeometry.h"
-#include "ui/ImageCanvas.h"
+#include "canvas/ImageCanvas.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -6,7 +6,7 @@
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 #include "ui/FileDialogs.h"
-#include "ui/ImageCanvas.h"
+#include "canvas/ImageCanvas.h"
 #include "ui/MonotonicClock.h"
 
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "experiment/RecordSample.h"
 #include "stimulus/FrameStep.h"
 #include "ui/FrameScheduler.h"
-#include "ui/ImageCanvas.h"
+#include "canvas/ImageCanvas.h"
 #include "ui/TForm1.h"
 
 #include "support/FakeDialogs.h"

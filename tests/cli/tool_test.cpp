@@ -10,7 +10,7 @@
 #include "experiment/PlotData.h"
 #include "experiment/ExperimentState.h"
 #include "support/FakeDialogs.h"
-#include "ui/ImageCanvas.h"
+#include "canvas/ImageCanvas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/ImageCanvas.h"
+#include "canvas/ImageCanvas.h"
 
 #include <QFontMetrics>
 #include <QString>
