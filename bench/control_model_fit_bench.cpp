@@ -2,7 +2,7 @@
 // 60 fps (3600 samples) over delays of 0 to 500 ms (31 delays). Goal: under
 // 100 ms. One run of the model alone is timed beside it; their ratio is the
 // number of model runs a fit costs.
-#include "cli/ControlModelFit.h"
+#include "analysis/ControlModelFit.h"
 #include "support/WanderingDisturbance.h"
 
 #include <benchmark/benchmark.h>

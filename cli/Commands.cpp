@@ -9,7 +9,7 @@
 #include "cli/PerFile.h"
 #include "cli/ProgramName.h"
 #include "cli/Recording.h"
-#include "cli/SeriesStatistics.h"
+#include "analysis/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
 #include "cli/TextTable.h"
 #include "core/PlotColours.h"

@@ -3,7 +3,7 @@
 #include "RunProgram.h"
 #include "ToolText.h"
 
-#include "cli/ControlModelFit.h"
+#include "analysis/ControlModelFit.h"
 #include "data/MessageText.h"
 #include "data/RunSidecar.h"
 #include "data/WriteDataFile.h"

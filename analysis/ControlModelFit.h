@@ -10,9 +10,6 @@
 // d the disturbance:
 //   m^[0] = m[0]
 //   m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
-//
-// It lives beside the commands rather than below them: the plot only needs the
-// series it yields, which it takes as plain values.
 
 // The model's series m^ for the disturbance d, starting at firstMouse.
 std::vector<double> SimulateControlModel(std::span<const double> disturbance, double firstMouse,

@@ -1,5 +1,5 @@
 // The control model and its fit, on runs the model itself made.
-#include "cli/ControlModelFit.h"
+#include "analysis/ControlModelFit.h"
 #include "data/ReadDataFile.h"
 #include "data/WriteDataFile.h"
 #include "support/WanderingDisturbance.h"

@@ -1,4 +1,4 @@
-#include "cli/ControlModelFit.h"
+#include "analysis/ControlModelFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cli/SeriesStatistics.h"
+#include "analysis/SeriesStatistics.h"
 
 #include <algorithm>
 #include <cmath>
