@@ -6,6 +6,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PerFile.h"
 #include "cli/ProgramName.h"
+#include "core/Version.h"
 #include "data/MessageText.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
-
-#ifndef NECKER_VERSION
-#define NECKER_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -617,7 +614,7 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
         return ExitSuccess;
     }
     if (first == "--version") {
-        out << ProgramName << ' ' << NECKER_VERSION << '\n';
+        out << ProgramName << ' ' << NeckerVersion << '\n';
         return ExitSuccess;
     }
     if (first == "help") {

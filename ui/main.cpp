@@ -1,3 +1,4 @@
+#include "core/Version.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
 
@@ -19,7 +20,7 @@ int Refuse(const QString& message)
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("necker"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(NECKER_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(NeckerVersion));
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
