@@ -3,7 +3,7 @@
 // 100 ms. One run of the model alone is timed beside it; their ratio is the
 // number of model runs a fit costs.
 #include "analysis/ControlModelFit.h"
-#include "support/WanderingDisturbance.h"
+#include "tests/support/WanderingDisturbance.h"
 
 #include <benchmark/benchmark.h>
 

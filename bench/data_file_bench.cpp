@@ -8,8 +8,8 @@
 #include "experiment/SaveData.h"
 #include "data/WriteDataFile.h"
 #include "experiment/ExperimentState.h"
-#include "support/FakeDialogs.h"
-#include "support/WholeFileReader.h"
+#include "tests/support/FakeDialogs.h"
+#include "bench/support/WholeFileReader.h"
 
 #include "bench/support/StreamingVersusWhole.h"
 

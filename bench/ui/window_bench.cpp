@@ -12,7 +12,7 @@
 #include "canvas/ImageCanvas.h"
 #include "ui/TForm1.h"
 
-#include "support/FakeDialogs.h"
+#include "tests/support/FakeDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
