@@ -1,6 +1,5 @@
 #include "data/FileSource.h"
 
-#include "data/DataFileError.h"
 #include "data/MessageText.h"
 
 #include <algorithm>
@@ -11,10 +10,12 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int errorNumber)
+[[noreturn]] void Fail(FileReadError::Cause cause, const char* what, const std::string& path,
+                       int errorNumber)
 {
-    throw DataFileError(std::string(what) + " " + QuotedForMessage(path) + ": "
-                        + std::generic_category().message(errorNumber));
+    const std::string reason = std::generic_category().message(errorNumber);
+    throw FileReadError(cause, std::string(what) + " " + QuotedForMessage(path) + ": " + reason,
+                        reason);
 }
 
 } // namespace
@@ -27,14 +28,16 @@ FileSource::FileSource(const std::string& path) : path_(path)
         fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        Fail("Cannot open", path, errno);
+        Fail(errno == ENOENT ? FileReadError::Cause::Missing : FileReadError::Cause::CannotOpen,
+             "Cannot open", path, errno);
     file_ = FileDescriptor(fd);
 
     struct stat status {};
     if (fstat(fd, &status) != 0)
-        Fail("Cannot read", path, errno);
+        Fail(FileReadError::Cause::CannotRead, "Cannot read", path, errno);
     if (!S_ISREG(status.st_mode))
-        throw DataFileError(QuotedForMessage(path) + " is not a regular file");
+        throw FileReadError(FileReadError::Cause::NotRegular,
+                            QuotedForMessage(path) + " is not a regular file");
     size_ = static_cast<uint64_t>(status.st_size);
     left_ = size_;
     chunk_ = std::make_unique_for_overwrite<char[]>(ChunkSize);
@@ -48,7 +51,7 @@ std::string_view FileSource::Next()
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            Fail("Cannot read", path_, errno);
+            Fail(FileReadError::Cause::CannotRead, "Cannot read", path_, errno);
         }
         if (got == 0)
             break; // the file was cut short while being read

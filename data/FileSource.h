@@ -1,11 +1,40 @@
 #pragma once
 
 #include "data/ByteSource.h"
+#include "data/DataFileError.h"
 #include "data/FileDescriptor.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+
+// Why a file could not be read, beside the message: a reader that words the
+// failure its own way (the sidecar's, which says what the file is for) tells
+// the cases apart by it.
+class FileReadError : public DataFileError {
+public:
+    enum class Cause {
+        Missing,    // no file of that name: for an optional file, nothing to read
+        CannotOpen, // Reason() says why
+        NotRegular, // a pipe, a device, a folder, a socket
+        CannotRead, // Reason() says why
+        TooLarge,   // beyond the reader's limit
+    };
+
+    FileReadError(Cause cause, const std::string& message, std::string reason = {})
+        : DataFileError(message), cause_(cause), reason_(std::move(reason))
+    {
+    }
+
+    Cause WhatFailed() const noexcept { return cause_; }
+    // The system's words for the failure ("Permission denied"), when it had any.
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    Cause cause_;
+    std::string reason_;
+};
 
 // A regular file read in fixed-size chunks, so that reading it takes the same
 // memory whatever its size.
@@ -19,11 +48,11 @@ class FileSource : public ByteSource {
 public:
     static constexpr std::size_t ChunkSize = 64 * 1024;
 
-    // Throws DataFileError: "Cannot open '<path>': <reason>" or "'<path>' is
+    // Throws FileReadError: "Cannot open '<path>': <reason>" or "'<path>' is
     // not a regular file", the path quoted as messages quote it.
     explicit FileSource(const std::string& path);
 
-    // Throws DataFileError "Cannot read '<path>': <reason>".
+    // Throws FileReadError "Cannot read '<path>': <reason>".
     std::string_view Next() override;
 
     // The size of the file when it was opened.

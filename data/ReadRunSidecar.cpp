@@ -1,14 +1,11 @@
 #include "data/ReadRunSidecar.h"
 
 #include "data/DataFileError.h"
+#include "data/FileSource.h"
 #include "data/MessageText.h"
+#include "data/ReadWholeFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -17,71 +14,30 @@ namespace {
     throw DataFileError("The run sidecar " + QuotedForMessage(path) + " cannot be used: " + why);
 }
 
-std::string SystemMessage(int errorNumber)
+// The whole file, or nothing when it does not exist. It is read as every small
+// file is (see ReadWholeFile): only a regular file, opened without blocking,
+// so that a named pipe or a device under the sidecar's name can neither
+// stall nor flood the reader, and only up to MaxRunSidecarBytes.
+std::optional<std::string> ReadSidecarText(const std::string& path)
 {
-    return std::generic_category().message(errorNumber);
-}
-
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The whole file, or nothing when it does not exist. Only a regular file of at
-// most MaxRunSidecarBytes is read: opening without blocking and checking what
-// was opened keeps a named pipe or a device under the sidecar's name from
-// stalling or flooding the reader.
-std::optional<std::string> ReadSmallRegularFile(const std::string& path)
-{
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    try {
+        return ReadWholeFile(path, MaxRunSidecarBytes);
+    } catch (const FileReadError& error) {
+        switch (error.WhatFailed()) {
+        case FileReadError::Cause::Missing:
             return std::nullopt;
-        Unusable(path, "cannot open it: " + SystemMessage(errno));
-    }
-    const Descriptor file(fd);
-
-    struct stat status {};
-    if (fstat(fd, &status) != 0)
-        Unusable(path, "cannot read it: " + SystemMessage(errno));
-    if (!S_ISREG(status.st_mode))
-        Unusable(path, "not a regular file");
-    const auto tooLarge = [&] {
-        Unusable(path, "larger than " + std::to_string(MaxRunSidecarBytes / (1024 * 1024))
-                           + " MB, far more than a sidecar holds");
-    };
-    if (static_cast<std::size_t>(status.st_size) > MaxRunSidecarBytes)
-        tooLarge();
-
-    // The file may grow while it is read: stop one block beyond the limit at most.
-    std::string contents;
-    contents.reserve(static_cast<std::size_t>(status.st_size));
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            Unusable(path, "cannot read it: " + SystemMessage(errno));
+        case FileReadError::Cause::CannotOpen:
+            Unusable(path, "cannot open it: " + error.Reason());
+        case FileReadError::Cause::CannotRead:
+            Unusable(path, "cannot read it: " + error.Reason());
+        case FileReadError::Cause::NotRegular:
+            Unusable(path, "not a regular file");
+        case FileReadError::Cause::TooLarge:
+            Unusable(path, "larger than " + std::to_string(MaxRunSidecarBytes / (1024 * 1024))
+                               + " MB, far more than a sidecar holds");
         }
-        if (got == 0)
-            break;
-        contents.append(block, static_cast<std::size_t>(got));
-        if (contents.size() > MaxRunSidecarBytes)
-            tooLarge();
+        throw;
     }
-    return contents;
 }
 
 } // namespace
@@ -97,7 +53,7 @@ std::optional<RunSidecar> ReadRunSidecar(const std::string& dataFile)
     // A data file named "x.json" would otherwise be its own sidecar.
     if (path == dataFile)
         return std::nullopt;
-    const std::optional<std::string> text = ReadSmallRegularFile(path);
+    const std::optional<std::string> text = ReadSidecarText(path);
     if (!text)
         return std::nullopt;
     try {

@@ -22,7 +22,8 @@ std::string ReadWholeFile(const std::string& path, std::size_t limit)
     try {
         FileSource source(path);
         if (source.Size() > limit)
-            throw DataFileError(QuotedForMessage(path) + " is larger than " + Megabytes(limit));
+            throw FileReadError(FileReadError::Cause::TooLarge,
+                                QuotedForMessage(path) + " is larger than " + Megabytes(limit));
         std::string contents;
         contents.reserve(static_cast<std::size_t>(source.Size()));
         for (std::string_view chunk = source.Next(); !chunk.empty(); chunk = source.Next())

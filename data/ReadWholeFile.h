@@ -10,7 +10,7 @@ constexpr std::size_t WholeFileLimit = 8 * 1024 * 1024;
 // The whole contents of the regular file at `path`, read as FileSource reads:
 // opened read-only and without blocking, refused unless it is a regular file,
 // and only the bytes it held when opened.
-// Throws DataFileError naming the file and the system's reason when it cannot
+// Throws FileReadError naming the file and the system's reason when it cannot
 // be opened or read, or "'<path>' is larger than 8 MB" when it holds more
-// than `limit` bytes.
+// than `limit` bytes; DataFileError when the memory runs out.
 std::string ReadWholeFile(const std::string& path, std::size_t limit = WholeFileLimit);
