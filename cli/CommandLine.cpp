@@ -8,6 +8,7 @@
 #include "cli/ProgramName.h"
 #include "core/Version.h"
 #include "data/MessageText.h"
+#include "data/RunSidecar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -393,7 +394,6 @@ struct Context {
     const PlotAction& Plot;
 };
 
-constexpr double MaxFrameRate = 1000.0;
 constexpr double MaxDelayMs = 60000.0;
 
 // A number in C-locale notation within [least, most]; `aboveLeast` excludes least.

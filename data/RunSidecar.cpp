@@ -19,9 +19,6 @@ constexpr std::string_view Format = "necker-run";
 // refusing it early keeps a hostile file from building a deep tree.
 constexpr int MaxDepth = 8;
 constexpr double MicrosecondsPerSecond = 1e6;
-// Far above any screen's: a frame rate beyond it is a mistake, and would make
-// the times and delays worked out from it meaningless.
-constexpr double MaxFrameRate = 1000.0;
 
 template <typename T>
 OrderedJson Nullable(const std::optional<T>& value)

@@ -17,6 +17,11 @@
 // `samples`: that one ties the sidecar to its ".nck" file and must be known.
 // Hence every other field is optional here.
 
+// The highest frame rate a recording can state, in a sidecar or on the
+// tool's command line: far above any screen's, so a frame rate beyond it is a
+// mistake, and would make the times and delays worked out from it meaningless.
+inline constexpr double MaxFrameRate = 1000.0;
+
 // The disturbances' random source just before the run's first frame step:
 // enough to replay the run's disturbances exactly.
 struct RunSidecarGenerator {
