@@ -8,7 +8,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PerFile.h"
 #include "cli/ProgramName.h"
-#include "cli/Recording.h"
+#include "cli/LoadRecording.h"
 #include "analysis/SeriesStatistics.h"
 #include "cli/ShortestDecimal.h"
 #include "cli/TextTable.h"

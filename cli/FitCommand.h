@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/AxisModelFit.h"
-#include "cli/Recording.h"
+#include "cli/LoadRecording.h"
 
 #include <iosfwd>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Recording.h"
+#include "data/Recording.h"
 
 #include <optional>
 #include <span>

@@ -1,9 +1,7 @@
 #include "experiment/LoadData.h"
 
-#include "data/DataFileError.h"
 #include "data/NckFileName.h"
-#include "data/ReadRunSidecar.h"
-#include "data/ReadDataFile.h"
+#include "data/Recording.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ExperimentState.h"
 
@@ -11,25 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
-
-namespace {
-
-// The file's own description, when it has one that fits it. One that cannot
-// be read or names another count is no reason to refuse the data, which were
-// read whole; the file is then treated as one without a description.
-std::optional<RunSidecar> UsableSidecar(const std::string& path, std::size_t count)
-{
-    try {
-        std::optional<RunSidecar> sidecar = ReadRunSidecar(path);
-        if (sidecar && sidecar->Samples == static_cast<int32_t>(count))
-            return sidecar;
-    } catch (const DataFileError&) {
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 bool LoadData(ExperimentState& state, Dialogs& dialogs)
 {
@@ -38,15 +17,16 @@ bool LoadData(ExperimentState& state, Dialogs& dialogs)
         return false;
 
     // Everything is read and checked before the data set is touched, so a
-    // failure anywhere leaves it exactly as it was.
-    const std::string path = NckFileName(*chosen);
-    const std::vector<TSample> samples = ReadDataFile(path);
-    std::optional<RunSidecar> sidecar = UsableSidecar(path, samples.size());
+    // failure anywhere leaves it exactly as it was. A sidecar that cannot be
+    // used is no reason to refuse the data: the file is then viewed as one
+    // without a description.
+    Recording recording = ReadRecording(NckFileName(*chosen));
 
-    std::copy(samples.begin(), samples.end(), state.Samples.begin());
-    state.RunLength = static_cast<int32_t>(samples.size());
+    std::copy(recording.Samples.begin(), recording.Samples.end(), state.Samples.begin());
+    state.RunLength = static_cast<int32_t>(recording.Samples.size());
     state.DataCount = state.RunLength;
-    state.Origin = DataSetOrigin{"viewed file " + std::filesystem::path(path).filename().string(),
-                                 std::move(sidecar)};
+    state.Origin =
+        DataSetOrigin{"viewed file " + std::filesystem::path(recording.File).filename().string(),
+                      std::move(recording.Sidecar)};
     return true;
 }

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "data/RunSidecar.h"
 #include "core/Sample.h"
+#include "data/RunSidecar.h"
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
-// A ".nck" file as the commands see it: its samples and, when it has a usable
-// one, its sidecar.
+// A ".nck" file with the run sidecar that describes it, as the window views it
+// and the tool works on it.
 struct Recording {
     std::string File;
     std::vector<TSample> Samples;
     std::optional<RunSidecar> Sidecar; // only one that describes these samples
+    // Why a sidecar beside the file is not used: it cannot be read, is not a
+    // run sidecar, or counts other samples than the file holds.
+    std::optional<std::string> SidecarProblem;
 };
 
-// Reads the data file and its sidecar, each once. A bad data file is reported on
-// `err` as "necker-data: FILE: MESSAGE" and gives nothing. A sidecar that
-// cannot be used (unreadable, invalid, or counting other samples than the file
-// holds) is reported the same way and left out: the samples still serve.
-std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err);
+// Reads the data file and its sidecar, each once. Throws DataFileError when the
+// data file cannot be read or is not a valid one. A sidecar that cannot be
+// used is no reason to refuse the samples, which were read whole: it is left
+// out, and SidecarProblem says why.
+Recording ReadRecording(const std::string& file);
 
-// The frame rate for the recording's time axis and model: `fps` from the
-// command line when given, else the sidecar's.
+// The frame rate for the recording's time axis and model: `fps` when given
+// (the user's word wins), else the sidecar's.
 std::optional<double> FrameRate(const Recording& recording, std::optional<double> fps);
 
 // The time of each sample in seconds from the first: the sidecar's measured

@@ -1,50 +1,42 @@
-#include "cli/Recording.h"
+#include "data/Recording.h"
 
-#include "cli/Messages.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
 
-#include <ostream>
-
 namespace {
 
-constexpr std::string_view WithoutIt = "; the file is read without it";
-
-// The sidecar if it describes `samples` samples; said on `err` why not otherwise.
-std::optional<RunSidecar> MatchingSidecar(const std::string& file, std::size_t samples,
-                                          std::ostream& err)
+// Why the sidecar beside `file` does not describe its `samples` samples, or
+// nothing when it does or there is none.
+std::optional<std::string> SidecarMismatch(const std::string& file, const RunSidecar& sidecar,
+                                           std::size_t samples)
 {
-    std::optional<RunSidecar> sidecar;
-    try {
-        sidecar = ReadRunSidecar(file);
-    } catch (const DataFileError& error) {
-        Complain(err, file, error.Message() + std::string(WithoutIt));
+    if (static_cast<std::size_t>(sidecar.Samples) == samples)
         return std::nullopt;
-    }
-    if (sidecar && static_cast<std::size_t>(sidecar->Samples) != samples) {
-        Complain(err, file, "The run sidecar " + QuotedForMessage(RunSidecarPath(file)) + " cannot be used: it counts "
-                                + std::to_string(sidecar->Samples) + " samples, the file holds "
-                                + std::to_string(samples) + std::string(WithoutIt));
-        return std::nullopt;
-    }
-    return sidecar;
+    return "The run sidecar " + QuotedForMessage(RunSidecarPath(file)) + " cannot be used: it counts "
+           + std::to_string(sidecar.Samples) + " samples, the file holds " + std::to_string(samples);
 }
 
 } // namespace
 
-std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err)
+Recording ReadRecording(const std::string& file)
 {
     Recording recording;
     recording.File = file;
+    recording.Samples = ReadDataFile(file);
     try {
-        recording.Samples = ReadDataFile(file);
+        recording.Sidecar = ReadRunSidecar(file);
     } catch (const DataFileError& error) {
-        Complain(err, file, error.Message());
-        return std::nullopt;
+        recording.SidecarProblem = error.Message();
+        return recording;
     }
-    recording.Sidecar = MatchingSidecar(file, recording.Samples.size(), err);
+    if (recording.Sidecar) {
+        recording.SidecarProblem =
+            SidecarMismatch(file, *recording.Sidecar, recording.Samples.size());
+        if (recording.SidecarProblem)
+            recording.Sidecar.reset();
+    }
     return recording;
 }
 
