@@ -1,6 +1,7 @@
 #include "data/SaveFileSafely.h"
 
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -218,7 +219,8 @@ private:
 
 class SafeFileWriter::Impl {
 public:
-    Impl(const std::string& path, FileSystem& fileSystem) : fileSystem_(fileSystem), path_(path)
+    Impl(const std::string& path, FileSystem& fileSystem, Replace replace)
+        : fileSystem_(fileSystem), path_(path), replace_(replace)
     {
         const Target target = FindTarget(path, fileSystem);
         if (target.inPlace) {
@@ -232,6 +234,8 @@ public:
         }
         if (target.status.type == FileStatus::Type::Directory)
             Fail(path, EISDIR);
+        if (replace_ == Replace::Never && target.status.type != FileStatus::Type::Missing)
+            throw FileExistsError(QuotedForMessage(path) + " already exists");
         if (const int error = fileSystem_.CheckWritable(target.path); error != 0)
             Fail(path, error);
         target_ = target.path;
@@ -264,7 +268,10 @@ public:
     {
         if (!inPlace_) {
             temporary_->Finish();
-            temporary_->ReplaceWith(target_);
+            if (replace_ == Replace::Allowed)
+                temporary_->ReplaceWith(target_);
+            else if (!temporary_->MoveToNew(target_))
+                throw FileExistsError(QuotedForMessage(path_) + " already exists");
             return;
         }
         const int handle = std::exchange(handle_, -1);
@@ -283,6 +290,7 @@ public:
 private:
     FileSystem& fileSystem_;
     std::string path_; // as the user gave it, for messages
+    Replace replace_;
     std::string target_;
     bool inPlace_ = false;
     bool newTarget_ = false;
@@ -290,8 +298,8 @@ private:
     std::optional<TemporaryFile> temporary_;
 };
 
-SafeFileWriter::SafeFileWriter(const std::string& path, FileSystem& fileSystem)
-    : impl_(std::make_unique<Impl>(path, fileSystem))
+SafeFileWriter::SafeFileWriter(const std::string& path, FileSystem& fileSystem, Replace replace)
+    : impl_(std::make_unique<Impl>(path, fileSystem, replace))
 {
 }
 

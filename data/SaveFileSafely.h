@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataFileError.h"
 #include "data/FileSystem.h"
 
 #include <memory>
@@ -28,14 +29,30 @@
 // ("Disk full", "File access denied"...).
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem);
 
+// Whether a save may put its file in place of one that has the name.
+enum class Replace { Allowed, Never };
+
+// A save with Replace::Never found a file under its name: when it began, or
+// put there meanwhile by another program.
+class FileExistsError : public DataFileError {
+public:
+    using DataFileError::DataFileError;
+};
+
 // The same save written piece by piece, for contents too large to hold in
 // memory at once: nothing replaces `path` until Commit has succeeded, and a
 // writer dropped before that leaves `path` as it was and nothing behind
 // (what was written in place to a device or pipe stays written). Every call
 // throws DataFileError naming the file and the failure.
+//
+// With Replace::Never the file is put in place only where no file has the
+// name: FileExistsError when one has, from the start or, since the rename that
+// puts the file in place refuses to replace, even when it appeared meanwhile.
+// A device or a pipe is written to in place, never replaced, either way.
 class SafeFileWriter {
 public:
-    SafeFileWriter(const std::string& path, FileSystem& fileSystem);
+    SafeFileWriter(const std::string& path, FileSystem& fileSystem,
+                   Replace replace = Replace::Allowed);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
