@@ -2,7 +2,10 @@
 
 #include "cli/Messages.h"
 #include "data/DataFileError.h"
+#include "data/MessageText.h"
+#include "data/ReadRunSidecar.h"
 
+#include <filesystem>
 #include <ostream>
 
 std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err)
@@ -17,4 +20,12 @@ std::optional<Recording> LoadRecording(const std::string& file, std::ostream& er
     if (recording->SidecarProblem)
         Complain(err, file, *recording->SidecarProblem + "; the file is read without it");
     return recording;
+}
+
+std::string NoFrameRateMessage(const std::string& file)
+{
+    // Only the sidecar's own name: where it goes is said by "beside the file".
+    const std::string name = std::filesystem::path(RunSidecarPath(file)).filename().string();
+    return "no frame rate known: give it with --fps F, or keep the run's sidecar "
+           + QuotedForMessage(name) + " beside the file";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OutputTarget.h"
 #include "core/PlotSet.h"
 
 #include <optional>
@@ -13,8 +14,7 @@ struct PlotRequest {
     TPlotSet Series;
     int Width = 1280;
     int Height = 720;
-    std::string Output; // "-" for standard output
-    bool Force = false; // replace an existing image
+    OutputTarget Output;
     bool Fit = false; // the fitted control model over each mouse band
     std::optional<double> Fps; // for the fit; else the sidecar's frame rate
     double MaxDelayMs = 500.0;

@@ -1,7 +1,7 @@
 // The Qt-free logic of necker-data: numbers, series lists, CSV and file names.
 #include "ToolText.h"
 
-#include "cli/Commands.h"
+#include "cli/CsvCommand.h"
 #include "cli/CsvText.h"
 #include "cli/PlotRequest.h"
 #include "cli/ShortestDecimal.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cli/UsageError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One option a command takes.
+struct OptionSpec {
+    std::string_view Long;
+    char Short = 0; // 0: no short form
+    bool TakesValue = false;
+};
+
+// A command's arguments once its options have been taken out.
+struct ParsedArguments {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string, std::less<>> Options; // by long name
+
+    // The option's value ("" for one without), or nothing when not given.
+    std::optional<std::string> Option(std::string_view name) const;
+    bool Has(std::string_view name) const { return Option(name).has_value(); }
+};
+
+// GNU-style: options may come before, between or after the arguments; "--"
+// ends them; "--name=value", "--name value", "-n value" and "-nvalue" all work.
+// Throws UsageError for an unknown option, a value missing or one given to an
+// option that takes none.
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> rules);
+
+inline constexpr std::size_t Unlimited = SIZE_MAX;
+
+// Throws UsageError naming `missing` when fewer than `least` arguments are
+// given, or the first one too many.
+void ExpectArguments(const ParsedArguments& parsed, std::size_t least, std::size_t most,
+                     std::string_view missing);
+
+// --fps: frames per second above 0, at most MaxFrameRate; nothing when not
+// given. Throws UsageError for any other value.
+std::optional<double> FpsOption(const ParsedArguments& parsed);
+
+// --max-delay: milliseconds from 0 to 60000, 500 when not given. Throws
+// UsageError for any other value.
+double MaxDelayOption(const ParsedArguments& parsed);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/Recording.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files of one run of a command that had no time axis: neither frame
+// times nor a frame rate. Said once at the end rather than once per file.
+class FilesWithoutTimes {
+public:
+    // The recording's sample times (see SampleTimes); a recording without
+    // them is noted.
+    std::optional<std::vector<double>> TimesOf(const Recording& recording, std::optional<double> fps);
+
+    // "no frame times or frame rate known, so CONSEQUENCE; give the frame
+    // rate with --fps F", for the one file or for how many there were.
+    void Report(std::ostream& err, std::string_view consequence) const;
+
+private:
+    std::vector<std::string> files_;
+};

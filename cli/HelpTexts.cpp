@@ -1,0 +1,247 @@
+#include "cli/HelpTexts.h"
+
+const std::string_view MainHelp = R"(Usage: necker-data COMMAND [OPTION]... ARGUMENT...
+Check, summarise, export and plot the ".nck" recordings of the Necker cube
+experiment, with the same reader, writer and plot as the window.
+
+Commands:
+  info FILE...                      check files, describe their runs and series
+  csv FILE [-o OUT] [--fps F]       write a recording as CSV
+  csv FILE... -d DIR [--fps F]      write each recording as DIR/NAME.csv
+  csv --long FILE... [-o OUT] [--fps F]
+                                    write all recordings as one long table
+  import IN.csv OUT.nck             make a recording from CSV
+  plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
+                                    draw a recording's plot as a PNG image
+  stats FILE... [--csv]             tracking measures per axis
+  fit FILE... [--csv] [--fps F] [--max-delay MS]
+                                    fit a control model to each axis
+
+A recording's run sidecar, the file of the same name with the extension
+".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
+and under which conditions. It is read when present; one that cannot be used,
+or that counts other samples than the recording holds, is reported and the
+recording is used without it.
+
+Output files: "-o -" writes to standard output. An existing file is replaced
+only with --force (-f), and then in one step, never left half written. No
+command ever writes over a file it reads, a recording or its sidecar, not
+even with --force, whatever name or link leads to it.
+
+Options:
+  -h, --help     show this help and exit
+      --version  show the version and exit
+
+Run 'necker-data COMMAND --help' for the options and output of a command.
+
+Exit status: 0 on success, 1 when a file is bad or cannot be written or an
+import is refused, 2 when the command line is wrong.
+)";
+
+const std::string_view InfoHelp = R"(Usage: necker-data info FILE...
+Check each ".nck" file with the window's reader and summarise its series.
+
+For a good file, print "samples: N"; then, from its run sidecar, a line for
+each thing it knows of:
+  participant, session, run, started, frame rate, duration (the measured
+  one, else samples / frame rate), stopped early (yes or no),
+  conditions (control_x=yes control_y=yes disturb_x=yes disturb_y=no),
+  timing (frames, duration, fps, longest frame, late frames);
+then one line per series:
+  NAME mean=M sd=S min=A max=B
+where sd is the population standard deviation (the root mean square
+deviation from the mean, dividing by N). Numbers have 6 significant digits.
+With several files, each file's block starts with a line "FILE:".
+For a bad file, print "necker-data: FILE: MESSAGE" on standard error, MESSAGE
+being what the window would show, and go on with the next file.
+
+Options:
+  -h, --help  show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+)";
+
+const std::string_view CsvHelp = R"(Usage: necker-data csv FILE [-o OUT] [--force] [--fps F]
+  or:  necker-data csv FILE... -d DIR [--force] [--fps F]
+  or:  necker-data csv --long FILE... [-o OUT] [--force] [--fps F]
+Write the samples of a ".nck" file as CSV: the header line
+sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per
+sample: its number from 0, its time in seconds from the first sample, and its
+six values, each number the shortest decimal that reads back to the same one.
+
+time_s is the start of the frame that recorded the sample, as measured during
+the run, when the file's run sidecar (the same name with ".json") holds the
+frame times; else sample / F, F being the frame rate of --fps or else of the
+sidecar. When neither is known the column is left out, and standard error
+says so once.
+
+With -d, write each FILE's CSV into the folder DIR, named after the file with
+its extension replaced by ".csv" ("data/p01.nck" becomes "DIR/p01.csv"), each
+as -o writes it. A bad file is reported on standard error as by info and the
+other files are still converted. Two FILEs that would get the same name are
+refused before anything is written.
+
+With --long, write one tidy table of all FILEs for R or pandas, a row per
+sample, with the columns
+  file,participant,session,run,control_x,control_y,disturb_x,disturb_y,
+  frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY
+The run's description comes from its sidecar (conditions as true or false);
+frame_rate is the one time_s is worked out with. Cells are empty where
+unknown. A bad FILE is reported as by info and left out.
+
+Options:
+  -o, --output OUT      write to the file OUT instead of standard output ("-"
+                        is standard output); OUT is written in one step, never
+                        left half written
+  -d, --output-dir DIR  write into the existing folder DIR, one CSV per FILE
+  -f, --force           replace OUT, or the CSVs in DIR, if they exist;
+                        without it an existing file is kept and reported, and
+                        with -d the other files are still written. A FILE or
+                        its sidecar is never written over, even with --force
+      --long            write all FILEs as one long table
+      --fps F           the frame rate for time_s, frames per second (above 0,
+                        at most 1000); it wins over a sidecar's frame rate but
+                        not over its measured frame times
+  -h, --help            show this help and exit
+
+Exit status: 0 on success, 1 when a FILE is bad, an output exists (without
+--force), is a FILE or cannot be written, or DIR is not a folder, 2 on bad
+usage.
+)";
+
+const std::string_view ImportHelp = R"(Usage: necker-data import IN.csv OUT.nck [--force]
+Make a ".nck" recording that the window can plot from a CSV file: an optional
+header line of the six names AngleX,AngleY,DistX,DistY,MouseX,MouseY, then
+one row of six ","-separated numbers per sample, "." as decimal point
+(C locale). Blank lines and CR LF line ends are accepted. The header may
+start with the columns sample and time_s that 'necker-data csv' writes; the
+rows then hold them too, and they are skipped. The recording keeps three
+decimals of each value, as the window saves it.
+
+OUT is given the ".nck" extension as the window's save dialog does: "run.txt"
+becomes "run.nck", "run" becomes "run.nck".
+
+The import is refused, with a message naming the line, for a row without six
+numbers, a value that is not finite, no rows at all, more than 3600 rows or a
+line longer than 65536 characters. IN must be a regular file: a pipe or a
+device is refused. OUT is written in one step: a refused or failed import
+leaves no file, and IN is never written over.
+
+Options:
+  -f, --force  replace OUT if it exists (without it, an existing OUT is kept
+               and the import refused)
+  -h, --help   show this help and exit
+
+Exit status: 0 on success, 1 when the import is refused or fails, 2 on bad
+usage.
+)";
+
+const std::string_view PlotHelp = R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png [--force]
+  or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
+Draw into a PNG image exactly the picture that View Data draws for FILE on a
+client area of W x H pixels: each selected series in its own band, in plot
+number order, with the window's colours. Needs no display.
+
+With --fit, draw over the band of each selected mouse series (5 MouseX,
+6 MouseY) the series of the control model fitted to that axis, as
+'necker-data fit' fits it, as a thin black line, so that the fit can be
+judged by eye. LIST must then hold a mouse series.
+
+LIST is plot numbers or series names separated by ",", such as 1,3,5 or
+AngleX,DistX (names in any case):
+  1 AngleX   2 AngleY   3 DistX   4 DistY   5 MouseX   6 MouseY
+
+Options:
+  -s, --series LIST   the series to plot (required, not empty)
+      --size WxH      the client area in pixels, each side 1 to 16384
+                      (default 1280x720)
+  -o, --output OUT    the PNG file to write (required; "-" is standard
+                      output); it is written in one step, never left half
+                      written
+  -f, --force         replace OUT if it exists; FILE and its sidecar are
+                      never written over, even with --force
+      --fit           draw the fitted control model over the mouse bands
+      --fps F         the frame rate for the fit (default: the sidecar's)
+      --max-delay MS  the longest delay the fit tries (default 500)
+  -h, --help          show this help and exit
+
+Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit,
+OUT exists (without --force), is FILE or cannot be written, 2 on bad usage.
+)";
+
+const std::string_view StatsHelp = R"(Usage: necker-data stats FILE... [--csv]
+Print the tracking measures of each ".nck" file, one row per file and axis
+(X and Y). With a, d and m the angle, disturbance and mouse series of the axis:
+  rms_a, rms_d, rms_m  root mean square deviation from the series' mean
+  corr_md              Pearson correlation of m with d (near -1 when the
+                       participant opposes the disturbance)
+  control              rms_a / sqrt(rms_d^2 + rms_m^2) (near 1 when mouse and
+                       disturbance are unrelated, near 0 under good control)
+  n                    the number of samples
+  duration_s           how long the run took, from its run sidecar: the
+                       measured duration, else n / its frame rate
+  complete             yes when the run recorded all it was to record, no
+                       when it was stopped early, from its run sidecar
+"n/a" marks a measure that is undefined: corr_md when m or d is constant,
+control when d and m are both constant. duration_s and complete are empty in
+CSV when the file has no sidecar that tells them, and "-" in the table.
+A bad file is reported on standard error as by info, and left out.
+
+Options:
+      --csv   print CSV (header file,axis,rms_a,rms_d,rms_m,corr_md,control,
+              n,duration_s,complete; numbers in full precision) instead of a
+              table
+  -h, --help  show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+)";
+
+const std::string_view FitHelp = R"(Usage: necker-data fit FILE... [--csv] [--fps F] [--max-delay MS]
+Fit a model of the participant's control to each axis of each ".nck" file and
+print its parameters, one row per file and axis (X and Y).
+
+The model, with m the recorded mouse angle, d the disturbance, fps the frame
+rate, k >= 0 the gain per second, L >= 0 the delay in whole samples and r the
+reference angle:
+  m^[0] = m[0]
+  m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
+It moves the mouse to hold the angle d + m at r, seeing the angle L samples
+late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample.
+
+Columns:
+  gain       k, per second
+  delay_ms   1000 L / fps
+  reference  r, radians
+  rms_error  root mean square of m^ - m, radians
+  r2         1 - sum (m^ - m)^2 / sum (m - mean m)^2
+  corr       Pearson correlation of m^ and m
+An axis whose mouse series is constant has nothing to fit: "n/a" in every
+measure. reference is "n/a" when the best gain is 0, where the model ignores
+it, and corr when m^ is constant.
+
+Method: every delay L from 0 to the longest within --max-delay is tried. For
+a given k and L the model is affine in r, so the best r and the error left
+follow in closed form from one run of the model. The gain is searched from 0
+up to the model's stability limit at that delay, fps * 2 sin(pi / (2 (2L + 1)))
+(120/s at L = 0 and 60 fps, 3.1/s at L = 30), beyond which m^ swings ever
+wider: first on a grid of 25 gains, denser towards 0, then by golden-section
+search between the grid's best gain and its neighbours. The delay with the
+least error wins, the shorter one on a tie.
+
+The frame rate is F of --fps when given, else the frame_rate of the file's
+run sidecar (the same name with ".json"). A file with neither is an error;
+the other files are still fitted.
+
+Options:
+      --csv           print CSV (header file,axis,gain,delay_ms,reference,
+                      rms_error,r2,corr; numbers in full precision) instead of
+                      a table
+      --fps F         the frame rate, frames per second (above 0, at most
+                      1000); it wins over the sidecars' frame rates
+      --max-delay MS  the longest delay tried, in milliseconds, 0 to 60000
+                      (default 500)
+  -h, --help          show this help and exit
+
+Exit status: 0 when every file is fitted, 1 when a file is bad or has no
+frame rate, 2 on bad usage.
+)";

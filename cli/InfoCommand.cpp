@@ -1,0 +1,108 @@
+#include "cli/InfoCommand.h"
+
+#include "analysis/SeriesStatistics.h"
+#include "cli/ExitCode.h"
+#include "cli/FileTable.h"
+#include "cli/HelpTexts.h"
+#include "cli/LoadRecording.h"
+#include "cli/ShortestDecimal.h"
+#include "data/MessageText.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Conditions(const RunSidecar& s)
+{
+    std::string text;
+    const std::pair<const char*, const std::optional<bool>&> conditions[] = {
+        {"control_x", s.ControlX}, {"control_y", s.ControlY},
+        {"disturb_x", s.DisturbX}, {"disturb_y", s.DisturbY}};
+    for (const auto& [name, value] : conditions) {
+        if (value)
+            text += std::string(text.empty() ? "" : " ") + name + "=" + YesNo(*value);
+    }
+    return text;
+}
+
+// What the sidecar says about the run, a line per thing known.
+std::string DescriptionLines(const Recording& recording)
+{
+    if (!recording.Sidecar)
+        return {};
+    const RunSidecar& s = *recording.Sidecar;
+    std::string lines;
+    const auto line = [&](std::string_view label, const std::string& value) {
+        lines += std::string(label) + ": " + value + '\n';
+    };
+    // Labels typed by the experimenter are escaped as file names are.
+    if (s.Participant)
+        line("participant", EscapedForMessage(*s.Participant));
+    if (s.Session)
+        line("session", EscapedForMessage(*s.Session));
+    if (s.Run)
+        line("run", std::to_string(*s.Run));
+    if (s.Started)
+        line("started", EscapedForMessage(*s.Started));
+    if (s.FrameRate)
+        line("frame rate", RoundedDecimal(*s.FrameRate) + " fps");
+    if (const std::optional<double> duration = RunDuration(recording))
+        line("duration", RoundedDecimal(*duration) + " s");
+    if (s.StoppedEarly)
+        line("stopped early", YesNo(*s.StoppedEarly));
+    if (const std::string conditions = Conditions(s); !conditions.empty())
+        line("conditions", conditions);
+    if (s.Timing) {
+        const RunSidecarTiming& t = *s.Timing;
+        line("timing", std::to_string(t.Frames) + " frames in " + RoundedDecimal(t.DurationS)
+                           + " s (" + RoundedDecimal(t.Fps) + " fps), longest frame "
+                           + RoundedDecimal(t.LongestFrameMs) + " ms, late frames "
+                           + std::to_string(t.LateFrames));
+    }
+    return lines;
+}
+
+std::string InfoBlock(const Recording& recording)
+{
+    const std::vector<TSample>& samples = recording.Samples;
+    std::string block = "samples: " + std::to_string(samples.size()) + '\n';
+    block += DescriptionLines(recording);
+    for (int p = 1; p <= SeriesCount; ++p) {
+        const SeriesSummary s = SummariseSeries(samples, p);
+        block += std::string(SeriesName(p)) + " mean=" + RoundedDecimal(s.Mean)
+                 + " sd=" + RoundedDecimal(s.StandardDeviation)
+                 + " min=" + RoundedDecimal(s.Minimum) + " max=" + RoundedDecimal(s.Maximum)
+                 + '\n';
+    }
+    return block;
+}
+
+int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+{
+    bool first = true;
+    return ForEachRecording(files, err, [&](const Recording& recording) {
+        std::string block;
+        if (files.size() > 1)
+            block = (first ? "" : "\n") + EscapedForMessage(recording.File) + ":\n";
+        block += InfoBlock(recording);
+        out << block;
+        first = false;
+        return ExitSuccess;
+    });
+}
+
+int RunInfo(const ParsedArguments& arguments, const CommandContext& context)
+{
+    ExpectArguments(arguments, 1, Unlimited, "FILE");
+    return Info(arguments.Positional, context.Out, context.Err);
+}
+
+} // namespace
+
+const Command& InfoCommand()
+{
+    static const Command command{"info", InfoHelp, {}, RunInfo};
+    return command;
+}

@@ -1,0 +1,42 @@
+#include "cli/LongCsvCommand.h"
+
+#include "cli/ExitCode.h"
+#include "cli/FilesWithoutTimes.h"
+#include "cli/LoadRecording.h"
+#include "cli/LongTable.h"
+#include "cli/Messages.h"
+#include "cli/OutputWriter.h"
+
+int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& target,
+                   std::optional<double> fps, const CommandContext& context)
+{
+    InputFiles inputs;
+    for (const std::string& file : files)
+        inputs.AddRecording(file);
+    if (!MayWrite(target, inputs, context.Err))
+        return ExitDataProblem;
+    int exitCode = ExitSuccess;
+    FilesWithoutTimes withoutTimes;
+    try {
+        // Written file by file: a study's table can be far larger than memory
+        // should hold at once.
+        OutputWriter writer(target, context.Out);
+        writer.Write(LongTableHeader());
+        std::string rows;
+        exitCode = ForEachRecording(files, context.Err, [&](const Recording& recording) {
+            const std::optional<std::vector<double>> times = withoutTimes.TimesOf(recording, fps);
+            rows.clear();
+            AppendLongTableRows(rows, recording,
+                                times ? std::optional<std::span<const double>>(*times) : std::nullopt,
+                                FrameRate(recording, fps));
+            writer.Write(rows);
+            return ExitSuccess;
+        });
+        writer.Commit();
+    } catch (const DataFileError& error) {
+        ComplainOfOutput(context.Err, target, error);
+        return ExitDataProblem;
+    }
+    withoutTimes.Report(context.Err, "time_s is left empty");
+    return exitCode;
+}

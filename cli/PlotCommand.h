@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/Command.h"
+#include "cli/PlotRequest.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+struct PlotGeometry;
+
+// `plot FILE --series LIST -o OUT.png`: its command line checked, the request
+// goes to the context's PlotAction, which necker-data hands to the program
+// that holds the image code.
+const Command& PlotCommand();
+
+// The bytes of a PNG image of the laid-out plot. Throws std::exception on failure.
+using PngRenderer = std::function<std::string(const PlotGeometry&)>;
+
+// The work of `plot`: lays the file's plot out as the window does for
+// request.Series on a client area of request.Width x request.Height, with the
+// fitted models over the mouse bands when asked, renders it and writes the
+// image to request.Output. Returns the exit code.
+int WritePlotImage(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
+             std::ostream& err);
