@@ -14,6 +14,7 @@
 #include "experiment/FramePacer.h"
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
+#include "experiment/RunLength.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 
@@ -38,7 +39,7 @@ void Experiment::InitNecker()
     state_.Stimulus.Slowing = 60.0;
     state_.FrameRate = 450;
     controls_.ShowFrameRate(state_.FrameRate);
-    state_.RunLength = state_.FrameRate * 6;
+    state_.RunLength = RunLengthFor(state_.FrameRate);
     state_.Stimulus.CubePath = CubeFigure;
     canvas_.SetPenWidth(2);
     state_.RunState = rsReset;
@@ -111,7 +112,7 @@ void Experiment::ClearScreen(Colour colour)
 void Experiment::TrackBar1Change(int position)
 {
     state_.FrameRate = position;
-    state_.RunLength = state_.FrameRate * 6;
+    state_.RunLength = RunLengthFor(state_.FrameRate);
     controls_.ShowFrameRate(state_.FrameRate);
 }
 
@@ -156,7 +157,7 @@ void Experiment::StartRunClick(const StageFacts& stage)
     stage_ = stage;
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
-    state_.RunLength = state_.FrameRate * 6;
+    state_.RunLength = RunLengthFor(state_.FrameRate);
     timing_.Begin(FramePacer(state_).Period(), state_.TickFrequency);
     runStart_.reset();
     controls_.SetVisible(ControlId::Panel1, false);

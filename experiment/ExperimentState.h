@@ -4,6 +4,7 @@
 #include "core/PlotSet.h"
 #include "core/Sample.h"
 #include "data/RunSidecar.h"
+#include "experiment/RunLength.h"
 #include "stimulus/StimulusState.h"
 
 #include <array>
@@ -33,7 +34,7 @@ struct DataSetOrigin {
 struct ExperimentState {
     int16_t RunState = rsReset;
     int32_t FrameRate = 450;   // tenths of frames per second, 150..600
-    int32_t RunLength = 2700;  // samples a run records
+    int32_t RunLength = RunLengthFor(FrameRate); // samples a run records
     int32_t SampleCount = 0;   // samples recorded so far in the current run
     // Samples[0 .. DataCount) is the current data set: what Save Data writes.
     // 0 until something has been recorded or loaded.
