@@ -66,7 +66,7 @@ void Experiment::DispatchState()
         break;
     case rsRunning:
         if (!RecordSample(state_, FrameStep(state_.Stimulus, state_.Axes, true, canvas_)))
-            state_.RunState = rsReset;
+            stopRun();
         break;
     case rsViewRequested:
         PlotData(state_, canvas_, dialogs_);
@@ -87,12 +87,14 @@ void Experiment::DispatchState()
 
 void Experiment::RunFrameWork()
 {
-    const bool wasRecording = timing_.Recording();
-    timing_.AtFrameStart(state_.RunState, state_.LastTick);
-    if (wasRecording && !timing_.Recording())
-        archiveRun();
-    if (state_.RunState == rsRunning && !runStart_)
-        captureRunStart();
+    const int64_t frameStart = state_.LastTick;
+    if (stoppedRun_)
+        finishRun(frameStart);
+    if (state_.RunState == rsRunning) {
+        if (!runStart_)
+            captureRunStart();
+        timing_.Frame(frameStart);
+    }
 
     try {
         DispatchState();
@@ -154,6 +156,8 @@ void Experiment::SetDisturbYClick(bool checked)
 
 void Experiment::StartRunClick(const StageFacts& stage)
 {
+    if (stoppedRun_)
+        finishRun(clock_.Now());
     stage_ = stage;
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
@@ -172,6 +176,8 @@ void Experiment::StartRunClick(const StageFacts& stage)
 
 void Experiment::StopRunClick()
 {
+    if (state_.RunState == rsRunning)
+        stopRun();
     state_.RunState = rsReset;
     controls_.SetVisible(ControlId::StopRun, false);
 }
@@ -211,12 +217,28 @@ void Experiment::mousexy(int x, int y, int outerWidth)
 
 bool Experiment::CloseRequested()
 {
-    if (state_.RunState != rsRunning)
+    if (state_.RunState == rsRunning)
+        StopRunClick();
+    if (!stoppedRun_)
         return true;
-    StopRunClick();
     // The run ends now rather than at a next frame that will not come.
-    timing_.AtFrameStart(state_.RunState, clock_.Now());
-    return archiveRun();
+    return finishRun(clock_.Now());
+}
+
+void Experiment::stopRun()
+{
+    state_.RunState = rsReset;
+    // Every sample is in; what is left is to time its last frame, which lasts
+    // until the next frame begins.
+    stoppedRun_ = std::clamp(state_.SampleCount, 0, MaxSamples);
+}
+
+bool Experiment::finishRun(int64_t end)
+{
+    const int32_t recorded = *stoppedRun_;
+    stoppedRun_.reset();
+    timing_.End(end);
+    return archiveRun(recorded);
 }
 
 void Experiment::captureRunStart()
@@ -236,11 +258,8 @@ void Experiment::captureRunStart()
     runStart_ = std::move(start);
 }
 
-bool Experiment::archiveRun()
+bool Experiment::archiveRun(int32_t recorded)
 {
-    // The reset frame that clears SampleCount has not run yet: it still
-    // counts this run's samples, whatever the data set held before.
-    const int32_t recorded = std::clamp(state_.SampleCount, 0, MaxSamples);
     std::string savedAs;
     std::optional<std::string> failure;
     if (recorded > 0 && runStart_) {

@@ -38,8 +38,8 @@ public:
     // error and leaves RunState as it is, so the next frame repeats the work.
     void DispatchState();
     // A whole frame as the frame loop runs it: the run's bookkeeping (its
-    // start, its frame times, and saving it the moment it ends), then
-    // DispatchState with its failure shown in the error box.
+    // start, its frame times, and the end of a run stopped since the last
+    // frame), then DispatchState with its failure shown in the error box.
     void RunFrameWork();
 
     void ClearScreen(Colour colour);
@@ -62,7 +62,7 @@ public:
     void mousexy(int x, int y, int outerWidth);
 
     // The window is about to close. A run under way ends as Stop Run ends it
-    // and is saved. False when that save failed (the error box said why): the
+    // and is saved, as is one that has stopped but not yet ended. False when that save failed (the error box said why): the
     // window then stays open, so the run can still be saved with Save Data.
     bool CloseRequested();
 
@@ -80,10 +80,17 @@ private:
     };
 
     void captureRunStart();
-    // The run that just ended becomes the current data set's origin and is
-    // saved by itself; its report line is shown.
+    // The one way out of rsRunning, whether the run filled up, Stop Run was
+    // pressed or the window is closing: the run records no more.
+    void stopRun();
+    // The stopped run is over at `end` (the start of the frame after its
+    // last one): its timing is summed up and it is archived. False when
+    // saving it failed.
+    bool finishRun(int64_t end);
+    // The run that just ended, `recorded` samples long, becomes the current
+    // data set's origin and is saved by itself; its report line is shown.
     // False when saving it failed.
-    bool archiveRun();
+    bool archiveRun(int32_t recorded);
     RunSidecar describeRun(int32_t recorded) const;
 
     ExperimentState state_;
@@ -96,4 +103,6 @@ private:
     RunTiming timing_{MaxSamples};
     StageFacts stage_;
     std::optional<RunStart> runStart_;
+    // The samples a stopped run recorded, until the run's end.
+    std::optional<int32_t> stoppedRun_;
 };

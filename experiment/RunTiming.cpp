@@ -1,7 +1,6 @@
 #include "experiment/RunTiming.h"
 
 #include "core/Arithmetic.h"
-#include "experiment/ExperimentState.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,18 +16,10 @@ void RunTiming::Begin(int64_t period, int64_t tickFrequency)
     current_.TickFrequency = std::max<int64_t>(tickFrequency, 1);
 }
 
-void RunTiming::AtFrameStart(int16_t runState, int64_t frameStart)
+void RunTiming::Frame(int64_t frameStart)
 {
     if (!recording_)
         return;
-    if (runState == rsRunning)
-        frame(frameStart);
-    else
-        end(frameStart);
-}
-
-void RunTiming::frame(int64_t frameStart)
-{
     if (current_.Frames > 0)
         account(frameStart - previousStart_);
     if (stored_ < starts_.size())
@@ -37,11 +28,13 @@ void RunTiming::frame(int64_t frameStart)
     ++current_.Frames;
 }
 
-void RunTiming::end(int64_t nextFrameStart)
+void RunTiming::End(int64_t end)
 {
-    // The last frame lasts until the next one begins.
+    if (!recording_)
+        return;
+    // The last frame lasts until the run's end.
     if (current_.Frames > 0)
-        account(nextFrameStart - previousStart_);
+        account(end - previousStart_);
     recording_ = false;
     report_ = current_;
 }

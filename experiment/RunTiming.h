@@ -20,11 +20,11 @@ struct RunReport {
 };
 
 // Keeps the start time of every frame of the current run and, once the run is
-// over, sums it up in a RunReport. Fed at the start of each frame with the run
-// state that frame finds and its start time (LastTick): the run is over at the
-// first frame that no longer finds it running, whether the run filled up or
-// was stopped. Room for the longest possible run is taken up front, so a frame
-// never allocates.
+// over, sums it up in a RunReport. Told when the run begins, when each of its
+// frames starts, and when it ends: the start of the first frame after it, or
+// the moment the window closed, so that the last frame counts until then.
+// Frames outside a run are not counted. Room for the longest possible run is
+// taken up front, so a frame never allocates.
 class RunTiming {
 public:
     // Interval longer than LateNumerator / LateDenominator periods: late.
@@ -36,7 +36,10 @@ public:
     // Start Run was pressed; period in counts of a clock with tickFrequency
     // counts per second.
     void Begin(int64_t period, int64_t tickFrequency);
-    void AtFrameStart(int16_t runState, int64_t frameStart);
+    // A frame of the run starts.
+    void Frame(int64_t frameStart);
+    // The run is over at `end`; its report replaces the last one.
+    void End(int64_t end);
 
     bool Recording() const { return recording_; }
     // The frame starts of the current (or last) run, as far as there was room.
@@ -45,8 +48,6 @@ public:
     const std::optional<RunReport>& LastReport() const { return report_; }
 
 private:
-    void frame(int64_t frameStart);
-    void end(int64_t nextFrameStart);
     void account(int64_t frameLength);
 
     std::vector<int64_t> starts_;

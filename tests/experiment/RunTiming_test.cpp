@@ -1,6 +1,6 @@
 #include "experiment/RunTiming.h"
 
-#include "experiment/ExperimentState.h"
+#include "core/Sample.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t Period45 = 22'222'222; // (10 × 10^9) div 450, in ns
 
 // Plays a run on a fake clock: the frames of the run, each lasting the given
-// number of counts, then the first frame after it.
+// number of counts, then its end.
 struct RunPlayer {
     FakeClock clock;
     RunTiming timing{MaxSamples};
@@ -21,11 +21,11 @@ struct RunPlayer {
     void frames(const std::vector<int64_t>& lengths)
     {
         for (const int64_t length : lengths) {
-            timing.AtFrameStart(rsRunning, clock.now);
+            timing.Frame(clock.now);
             clock.advance(length);
         }
     }
-    void endWith(int16_t nextState = rsReset) { timing.AtFrameStart(nextState, clock.now); }
+    void end() { timing.End(clock.now); }
 };
 
 TEST(RunTiming, AFullRunCountsEveryFrameWithItsWholeLength)
@@ -34,7 +34,7 @@ TEST(RunTiming, AFullRunCountsEveryFrameWithItsWholeLength)
     run.clock.now = 5'000'000'000;
     run.begin();
     run.frames(std::vector<int64_t>(2700, Period45 + 1));
-    run.endWith();
+    run.end();
 
     ASSERT_TRUE(run.timing.LastReport().has_value());
     const RunReport& report = *run.timing.LastReport();
@@ -50,12 +50,12 @@ TEST(RunTiming, AFullRunCountsEveryFrameWithItsWholeLength)
 TEST(RunTiming, KeepsTheStartOfEveryFrameOfTheRunOnly)
 {
     RunPlayer run;
-    run.timing.AtFrameStart(rsPreview, 1);  // before Start Run: not part of it
+    run.timing.Frame(1); // before Start Run: not part of it
     run.clock.now = 100;
     run.begin();
     run.frames({10, 20, 30});
-    run.endWith();
-    run.timing.AtFrameStart(rsPreview, run.clock.now + 40);
+    run.end();
+    run.timing.Frame(run.clock.now + 40); // after the end: not part of it either
 
     const std::vector<int64_t> starts(run.timing.FrameStarts().begin(), run.timing.FrameStarts().end());
     EXPECT_EQ(starts, (std::vector<int64_t>{100, 110, 130}));
@@ -67,7 +67,7 @@ TEST(RunTiming, HasRoomForTheLongestRun)
     RunPlayer run;
     run.begin();
     run.frames(std::vector<int64_t>(MaxSamples, Period45 + 1));
-    run.endWith();
+    run.end();
     ASSERT_EQ(run.timing.FrameStarts().size(), std::size_t(MaxSamples));
     EXPECT_EQ(run.timing.FrameStarts().back() - run.timing.FrameStarts().front(),
               (MaxSamples - 1) * (Period45 + 1));
@@ -78,8 +78,8 @@ TEST(RunTiming, FramesBeyondItsRoomStillCountInTheReport)
     RunTiming timing(2);
     timing.Begin(100, 1'000);
     for (int64_t start : {0, 100, 200, 450})
-        timing.AtFrameStart(rsRunning, start);
-    timing.AtFrameStart(rsReset, 550);
+        timing.Frame(start);
+    timing.End(550);
     EXPECT_EQ(timing.FrameStarts().size(), 2u);
     EXPECT_EQ(timing.LastReport()->Frames, 4);
     EXPECT_EQ(timing.LastReport()->LongestFrame, 250);
@@ -100,7 +100,7 @@ TEST_P(LateThreshold, IsMoreThanOneHundredTwentyPercentOfThePeriod)
     RunPlayer run;
     run.begin(1'000);
     run.frames({1'001, GetParam().length, 1'001});
-    run.endWith();
+    run.end();
     EXPECT_EQ(run.timing.LastReport()->LateFrames, GetParam().late);
 }
 
@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LateThreshold,
                                            LateCase{"OneCountOver", 1'201, 1}, LateCase{"Doubled", 2'000, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RunTiming, AStoppedRunEndsAtTheFrameThatFindsItStopped)
+TEST(RunTiming, TheLastFrameOfAStoppedRunLastsUntilItsEnd)
 {
     RunPlayer run;
     run.begin();
     run.frames({Period45 + 1, 30'000'000, Period45 + 1, 4'000'000});
-    run.endWith(rsReset); // Stop Run was pressed during the last frame's wait
+    run.end(); // Stop Run was pressed during the last frame's wait
     EXPECT_FALSE(run.timing.Recording());
     const RunReport& report = *run.timing.LastReport();
     EXPECT_EQ(report.Frames, 4);
@@ -131,7 +131,7 @@ TEST(RunTiming, AnEmptyRunReportsNothingDone)
 {
     RunPlayer run;
     run.begin();
-    run.endWith(); // stopped before its first frame
+    run.end(); // stopped before its first frame
     const RunReport& report = *run.timing.LastReport();
     EXPECT_EQ(report.Frames, 0);
     EXPECT_EQ(report.Duration, 0);
@@ -144,23 +144,35 @@ TEST(RunTiming, TheReportStaysUntilTheNextRunEnds)
     RunPlayer run;
     run.begin();
     run.frames({Period45 + 1, Period45 + 1});
-    run.endWith();
+    run.end();
     run.begin();
     run.frames({Period45 + 1});
     EXPECT_TRUE(run.timing.Recording());
     EXPECT_EQ(run.timing.LastReport()->Frames, 2);
     EXPECT_EQ(run.timing.FrameStarts().size(), 1u) << "a new run starts a new record";
-    run.endWith();
+    run.end();
     EXPECT_EQ(run.timing.LastReport()->Frames, 1);
 }
 
 TEST(RunTiming, NoReportBeforeTheFirstRun)
 {
     RunTiming timing(MaxSamples);
-    timing.AtFrameStart(rsPreview, 10);
-    timing.AtFrameStart(rsRunning, 20); // running without Start Run having been seen
+    timing.Frame(10);
+    timing.Frame(20); // frames without Start Run having been seen
+    timing.End(30);
     EXPECT_FALSE(timing.Recording());
     EXPECT_FALSE(timing.LastReport().has_value());
+}
+
+TEST(RunTiming, ASecondEndDoesNotLengthenTheRun)
+{
+    RunPlayer run;
+    run.begin();
+    run.frames({Period45 + 1, Period45 + 1});
+    run.end();
+    run.timing.End(run.clock.now + 1'000'000'000);
+    EXPECT_EQ(run.timing.LastReport()->Frames, 2);
+    EXPECT_EQ(run.timing.LastReport()->Duration, 2 * (Period45 + 1));
 }
 
 struct TextCase {

@@ -238,6 +238,19 @@ TEST_F(Session, ClosingDuringARunEndsAndSavesIt)
     EXPECT_EQ(ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"))->StoppedEarly, true);
 }
 
+TEST_F(Session, ClosingBetweenAFullRunAndTheNextFrameSavesTheRun)
+{
+    experiment->TrackBar1Change(150); // 900 samples
+    experiment->StartRunClick();
+    frames(900);
+    ASSERT_EQ(state().RunState, rsReset);
+    clock.now = state().LastTick + 1000;
+
+    EXPECT_TRUE(experiment->CloseRequested());
+    EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-01.nck")).size(), 900u);
+    EXPECT_EQ(ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"))->StoppedEarly, false);
+}
+
 TEST_F(Session, ClosingOutsideARunSavesNothing)
 {
     EXPECT_TRUE(experiment->CloseRequested());
