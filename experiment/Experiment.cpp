@@ -263,7 +263,8 @@ bool Experiment::archiveRun(int32_t recorded)
     std::string savedAs;
     std::optional<std::string> failure;
     if (recorded > 0 && runStart_) {
-        RunSidecar sidecar = describeRun(recorded);
+        RunSidecar sidecar =
+            DescribeRun(EndedRun{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()}, stage_, session_);
         const ArchivedRun archived =
             archive_.Save(std::span<const TSample>(state_.Samples).first(static_cast<std::size_t>(recorded)), sidecar);
         sidecar.Run = archived.Run;
@@ -279,48 +280,4 @@ bool Experiment::archiveRun(int32_t recorded)
     if (failure)
         dialogs_.ShowError(ErrorBoxText(*failure));
     return !failure;
-}
-
-RunSidecar Experiment::describeRun(int32_t recorded) const
-{
-    const RunStart& start = *runStart_;
-    RunSidecar sidecar;
-    sidecar.ProgramVersion = session_.ProgramVersion;
-    sidecar.Started = start.Started;
-    sidecar.Participant = session_.Participant;
-    sidecar.Session = session_.Session;
-    sidecar.FrameRate = start.FrameRate / 10.0;
-    sidecar.RunLength = start.RunLength;
-    sidecar.Samples = recorded;
-    sidecar.StoppedEarly = recorded < start.RunLength;
-    sidecar.ControlX = start.Axes.ControlX;
-    sidecar.ControlY = start.Axes.ControlY;
-    sidecar.DisturbX = start.Axes.DisturbX;
-    sidecar.DisturbY = start.Axes.DisturbY;
-    sidecar.SetX = start.Axes.SetX;
-    sidecar.SetY = start.Axes.SetY;
-    sidecar.Slowing = start.Slowing;
-    sidecar.ClientWidth = start.ClientWidth;
-    sidecar.ClientHeight = start.ClientHeight;
-    sidecar.OuterWidth = stage_.OuterWidth;
-    sidecar.RefreshRate = stage_.RefreshRate;
-    sidecar.Pacing = session_.Pacing;
-    sidecar.Generator = start.Generator;
-
-    if (const std::optional<RunReport>& report = timing_.LastReport()) {
-        const double frequency = static_cast<double>(std::max<int64_t>(report->TickFrequency, 1));
-        const double duration = report->Duration / frequency;
-        sidecar.Timing = RunSidecarTiming{report->Frames, duration,
-                                          duration > 0 ? report->Frames / duration : 0.0,
-                                          report->LongestFrame * 1000.0 / frequency, report->LateFrames};
-        // One time per sample, from the start of the frame that recorded it.
-        const std::span<const int64_t> starts = timing_.FrameStarts();
-        if (starts.size() >= static_cast<std::size_t>(recorded)) {
-            std::vector<double> times(static_cast<std::size_t>(recorded));
-            for (std::size_t i = 0; i < times.size(); ++i)
-                times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
-            sidecar.FrameTimesS = std::move(times);
-        }
-    }
-    return sidecar;
 }

@@ -2,6 +2,7 @@
 
 #include "experiment/ExperimentState.h"
 #include "experiment/RunArchive.h"
+#include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 
@@ -12,12 +13,6 @@ class Canvas;
 class Clock;
 class Controls;
 class Dialogs;
-
-// What only the window knows about the stage a run is shown on.
-struct StageFacts {
-    int OuterWidth = 0;                // the window's width with its frame
-    std::optional<double> RefreshRate; // Hz, when the screen says
-};
 
 // The experiment's state together with the window services it works through.
 // The window's event handlers call the handler methods here; they only set
@@ -67,18 +62,6 @@ public:
     bool CloseRequested();
 
 private:
-    // What a run's description needs from the moment of its first frame.
-    struct RunStart {
-        std::string Started;
-        AxisSettings Axes;
-        double Slowing = 0.0;
-        RunSidecarGenerator Generator;
-        int ClientWidth = 0;
-        int ClientHeight = 0;
-        int32_t FrameRate = 0;
-        int32_t RunLength = 0;
-    };
-
     void captureRunStart();
     // The one way out of rsRunning, whether the run filled up, Stop Run was
     // pressed or the window is closing: the run records no more.
@@ -91,7 +74,6 @@ private:
     // data set's origin and is saved by itself; its report line is shown.
     // False when saving it failed.
     bool archiveRun(int32_t recorded);
-    RunSidecar describeRun(int32_t recorded) const;
 
     ExperimentState state_;
     Canvas& canvas_;

@@ -1,0 +1,49 @@
+#include "experiment/RunDescription.h"
+
+#include <algorithm>
+#include <vector>
+
+RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const SessionSettings& session)
+{
+    const RunStart& start = run.Start;
+    RunSidecar sidecar;
+    sidecar.ProgramVersion = session.ProgramVersion;
+    sidecar.Started = start.Started;
+    sidecar.Participant = session.Participant;
+    sidecar.Session = session.Session;
+    sidecar.FrameRate = start.FrameRate / 10.0;
+    sidecar.RunLength = start.RunLength;
+    sidecar.Samples = run.Recorded;
+    sidecar.StoppedEarly = run.Recorded < start.RunLength;
+    sidecar.ControlX = start.Axes.ControlX;
+    sidecar.ControlY = start.Axes.ControlY;
+    sidecar.DisturbX = start.Axes.DisturbX;
+    sidecar.DisturbY = start.Axes.DisturbY;
+    sidecar.SetX = start.Axes.SetX;
+    sidecar.SetY = start.Axes.SetY;
+    sidecar.Slowing = start.Slowing;
+    sidecar.ClientWidth = start.ClientWidth;
+    sidecar.ClientHeight = start.ClientHeight;
+    sidecar.OuterWidth = stage.OuterWidth;
+    sidecar.RefreshRate = stage.RefreshRate;
+    sidecar.Pacing = session.Pacing;
+    sidecar.Generator = start.Generator;
+
+    if (const std::optional<RunReport>& report = run.Timing) {
+        const double frequency = static_cast<double>(std::max<int64_t>(report->TickFrequency, 1));
+        const double duration = report->Duration / frequency;
+        sidecar.Timing = RunSidecarTiming{report->Frames, duration,
+                                          duration > 0 ? report->Frames / duration : 0.0,
+                                          report->LongestFrame * 1000.0 / frequency, report->LateFrames};
+        // One time per sample, from the start of the frame that recorded it;
+        // none at all when some are missing.
+        const std::span<const int64_t> starts = run.FrameStarts;
+        if (starts.size() >= static_cast<std::size_t>(run.Recorded)) {
+            std::vector<double> times(static_cast<std::size_t>(run.Recorded));
+            for (std::size_t i = 0; i < times.size(); ++i)
+                times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
+            sidecar.FrameTimesS = std::move(times);
+        }
+    }
+    return sidecar;
+}
