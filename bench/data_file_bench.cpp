@@ -7,7 +7,7 @@
 #include "data/ReadDataFile.h"
 #include "experiment/SaveData.h"
 #include "data/WriteDataFile.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 #include "tests/support/FakeDialogs.h"
 #include "bench/support/WholeFileReader.h"
 
@@ -23,16 +23,16 @@
 
 namespace {
 
-std::unique_ptr<ExperimentState> FullState()
+std::unique_ptr<DataSet> FullState()
 {
-    auto state = std::make_unique<ExperimentState>();
+    auto state = std::make_unique<DataSet>();
     std::mt19937_64 random(2024);
     std::uniform_real_distribution<double> angle(-3.5, 3.5);
     for (TSample& sample : state->Samples) {
         for (int plot = 1; plot <= SeriesCount; ++plot)
             SetSeriesValue(sample, plot, angle(random));
     }
-    state->RunLength = state->DataCount = MaxSamples;
+    state->Count = MaxSamples;
     return state;
 }
 

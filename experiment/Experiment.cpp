@@ -23,7 +23,6 @@
 #include <exception>
 #include <numbers>
 #include <span>
-#include <vector>
 
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
                        SessionSettings session)
@@ -69,11 +68,13 @@ void Experiment::DispatchState()
             stopRun();
         break;
     case rsViewRequested:
-        PlotData(state_, canvas_, dialogs_);
+        // A viewed file's count stands as RunLength until the next run.
+        if (PlotData(state_.Data, state_.PlotSet, state_.PlotColours, canvas_, dialogs_))
+            state_.RunLength = state_.Data.Count;
         state_.RunState = rsViewing;
         break;
     case rsSaveRequested:
-        SaveData(state_, dialogs_);
+        SaveData(state_.Data, dialogs_);
         state_.RunState = rsReset;
         break;
     case rsPreview:
@@ -266,9 +267,9 @@ bool Experiment::archiveRun(int32_t recorded)
         RunSidecar sidecar =
             DescribeRun(EndedRun{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()}, stage_, session_);
         const ArchivedRun archived =
-            archive_.Save(std::span<const TSample>(state_.Samples).first(static_cast<std::size_t>(recorded)), sidecar);
+            archive_.Save(std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded)), sidecar);
         sidecar.Run = archived.Run;
-        state_.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
+        state_.Data.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
         savedAs = archived.FileName;
         failure = archived.Error;
     }

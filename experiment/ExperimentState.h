@@ -3,7 +3,7 @@
 #include "core/Colour.h"
 #include "core/PlotSet.h"
 #include "core/Sample.h"
-#include "data/RunSidecar.h"
+#include "experiment/DataSet.h"
 #include "experiment/RunLength.h"
 #include "stimulus/StimulusState.h"
 
@@ -22,13 +22,6 @@ enum : int16_t {
     rsViewing = 6,
 };
 
-// Where the current data set came from: what Save Data's dialog names, and the
-// description it writes beside the file.
-struct DataSetOrigin {
-    std::string Description; // "run 3", "viewed file short.nck"; empty before any
-    std::optional<RunSidecar> Sidecar;
-};
-
 // The whole experiment: the one piece of mutable state the program has.
 // Angles are in radians, screen values in pixels of the client area.
 struct ExperimentState {
@@ -36,11 +29,7 @@ struct ExperimentState {
     int32_t FrameRate = 450;   // tenths of frames per second, 150..600
     int32_t RunLength = RunLengthFor(FrameRate); // samples a run records
     int32_t SampleCount = 0;   // samples recorded so far in the current run
-    // Samples[0 .. DataCount) is the current data set: what Save Data writes.
-    // 0 until something has been recorded or loaded.
-    int32_t DataCount = 0;
-    SampleBuffer Samples{};
-    DataSetOrigin Origin;
+    DataSet Data;              // a run records into it from its first sample
 
     StimulusState Stimulus;
     AxisSettings Axes;

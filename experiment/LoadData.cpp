@@ -3,14 +3,14 @@
 #include "data/NckFileName.h"
 #include "data/Recording.h"
 #include "experiment/Dialogs.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-bool LoadData(ExperimentState& state, Dialogs& dialogs)
+bool LoadData(DataSet& data, Dialogs& dialogs)
 {
     const std::optional<std::string> chosen = dialogs.AskOpenFileName();
     if (!chosen)
@@ -22,10 +22,9 @@ bool LoadData(ExperimentState& state, Dialogs& dialogs)
     // without a description.
     Recording recording = ReadRecording(NckFileName(*chosen));
 
-    std::copy(recording.Samples.begin(), recording.Samples.end(), state.Samples.begin());
-    state.RunLength = static_cast<int32_t>(recording.Samples.size());
-    state.DataCount = state.RunLength;
-    state.Origin =
+    std::copy(recording.Samples.begin(), recording.Samples.end(), data.Samples.begin());
+    data.Count = static_cast<int32_t>(recording.Samples.size());
+    data.Origin =
         DataSetOrigin{"viewed file " + std::filesystem::path(recording.File).filename().string(),
                       std::move(recording.Sidecar)};
     return true;

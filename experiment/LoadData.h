@@ -1,13 +1,13 @@
 #pragma once
 
 class Dialogs;
-struct ExperimentState;
+struct DataSet;
 
-// Asks for a ".nck" file and replaces the current data set (Samples, RunLength,
-// DataCount) with its contents, all or nothing. The data set's origin becomes
-// the file, with the sidecar beside it when that one fits it.
+// Asks for a ".nck" file and replaces the data set with its contents, all or
+// nothing. The data set's origin becomes the file, with the sidecar beside it
+// when that one fits it.
 // Returns false when the dialog was cancelled (nothing changed).
 // Throws DataFileError (a std::runtime_error) with the message for the error
 // box when the file cannot be opened or is not a complete, valid data file;
 // the data in memory is then exactly as it was. The file is opened read-only.
-bool LoadData(ExperimentState& state, Dialogs& dialogs);
+bool LoadData(DataSet& data, Dialogs& dialogs);

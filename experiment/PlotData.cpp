@@ -1,28 +1,20 @@
 #include "experiment/PlotData.h"
 
 #include "core/Canvas.h"
-#include "experiment/LoadData.h"
 #include "data/PlotDrawing.h"
-#include "data/PlotGeometry.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
+#include "experiment/LoadData.h"
 
-#include <algorithm>
-#include <span>
-
-void PlotData(ExperimentState& state, Canvas& canvas, Dialogs& dialogs)
+bool PlotData(DataSet& data, const TPlotSet& plots, const TPlotColours& colours, Canvas& canvas,
+              Dialogs& dialogs)
 {
-    if (SelectedPlotCount(state.PlotSet) == 0) {
+    if (SelectedPlotCount(plots) == 0) {
         DrawNoPlotsSelected(canvas);
-        return;
+        return false;
     }
-    if (!LoadData(state, dialogs))
-        return;
+    if (!LoadData(data, dialogs))
+        return false;
 
-    // The loader keeps RunLength within the buffer; bound it anyway so a bad
-    // count can never read past Samples.
-    const auto count = static_cast<size_t>(std::clamp(state.RunLength, 0, MaxSamples));
-    const PlotGeometry geometry =
-        ComputePlotGeometry(state.PlotSet, std::span<const TSample>(state.Samples).first(count),
-                            state.PlotColours, canvas.ClientWidth(), canvas.ClientHeight());
-    DrawPlot(canvas, geometry);
+    DrawPlot(canvas, ComputePlotGeometry(plots, data.Held(), colours, canvas.ClientWidth(), canvas.ClientHeight()));
+    return true;
 }

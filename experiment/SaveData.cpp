@@ -7,9 +7,8 @@
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
 #include "experiment/Dialogs.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 
-#include <algorithm>
 #include <span>
 
 std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count)
@@ -21,24 +20,25 @@ std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count)
     return title;
 }
 
-void SaveData(ExperimentState& state, Dialogs& dialogs)
+void SaveData(const DataSet& data, Dialogs& dialogs)
 {
-    const int32_t count = std::min(state.DataCount, MaxSamples);
-    if (count <= 0) {
+    const std::span<const TSample> samples = data.Held();
+    const auto count = static_cast<int32_t>(samples.size());
+    if (count == 0) {
         // Said once; the frame then moves on as after a cancelled dialog.
         dialogs.ShowError("There is no data to save: nothing has been recorded or loaded yet");
         return;
     }
 
-    const std::optional<std::string> chosen = dialogs.AskSaveFileName(SaveDialogTitle(state.Origin, count));
+    const std::optional<std::string> chosen = dialogs.AskSaveFileName(SaveDialogTitle(data.Origin, count));
     if (!chosen)
         return;
 
     const std::string path = NckFileName(*chosen);
-    const std::string text = DataFileText(std::span(state.Samples.data(), static_cast<std::size_t>(count)));
+    const std::string text = DataFileText(samples);
     PosixFileSystem fileSystem;
     SaveFileSafely(path, text, fileSystem);
     // The description goes with the data, so that the copy says what run it is.
-    if (state.Origin.Sidecar)
-        SaveFileSafely(RunSidecarPath(path), RunSidecarText(*state.Origin.Sidecar), fileSystem);
+    if (data.Origin.Sidecar)
+        SaveFileSafely(RunSidecarPath(path), RunSidecarText(*data.Origin.Sidecar), fileSystem);
 }

@@ -4,20 +4,19 @@
 #include <string>
 
 class Dialogs;
+struct DataSet;
 struct DataSetOrigin;
-struct ExperimentState;
 
 // The save dialog's title, which says what will be saved: "Save Data: run 3
 // (829 samples)", "Save Data: viewed file short.nck (50 samples)".
 std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count);
 
-// The work of the frame after Save Data (rsSaveRequested): asks for a file name and writes the
-// current data set (Samples[0 .. DataCount)) to it, with the description of
-// its origin (a run's sidecar) beside it when there is one. Cancelling
-// writes nothing.
-// When DataCount is 0 it says so through dialogs.ShowError, asks nothing and
+// The work of the frame after Save Data (rsSaveRequested): asks for a file
+// name and writes the data set to it, with the description of its origin (a
+// run's sidecar) beside it when there is one. Cancelling writes nothing.
+// When the data set is empty it says so through dialogs.ShowError, asks nothing and
 // returns normally.
 // Throws DataFileError (a std::runtime_error) with the message for the error
 // box when the save fails; any existing file of that name is then left exactly
 // as it was, and no temporary file remains.
-void SaveData(ExperimentState& state, Dialogs& dialogs);
+void SaveData(const DataSet& data, Dialogs& dialogs);

@@ -8,7 +8,7 @@
 #include "experiment/LoadData.h"
 #include "data/MessageText.h"
 #include "experiment/PlotData.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 #include "support/FakeDialogs.h"
 #include "canvas/ImageCanvas.h"
 
@@ -33,11 +33,11 @@ using ::testing::StartsWith;
 // What the window's error box says when asked to load `path`.
 std::string WindowMessage(const std::string& path)
 {
-    ExperimentState state;
+    DataSet data;
     FakeDialogs dialogs;
     dialogs.openAnswers.push_back(path);
     try {
-        LoadData(state, dialogs);
+        LoadData(data, dialogs);
     } catch (const DataFileError& error) {
         return error.what();
     }
@@ -550,14 +550,14 @@ TEST_F(Tool, PlotIsPixelForPixelWhatTheWindowDraws)
     ASSERT_EQ(RunNeckerData({"plot", file, "--series", "1,2,5,6", "--size", "640x480", "-o", png}).ExitCode, 0);
 
     // View Data: the window loads the file and draws onto its client area.
-    ExperimentState state;
-    state.PlotColours = PlotColourTable;
+    DataSet data;
+    TPlotSet plots;
     for (int p : {1, 2, 5, 6})
-        state.PlotSet.set(p);
+        plots.set(p);
     FakeDialogs dialogs;
     dialogs.openAnswers.push_back(file);
     ImageCanvas window(QSize(640, 480), Qt::white, QFont());
-    PlotData(state, window, dialogs);
+    PlotData(data, plots, PlotColourTable, window, dialogs);
 
     const QImage image(QString::fromStdString(png), "PNG");
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), window.Image());

@@ -50,7 +50,7 @@ TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
     EXPECT_EQ(s.FrameRate, 450);
     EXPECT_EQ(s.RunLength, 2700);
     EXPECT_EQ(s.SampleCount, 0);
-    EXPECT_EQ(s.DataCount, 0);
+    EXPECT_EQ(s.Data.Count, 0);
     EXPECT_EQ(s.Stimulus.Slowing, 60.0);
     EXPECT_EQ(s.LastTick, 123456);
     EXPECT_EQ(s.TickFrequency, 1'000'000'000);
@@ -85,12 +85,12 @@ TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
 TEST_F(ExperimentTest, PreviewFramesRecordNothing)
 {
     frame(); // into the preview
-    state().DataCount = 7;
+    state().Data.Count = 7;
     frame();
     frame();
     EXPECT_EQ(state().SampleCount, 0);
-    EXPECT_EQ(state().DataCount, 7);
-    EXPECT_EQ(state().Samples[0], TSample{});
+    EXPECT_EQ(state().Data.Count, 7);
+    EXPECT_EQ(state().Data.Samples[0], TSample{});
 }
 
 struct Transition {
@@ -143,7 +143,7 @@ TEST_F(ExperimentTest, ARunRecordsRunLengthSamplesThenResets)
     }
     EXPECT_EQ(frames, 900);
     EXPECT_EQ(state().RunState, rsReset);
-    EXPECT_EQ(state().DataCount, 900);
+    EXPECT_EQ(state().Data.Count, 900);
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
     EXPECT_EQ(state().SampleCount, 0);
@@ -158,9 +158,9 @@ TEST_F(ExperimentTest, AStoppedRunKeepsWhatItRecorded)
         frame();
     experiment.StopRunClick();
     frame();
-    EXPECT_EQ(state().DataCount, 10);
-    EXPECT_NE(state().Samples[9].DistX, 0.0);
-    EXPECT_EQ(state().Samples[10], TSample{});
+    EXPECT_EQ(state().Data.Count, 10);
+    EXPECT_NE(state().Data.Samples[9].DistX, 0.0);
+    EXPECT_EQ(state().Data.Samples[10], TSample{});
 }
 
 TEST_F(ExperimentTest, ViewingWithNothingSelectedEndsInStateSix)
@@ -184,7 +184,7 @@ TEST_F(ExperimentTest, ViewingWithNothingSelectedEndsInStateSix)
 TEST_F(ExperimentTest, ACancelledSaveReturnsToThePreview)
 {
     frame();
-    state().DataCount = 5;
+    state().Data.Count = 5;
     experiment.DataSaveClick();
     frame();
     EXPECT_EQ(dialogs.saveAsked, 1);

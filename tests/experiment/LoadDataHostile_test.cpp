@@ -6,7 +6,7 @@
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 #include "experiment/LoadData.h"
 #include "support/AddressSanitizer.h"
 #include "support/FakeDialogs.h"
@@ -91,21 +91,20 @@ LoadResult LoadInChild(const std::string& path)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        auto state = std::make_unique<ExperimentState>();
-        state->RunLength = state->DataCount = 50;
-        for (std::size_t i = 0; i < state->Samples.size(); ++i)
-            state->Samples[i] = {1.0 * i, 2.0, 3.0, 4.0, 5.0, 6.0};
-        const auto before = std::make_unique<ExperimentState>(*state);
+        auto data = std::make_unique<DataSet>();
+        data->Count = 50;
+        for (std::size_t i = 0; i < data->Samples.size(); ++i)
+            data->Samples[i] = {1.0 * i, 2.0, 3.0, 4.0, 5.0, 6.0};
+        const auto before = std::make_unique<DataSet>(*data);
         FakeDialogs dialogs;
         dialogs.openAnswers.push_back(path);
         CapMemory();
         ChildExit outcome = ChildExit::Accepted;
         try {
-            LoadData(*state, dialogs);
+            LoadData(*data, dialogs);
         } catch (const DataFileError& error) {
             WriteAll(pipeEnds[1], error.Message());
-            const bool same = state->RunLength == 50 && state->DataCount == 50
-                              && state->Samples == before->Samples;
+            const bool same = data->Count == 50 && data->Samples == before->Samples;
             outcome = same ? ChildExit::Refused : ChildExit::DataChanged;
         } catch (...) {
             outcome = ChildExit::OtherException;

@@ -39,17 +39,17 @@ TEST(RecordSample, StoresTheSampleAtSampleCount)
     auto state = RunningState(2700);
     state->SampleCount = 5;
     RecordSample(*state, FrameSample(42));
-    EXPECT_EQ(state->Samples[5], FrameSample(42));
+    EXPECT_EQ(state->Data.Samples[5], FrameSample(42));
     EXPECT_EQ(state->SampleCount, 6);
 }
 
 TEST(RecordSample, StoppedRunLeavesDataSetOfTheSamplesRecorded)
 {
     auto state = RunningState(2700);
-    state->DataCount = 2700; // what an earlier run left
+    state->Data.Count = 2700; // what an earlier run left
     for (int frame = 0; frame < 10; ++frame)
         RecordSample(*state, FrameSample(frame));
-    EXPECT_EQ(state->DataCount, 10);
+    EXPECT_EQ(state->Data.Count, 10);
 }
 
 TEST(RecordSample, RunOf2700EndsOnTheFrameThatRecordsIndex2699)
@@ -57,8 +57,8 @@ TEST(RecordSample, RunOf2700EndsOnTheFrameThatRecordsIndex2699)
     auto state = RunningState(2700);
     EXPECT_EQ(FramesUntilFull(*state), 2700);
     EXPECT_EQ(state->SampleCount, 2700);
-    EXPECT_EQ(state->DataCount, 2700);
-    EXPECT_EQ(state->Samples[2699].MouseX, 2699.0);
+    EXPECT_EQ(state->Data.Count, 2700);
+    EXPECT_EQ(state->Data.Samples[2699].MouseX, 2699.0);
 }
 
 class ShortRun : public testing::TestWithParam<int32_t> {};
@@ -68,7 +68,7 @@ TEST_P(ShortRun, RecordsTheFirstSampleAndEnds)
     auto state = RunningState(GetParam());
     EXPECT_EQ(FramesUntilFull(*state), 1);
     EXPECT_EQ(state->SampleCount, 1);
-    EXPECT_EQ(state->Samples[0], FrameSample(0));
+    EXPECT_EQ(state->Data.Samples[0], FrameSample(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortRun,
@@ -79,7 +79,7 @@ TEST(RecordSample, RunLongerThanTheBufferStopsWhenTheBufferIsFull)
     auto state = RunningState(MaxSamples + 500);
     EXPECT_EQ(FramesUntilFull(*state), MaxSamples);
     EXPECT_EQ(state->SampleCount, MaxSamples);
-    EXPECT_EQ(state->Samples[MaxSamples - 1].MouseX, MaxSamples - 1.0);
+    EXPECT_EQ(state->Data.Samples[MaxSamples - 1].MouseX, MaxSamples - 1.0);
 }
 
 class FullBuffer : public testing::TestWithParam<int32_t> {};
@@ -88,13 +88,13 @@ TEST_P(FullBuffer, WritesNothingAndReportsTheRunFull)
 {
     auto state = RunningState(std::numeric_limits<int32_t>::max());
     state->SampleCount = GetParam();
-    state->DataCount = 123;
-    state->Samples.back() = TSample{1, 2, 3, 4, 5, 6};
+    state->Data.Count = 123;
+    state->Data.Samples.back() = TSample{1, 2, 3, 4, 5, 6};
 
     EXPECT_FALSE(RecordSample(*state, FrameSample(0)));
     EXPECT_EQ(state->SampleCount, GetParam());
-    EXPECT_EQ(state->DataCount, 123);
-    EXPECT_EQ(state->Samples.back(), (TSample{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(state->Data.Count, 123);
+    EXPECT_EQ(state->Data.Samples.back(), (TSample{1, 2, 3, 4, 5, 6}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FullBuffer,

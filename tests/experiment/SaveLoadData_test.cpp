@@ -2,7 +2,7 @@
 #include "experiment/LoadData.h"
 #include "data/MessageText.h"
 #include "experiment/SaveData.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 #include "support/FakeDialogs.h"
 
 #include "support/TemporaryFolder.h"
@@ -19,19 +19,19 @@
 
 namespace {
 
-// ExperimentState holds 3600 samples: too big for the stack of a test.
-std::unique_ptr<ExperimentState> NewState()
+// A data set holds 3600 samples: too big for the stack of a test.
+std::unique_ptr<DataSet> NewData()
 {
-    return std::make_unique<ExperimentState>();
+    return std::make_unique<DataSet>();
 }
 
-void FillRandom(ExperimentState& state, int count, uint64_t seed)
+void FillRandom(DataSet& data, int count, uint64_t seed)
 {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> angle(-3.5, 3.5);
     for (int i = 0; i < count; ++i) {
         for (int plot = 1; plot <= SeriesCount; ++plot)
-            SetSeriesValue(state.Samples[i], plot, angle(random));
+            SetSeriesValue(data.Samples[i], plot, angle(random));
     }
 }
 
@@ -47,24 +47,23 @@ class SaveLoadData : public testing::Test {
 protected:
     TemporaryFolder folder;
     FakeDialogs dialogs;
-    std::unique_ptr<ExperimentState> state = NewState();
+    std::unique_ptr<DataSet> data = NewData();
 };
 
 TEST_F(SaveLoadData, RoundTripKeepsCountAndValuesToThreeDecimals)
 {
-    state->DataCount = state->RunLength = 1234;
-    FillRandom(*state, 1234, 7);
+    data->Count = 1234;
+    FillRandom(*data, 1234, 7);
     dialogs.saveAnswers.push_back(folder.file("trip"));
-    SaveData(*state, dialogs);
+    SaveData(*data, dialogs);
 
-    auto loaded = NewState();
+    auto loaded = NewData();
     dialogs.openAnswers.push_back(folder.file("trip.nck"));
     ASSERT_TRUE(LoadData(*loaded, dialogs));
-    EXPECT_EQ(loaded->RunLength, 1234);
-    EXPECT_EQ(loaded->DataCount, 1234);
+    EXPECT_EQ(loaded->Count, 1234);
     for (int i = 0; i < 1234; ++i) {
         for (int plot = 1; plot <= SeriesCount; ++plot) {
-            const double original = SeriesValue(state->Samples[i], plot);
+            const double original = SeriesValue(data->Samples[i], plot);
             const double back = SeriesValue(loaded->Samples[i], plot);
             ASSERT_NEAR(back, original, 0.0005 + 1e-12) << i << "/" << plot;
             ASSERT_NEAR(back * 1000, std::round(back * 1000), 1e-9) << i << "/" << plot;
@@ -74,11 +73,10 @@ TEST_F(SaveLoadData, RoundTripKeepsCountAndValuesToThreeDecimals)
 
 TEST_F(SaveLoadData, SavesOnlyTheRecordedSamplesOfAStoppedRun)
 {
-    state->RunLength = 2700;
-    state->DataCount = 900; // the run was stopped after 900 samples
-    FillRandom(*state, 2700, 3); // stale samples of an older run beyond them
+    data->Count = 900; // a run stopped after 900 samples
+    FillRandom(*data, 2700, 3); // stale samples of an older run beyond them
     dialogs.saveAnswers.push_back(folder.file("stopped.nck"));
-    SaveData(*state, dialogs);
+    SaveData(*data, dialogs);
 
     const std::string text = ReadFile(folder.file("stopped.nck"));
     EXPECT_EQ(text.substr(0, 12), "       900\r\n");
@@ -90,9 +88,9 @@ TEST_F(SaveLoadData, SavesOnlyTheRecordedSamplesOfAStoppedRun)
 
 TEST_F(SaveLoadData, NothingRecordedSaysSoAndWritesNothing)
 {
-    state->DataCount = 0;
+    data->Count = 0;
     dialogs.saveAnswers.push_back(folder.file("empty.nck"));
-    EXPECT_NO_THROW(SaveData(*state, dialogs));
+    EXPECT_NO_THROW(SaveData(*data, dialogs));
     EXPECT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.saveAsked, 0);
     EXPECT_TRUE(folder.entries().empty());
@@ -100,8 +98,8 @@ TEST_F(SaveLoadData, NothingRecordedSaysSoAndWritesNothing)
 
 TEST_F(SaveLoadData, CancelledSaveWritesNothing)
 {
-    state->DataCount = 10;
-    SaveData(*state, dialogs); // no answer queued: cancel
+    data->Count = 10;
+    SaveData(*data, dialogs); // no answer queued: cancel
     EXPECT_EQ(dialogs.saveAsked, 1);
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(folder.entries().empty());
@@ -110,10 +108,10 @@ TEST_F(SaveLoadData, CancelledSaveWritesNothing)
 TEST_F(SaveLoadData, FailedSaveLeavesTheExistingFile)
 {
     const std::string target = folder.file("missing/run.nck");
-    state->DataCount = 5;
+    data->Count = 5;
     dialogs.saveAnswers.push_back(target);
     try {
-        SaveData(*state, dialogs);
+        SaveData(*data, dialogs);
         FAIL() << "saved into a folder that does not exist";
     } catch (const DataFileError& e) {
         EXPECT_EQ(e.Message(), "Cannot save " + QuotedForMessage(target) + ": File not found");
@@ -123,17 +121,19 @@ TEST_F(SaveLoadData, FailedSaveLeavesTheExistingFile)
 
 TEST_F(SaveLoadData, CancelledLoadReturnsFalse)
 {
-    state->RunLength = 77;
-    EXPECT_FALSE(LoadData(*state, dialogs));
-    EXPECT_EQ(state->RunLength, 77);
+    data->Count = 77;
+    data->Origin.Description = "run 2";
+    EXPECT_FALSE(LoadData(*data, dialogs));
+    EXPECT_EQ(data->Count, 77);
+    EXPECT_EQ(data->Origin.Description, "run 2");
 }
 
 TEST_F(SaveLoadData, LoadAddsTheExtension)
 {
     WriteFile(folder.file("run.nck"), "1\r\n1,2,3,4,5,6\r\n");
     dialogs.openAnswers.push_back(folder.file("run"));
-    ASSERT_TRUE(LoadData(*state, dialogs));
-    EXPECT_EQ(state->Samples[0].MouseY, 6.0);
+    ASSERT_TRUE(LoadData(*data, dialogs));
+    EXPECT_EQ(data->Samples[0].MouseY, 6.0);
 }
 
 // Every way a load can fail leaves the data set exactly as it was.
@@ -143,11 +143,12 @@ TEST_P(FailedLoad, LeavesTheDataSetUnchanged)
 {
     TemporaryFolder folder;
     FakeDialogs dialogs;
-    auto state = NewState();
-    state->RunLength = state->DataCount = 50;
-    FillRandom(*state, MaxSamples, 11);
-    const auto before = NewState();
-    *before = *state;
+    auto data = NewData();
+    data->Count = 50;
+    data->Origin.Description = "run 2";
+    FillRandom(*data, MaxSamples, 11);
+    const auto before = NewData();
+    *before = *data;
 
     const std::string path = folder.file("bad.nck");
     if (GetParam() == "<folder>")
@@ -156,10 +157,10 @@ TEST_P(FailedLoad, LeavesTheDataSetUnchanged)
         WriteFile(path, GetParam());
     dialogs.openAnswers.push_back(path);
 
-    EXPECT_THROW(LoadData(*state, dialogs), DataFileError);
-    EXPECT_EQ(state->RunLength, 50);
-    EXPECT_EQ(state->DataCount, 50);
-    EXPECT_TRUE(state->Samples == before->Samples);
+    EXPECT_THROW(LoadData(*data, dialogs), DataFileError);
+    EXPECT_EQ(data->Count, 50);
+    EXPECT_EQ(data->Origin.Description, "run 2");
+    EXPECT_TRUE(data->Samples == before->Samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedLoad,
@@ -172,11 +173,11 @@ TEST(LoadData, AnUnopenableFileIsNamedWithTheReason)
 {
     TemporaryFolder folder;
     FakeDialogs dialogs;
-    auto state = NewState();
+    auto data = NewData();
     const std::string path = folder.file("absent.nck");
     dialogs.openAnswers.push_back(path);
     try {
-        LoadData(*state, dialogs);
+        LoadData(*data, dialogs);
         FAIL() << "loaded a file that does not exist";
     } catch (const DataFileError& e) {
         EXPECT_EQ(e.Message(), "Cannot open " + QuotedForMessage(path) + ": No such file or directory");
@@ -189,12 +190,12 @@ TEST(LoadData, ReadsAReadOnlyFile)
         GTEST_SKIP() << "root may open any file for writing";
     TemporaryFolder folder;
     FakeDialogs dialogs;
-    auto state = NewState();
+    auto data = NewData();
     const std::string path = folder.file("archived.nck");
     WriteFile(path, "1\r\n1,2,3,4,5,6\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     dialogs.openAnswers.push_back(path);
-    EXPECT_TRUE(LoadData(*state, dialogs));
+    EXPECT_TRUE(LoadData(*data, dialogs));
 }
 
 } // namespace

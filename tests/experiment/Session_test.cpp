@@ -107,7 +107,7 @@ TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
 
     EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")),
                 ElementsAre("sub-P07_ses-2_run-01.json", "sub-P07_ses-2_run-01.nck"));
-    const std::span<const TSample> recorded = std::span<const TSample>(state().Samples).first(10);
+    const std::span<const TSample> recorded = std::span<const TSample>(state().Data.Samples).first(10);
     EXPECT_EQ(ReadFile(runFile("sub-P07_ses-2_run-01.nck")), DataFileText(recorded));
 
     const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
@@ -158,8 +158,8 @@ TEST_F(Session, TheGeneratorInTheDescriptionReplaysTheRecordedDisturbances)
     for (std::size_t i = 0; i < 200; ++i) {
         AdvanceDisturbance(x[0], x[1], x[2], static_cast<double>((NextUniform(seed) - 0.5L) * 20.0L), 60.0);
         AdvanceDisturbance(y[0], y[1], y[2], static_cast<double>((NextUniform(seed) - 0.5L) * 20.0L), 60.0);
-        ASSERT_EQ(x[2], state().Samples[i].DistX) << "sample " << i;
-        ASSERT_EQ(y[2], state().Samples[i].DistY) << "sample " << i;
+        ASSERT_EQ(x[2], state().Data.Samples[i].DistX) << "sample " << i;
+        ASSERT_EQ(y[2], state().Data.Samples[i].DistY) << "sample " << i;
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(Session, AFailedSaveKeepsTheRunForSaveDataAndSaysWhy)
 
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_THAT(dialogs.errors[0], HasSubstr("not-a-folder/runs"));
-    EXPECT_EQ(state().DataCount, 5);
+    EXPECT_EQ(state().Data.Count, 5);
     EXPECT_THAT(controls.runReports.back(), ::testing::EndsWith("late frames 0"));
 
     // Save Data still has the run, and says which one it is.
@@ -265,7 +265,7 @@ TEST_F(Session, ClosingIsRefusedWhenTheRunCannotBeSaved)
     frames(2);
     EXPECT_FALSE(experiment->CloseRequested());
     EXPECT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(state().DataCount, 2);
+    EXPECT_EQ(state().Data.Count, 2);
 }
 
 TEST_F(Session, ARunAfterViewingAShortFileRecordsAMinuteAtTheFrameRate)

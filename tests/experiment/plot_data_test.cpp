@@ -1,13 +1,14 @@
 #include "experiment/PlotData.h"
 
 #include "support/TemporaryFolder.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/DataSet.h"
 #include "support/FakeDialogs.h"
 #include "support/RecordingCanvas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,18 +19,26 @@ using Kind = RecordingCanvas::Kind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-ExperimentState StateWithPlots(std::initializer_list<int> plots)
+// What View Data works with: the data set, the series ticked, their colours.
+struct View {
+    DataSet data;
+    TPlotSet plots;
+    TPlotColours colours = {Colour{},          Colour{255, 0, 0},   Colour{255, 200, 0}, Colour{0, 255, 0},
+                            Colour{0, 255, 255}, Colour{0, 0, 255}, Colour{122, 100, 75}};
+
+    bool plot(Canvas& canvas, Dialogs& dialogs) { return PlotData(data, plots, colours, canvas, dialogs); }
+};
+
+std::unique_ptr<View> ViewOf(std::initializer_list<int> plots)
 {
-    ExperimentState state;
-    state.PlotColours = {Colour{},          Colour{255, 0, 0},   Colour{255, 200, 0},
-                         Colour{0, 255, 0}, Colour{0, 255, 255}, Colour{0, 0, 255},
-                         Colour{122, 100, 75}};
+    auto view = std::make_unique<View>();
     for (int p : plots)
-        state.PlotSet.set(p);
+        view->plots.set(p);
     // An earlier data set, which must not show through the loaded one.
-    for (TSample& s : state.Samples)
+    for (TSample& s : view->data.Samples)
         s = TSample{9, 9, 9, 9, 9, 9};
-    return state;
+    view->data.Count = MaxSamples;
+    return view;
 }
 
 std::vector<std::tuple<int, int, int, int>> Rects(const std::vector<RecordingCanvas::Op>& ops)
@@ -42,12 +51,12 @@ std::vector<std::tuple<int, int, int, int>> Rects(const std::vector<RecordingCan
 
 TEST(PlotData, WithNoSeriesSelectedWritesTheNoticeAndAsksForNoFile)
 {
-    ExperimentState state = StateWithPlots({});
+    const auto view = ViewOf({});
     RecordingCanvas canvas(800, 600);
     FakeDialogs dialogs;
     dialogs.openAnswers.push_back("never-asked.nck");
 
-    PlotData(state, canvas, dialogs);
+    EXPECT_FALSE(view->plot(canvas, dialogs));
 
     EXPECT_EQ(dialogs.openAsked, 0);
     ASSERT_EQ(canvas.ops().size(), 1u);
@@ -57,11 +66,11 @@ TEST(PlotData, WithNoSeriesSelectedWritesTheNoticeAndAsksForNoFile)
 
 TEST(PlotData, CancelledDialogDrawsNothing)
 {
-    ExperimentState state = StateWithPlots({1, 2});
+    const auto view = ViewOf({1, 2});
     RecordingCanvas canvas(800, 600);
     FakeDialogs dialogs; // no answer queued: cancel
 
-    PlotData(state, canvas, dialogs);
+    EXPECT_FALSE(view->plot(canvas, dialogs));
 
     EXPECT_EQ(dialogs.openAsked, 1);
     EXPECT_THAT(canvas.ops(), IsEmpty());
@@ -76,13 +85,14 @@ TEST(PlotData, DrawsTheSelectedSeriesOfTheChosenFileOnly)
                                       "0.800,0.000,0.500,0.000,0.000,0.000\r\n"
                                       "0.000,0.000,0.500,0.000,0.000,0.000\r\n"
                                       "-0.800,0.000,0.500,0.000,0.000,0.000\r\n");
-    ExperimentState state = StateWithPlots({3, 1});
+    const auto view = ViewOf({3, 1});
     RecordingCanvas canvas(8, 200);
     FakeDialogs dialogs;
     dialogs.openAnswers.push_back(folder.file("run.nck"));
 
-    PlotData(state, canvas, dialogs);
+    ASSERT_TRUE(view->plot(canvas, dialogs));
 
+    EXPECT_EQ(view->data.Count, 4);
     const auto dots = canvas.opsOfKind(Kind::Ellipse);
     EXPECT_THAT(Rects(dots), ElementsAre(std::tuple{1, -51, 3, -49}, std::tuple{3, 49, 5, 51},
                                          std::tuple{5, 149, 7, 151}, // red, centre 50
@@ -99,12 +109,12 @@ TEST(PlotData, FileThatCannotBeReadPropagatesItsErrorBeforeDrawing)
 {
     TemporaryFolder folder;
     WriteFile(folder.file("bad.nck"), "  four\r\n");
-    ExperimentState state = StateWithPlots({1});
+    const auto view = ViewOf({1});
     RecordingCanvas canvas(800, 600);
     FakeDialogs dialogs;
     dialogs.openAnswers.push_back(folder.file("bad.nck"));
 
-    EXPECT_ANY_THROW(PlotData(state, canvas, dialogs));
+    EXPECT_ANY_THROW(view->plot(canvas, dialogs));
 
     EXPECT_THAT(canvas.ops(), IsEmpty());
 }
