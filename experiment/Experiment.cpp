@@ -25,15 +25,14 @@
 #include <span>
 
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
-                       SessionSettings session)
-    : canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls), session_(std::move(session)),
+                       SessionSettings session, const ExperimentState& start)
+    : state_(start), canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls), session_(std::move(session)),
       archive_(session_.DataDirectory, session_.Participant, session_.Session)
 {
 }
 
 void Experiment::InitNecker()
 {
-    state_.LastTick = clock_.Now();
     state_.TickFrequency = clock_.Frequency();
     state_.Stimulus.Slowing = 60.0;
     state_.FrameRate = 450;
@@ -86,9 +85,8 @@ void Experiment::DispatchState()
     }
 }
 
-void Experiment::RunFrameWork()
+void Experiment::RunFrameWork(int64_t frameStart)
 {
-    const int64_t frameStart = state_.LastTick;
     if (stoppedRun_)
         finishRun(frameStart);
     if (state_.RunState == rsRunning) {
@@ -163,7 +161,7 @@ void Experiment::StartRunClick(const StageFacts& stage)
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
     state_.RunLength = RunLengthFor(state_.FrameRate);
-    timing_.Begin(FramePacer(state_).Period(), state_.TickFrequency);
+    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
     runStart_.reset();
     controls_.SetVisible(ControlId::Panel1, false);
     controls_.SetVisible(ControlId::StartRun, false);

@@ -19,10 +19,11 @@ class Dialogs;
 // state and switch RunState, and the next frame (DispatchState) does the work.
 class Experiment {
 public:
+    // `start`: the state before start-up; tests begin from one of their own.
     Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
-               SessionSettings session = {});
+               SessionSettings session = {}, const ExperimentState& start = {});
 
-    ExperimentState& State() { return state_; }
+    // Changed only through the handlers and the frames.
     const ExperimentState& State() const { return state_; }
     const SessionSettings& Session() const { return session_; }
 
@@ -32,10 +33,11 @@ public:
     // One frame's work, chosen by RunState. May throw: the caller reports the
     // error and leaves RunState as it is, so the next frame repeats the work.
     void DispatchState();
-    // A whole frame as the frame loop runs it: the run's bookkeeping (its
-    // start, its frame times, and the end of a run stopped since the last
-    // frame), then DispatchState with its failure shown in the error box.
-    void RunFrameWork();
+    // A whole frame as the frame loop runs it, begun at `frameStart` (counts
+    // of the clock): the run's bookkeeping (its start, its frame times, and
+    // the end of a run stopped since the last frame), then DispatchState with
+    // its failure shown in the error box.
+    void RunFrameWork(int64_t frameStart);
 
     void ClearScreen(Colour colour);
 

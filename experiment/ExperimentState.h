@@ -37,6 +37,5 @@ struct ExperimentState {
     TPlotSet PlotSet;
     std::array<Colour, SeriesCount + 1> PlotColours{}; // indexed 1..6
 
-    int64_t LastTick = 0;
-    int64_t TickFrequency = 1;
+    int64_t TickFrequency = 1; // counts per second of the frame clock
 };

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-int64_t FramePacer::Period() const
+int64_t FramePeriod(int32_t frameRate, int64_t tickFrequency)
 {
     // FrameRate comes from a slider limited to 150..600; a value outside could
     // only come from a bug, and must not stop the loop with a division by zero.
-    const int64_t rate = std::max<int64_t>(state_.FrameRate, 1);
-    return 10 * state_.TickFrequency / rate;
+    const int64_t rate = std::max<int64_t>(frameRate, 1);
+    return 10 * tickFrequency / rate;
 }
 
 void WakeMargin::AfterWake(int64_t wake, int64_t deadline)

@@ -4,22 +4,30 @@
 
 #include <cstdint>
 
+// One frame period in counts of a clock with tickFrequency counts per second:
+// (10 × tickFrequency) div frameRate, frameRate in tenths of frames per second.
+int64_t FramePeriod(int32_t frameRate, int64_t tickFrequency);
+
 // The rule that decides when the next frame may begin: once more than one
-// frame period has passed since the previous frame began. The period is
-// (10 × TickFrequency) div FrameRate, recomputed from the current FrameRate
-// on every question, and there is no catching up on lost time.
+// frame period has passed since the previous frame began. The period follows
+// the experiment's current FrameRate on every question, and there is no
+// catching up on lost time.
 class FramePacer {
 public:
-    explicit FramePacer(ExperimentState& state) : state_(state) {}
+    explicit FramePacer(const ExperimentState& state) : state_(state) {}
 
-    int64_t Period() const;
-    bool PeriodElapsed(int64_t now) const { return now - state_.LastTick > Period(); }
+    int64_t Period() const { return FramePeriod(state_.FrameRate, state_.TickFrequency); }
+    bool PeriodElapsed(int64_t now) const { return now - lastTick_ > Period(); }
     // The first counter value at which PeriodElapsed holds.
-    int64_t EarliestStart() const { return state_.LastTick + Period() + 1; }
-    void StartFrame(int64_t now) { state_.LastTick = now; }
+    int64_t EarliestStart() const { return lastTick_ + Period() + 1; }
+    // A frame begins at `now`; at start-up, the loop starts counting from `now`.
+    void StartFrame(int64_t now) { lastTick_ = now; }
+    // When the last frame began.
+    int64_t LastTick() const { return lastTick_; }
 
 private:
-    ExperimentState& state_;
+    const ExperimentState& state_;
+    int64_t lastTick_ = 0;
 };
 
 // How long before a frame's start the long sleep should end, to nap and spin

@@ -206,6 +206,7 @@ void TForm1::connectHandlers()
 void TForm1::InitNecker()
 {
     experiment_.InitNecker();
+    pacer_.StartFrame(clock_.Now());
     // The window's own start-up jobs: the frame loop, where the file dialogs
     // open, and Stop Run hidden at the top, centred on the width the window
     // has before it is first shown (it is not moved again).
@@ -217,7 +218,7 @@ void TForm1::InitNecker()
 
 void TForm1::IdleTick()
 {
-    experiment_.RunFrameWork();
+    experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
 }
 

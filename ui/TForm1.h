@@ -31,6 +31,8 @@ public:
     Experiment& experiment() { return experiment_; }
     ImageCanvas& canvas() { return canvas_; }
     FrameScheduler& scheduler() { return *scheduler_; }
+    // When frames begin; tests that drive frames by hand set it.
+    FramePacer& pacer() { return pacer_; }
 
     // Runs one frame's work and shows what it drew.
     void IdleTick();

@@ -124,7 +124,7 @@ void runOurs(TForm1& form, double seconds, Tally& tally)
     tally.wallSeconds += (clock.Now() - wallBefore) / 1e9;
     scheduler.SetFrameObserver({});
 
-    tally.add(starts, FramePacer(form.experiment().State()).Period());
+    tally.add(starts, form.pacer().Period());
     tally.frames += static_cast<int64_t>(starts.size());
     tally.workNs += workNs;
     tally.marginNs = scheduler.MarginNs();
@@ -138,16 +138,15 @@ void runReference(TForm1& form, double seconds, Tally& tally)
     std::vector<int64_t> starts;
     starts.reserve(capacityFor(seconds));
     int64_t workNs = 0;
-    ExperimentState& state = form.experiment().State();
-    const FramePacer pacer(state);
+    FramePacer& pacer = form.pacer();
     MonotonicClock clock;
 
     const double cpuBefore = cpuSecondsNow();
-    state.LastTick = clock.Now();
-    const int64_t wallBefore = state.LastTick;
+    pacer.StartFrame(clock.Now());
+    const int64_t wallBefore = pacer.LastTick();
     const int64_t end = wallBefore + static_cast<int64_t>(seconds * 1e9);
     for (;;) {
-        const int64_t start = state.LastTick;
+        const int64_t start = pacer.LastTick();
         form.IdleTick();
         const int64_t done = clock.Now();
         starts.push_back(start);
@@ -159,7 +158,7 @@ void runReference(TForm1& form, double seconds, Tally& tally)
             now = clock.Now();
             QCoreApplication::processEvents();
         } while (!pacer.PeriodElapsed(now));
-        state.LastTick = now;
+        pacer.StartFrame(now);
     }
     tally.cpuSeconds += cpuSecondsNow() - cpuBefore;
     tally.wallSeconds += (clock.Now() - wallBefore) / 1e9;

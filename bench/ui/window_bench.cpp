@@ -70,8 +70,8 @@ void BM_IdleTickInARun(benchmark::State& bench)
     auto form = fullHdForm(dialogs);
     form->experiment().SetDisturbXClick(true);
     form->experiment().SetDisturbYClick(true);
+    form->experiment().TrackBar1Change(600); // the longest run
     form->experiment().StartRunClick();
-    form->experiment().State().RunLength = MaxSamples;
     for (auto _ : bench) {
         if (form->experiment().State().RunState != rsRunning) {
             form->IdleTick();

@@ -23,8 +23,25 @@ class ExperimentTest : public ::testing::Test {
 protected:
     ExperimentTest() { experiment.InitNecker(); }
 
-    ExperimentState& state() { return experiment.State(); }
-    void frame() { experiment.RunFrameWork(); }
+    const ExperimentState& state() const { return experiment.State(); }
+    void frame() { experiment.RunFrameWork(clock.now); }
+    // A run of `frames` frames with the X disturbance on, stopped, and the
+    // reset frame after it: the data set holds its samples.
+    void stoppedRun(int frames)
+    {
+        experiment.SetDisturbXClick(true);
+        experiment.StartRunClick();
+        for (int i = 0; i < frames; ++i)
+            frame();
+        experiment.StopRunClick();
+        frame();
+    }
+    void selectPlot(int plot)
+    {
+        TPlotSet plots;
+        plots.set(static_cast<std::size_t>(plot));
+        experiment.SetPlot(plots);
+    }
 
     RecordingCanvas canvas{800, 600};
     FakeClock clock;
@@ -52,7 +69,6 @@ TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
     EXPECT_EQ(s.SampleCount, 0);
     EXPECT_EQ(s.Data.Count, 0);
     EXPECT_EQ(s.Stimulus.Slowing, 60.0);
-    EXPECT_EQ(s.LastTick, 123456);
     EXPECT_EQ(s.TickFrequency, 1'000'000'000);
     EXPECT_EQ(s.Stimulus.CubePath[0].X, -1.0);
     EXPECT_TRUE(s.Stimulus.CubePath[1].Pen);
@@ -70,10 +86,8 @@ TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
 
 TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
 {
-    state().SampleCount = 17;
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
-    EXPECT_EQ(state().SampleCount, 0);
     EXPECT_EQ(controls.visibleSet(), PreviewControls);
     const auto fills = canvas.opsOfKind(RecordingCanvas::Kind::FillRect);
     ASSERT_EQ(fills.size(), 1u);
@@ -84,13 +98,16 @@ TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
 
 TEST_F(ExperimentTest, PreviewFramesRecordNothing)
 {
-    frame(); // into the preview
-    state().Data.Count = 7;
+    frame();
+    stoppedRun(7);
+    ASSERT_EQ(state().RunState, rsPreview);
+    const SampleBuffer recorded = state().Data.Samples;
     frame();
     frame();
     EXPECT_EQ(state().SampleCount, 0);
     EXPECT_EQ(state().Data.Count, 7);
-    EXPECT_EQ(state().Data.Samples[0], TSample{});
+    EXPECT_TRUE(state().Data.Samples == recorded);
+    EXPECT_EQ(state().Data.Samples[7], TSample{});
 }
 
 struct Transition {
@@ -122,12 +139,15 @@ TEST_F(ExperimentTest, StopRunReturnsToThePreviewThroughReset)
 {
     frame();
     experiment.StartRunClick();
-    frame();
+    for (int i = 0; i < 17; ++i)
+        frame();
     experiment.StopRunClick();
     EXPECT_EQ(state().RunState, rsReset);
+    EXPECT_EQ(state().SampleCount, 17);
     EXPECT_EQ(controls.visibleSet(), (std::set<Id>{}));
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
+    EXPECT_EQ(state().SampleCount, 0);
     EXPECT_EQ(controls.visibleSet(), PreviewControls);
 }
 
@@ -184,7 +204,7 @@ TEST_F(ExperimentTest, ViewingWithNothingSelectedEndsInStateSix)
 TEST_F(ExperimentTest, ACancelledSaveReturnsToThePreview)
 {
     frame();
-    state().Data.Count = 5;
+    stoppedRun(5);
     experiment.DataSaveClick();
     frame();
     EXPECT_EQ(dialogs.saveAsked, 1);
@@ -196,7 +216,7 @@ TEST_F(ExperimentTest, ACancelledSaveReturnsToThePreview)
 TEST_F(ExperimentTest, AFailedFrameIsShownAndRepeated)
 {
     frame();
-    state().PlotSet.set(1);
+    selectPlot(1);
     experiment.ViewDataClick();
     dialogs.openAnswers = {std::string("/nonexistent/folder/missing.nck")};
     frame();
@@ -222,20 +242,27 @@ TEST(ExperimentErrors, ADataFileMessageReachesTheBoxWhole)
     FakeControls controls;
     Experiment experiment(canvas, clock, dialogs, controls);
     experiment.InitNecker();
-    experiment.RunFrameWork();
-    experiment.State().PlotSet.set(1);
+    experiment.RunFrameWork(clock.now);
+    TPlotSet plots;
+    plots.set(1);
+    experiment.SetPlot(plots);
     experiment.ViewDataClick();
-    experiment.RunFrameWork();
+    experiment.RunFrameWork(clock.now);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], std::string("'4.0\0x' is bad.", 15));
 }
 
-TEST_F(ExperimentTest, UnknownRunStateDoesNothing)
+TEST(ExperimentRunState, AnUnknownCodeDoesNothing)
 {
-    state().RunState = 4;
-    canvas.clear();
-    frame();
-    EXPECT_EQ(state().RunState, 4);
+    RecordingCanvas canvas(800, 600);
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeControls controls;
+    ExperimentState start;
+    start.RunState = 4;
+    Experiment experiment(canvas, clock, dialogs, controls, {}, start);
+    experiment.RunFrameWork(clock.now);
+    EXPECT_EQ(experiment.State().RunState, 4);
     EXPECT_TRUE(canvas.ops().empty());
 }
 

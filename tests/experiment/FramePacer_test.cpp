@@ -11,17 +11,14 @@ struct PeriodCase {
     int64_t period; // nanoseconds
 };
 
-class FramePeriod : public ::testing::TestWithParam<PeriodCase> {};
+class FramePeriodAtRate : public ::testing::TestWithParam<PeriodCase> {};
 
-TEST_P(FramePeriod, IsTenTimesTheFrequencyDivTheRate)
+TEST_P(FramePeriodAtRate, IsTenTimesTheFrequencyDivTheRate)
 {
-    ExperimentState state;
-    state.TickFrequency = 1'000'000'000;
-    state.FrameRate = GetParam().frameRate;
-    EXPECT_EQ(FramePacer(state).Period(), GetParam().period);
+    EXPECT_EQ(FramePeriod(GetParam().frameRate, 1'000'000'000), GetParam().period);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FramePeriod,
+INSTANTIATE_TEST_SUITE_P(Rates, FramePeriodAtRate,
                          ::testing::Values(PeriodCase{450, 22'222'222}, PeriodCase{150, 66'666'666},
                                            PeriodCase{600, 16'666'666}, PeriodCase{457, 21'881'838}));
 
@@ -30,8 +27,8 @@ TEST(FramePacer, AFrameBeginsOnlyOnceMoreThanOnePeriodHasPassed)
     ExperimentState state;
     state.TickFrequency = 1'000'000'000;
     state.FrameRate = 450;
-    state.LastTick = 1'000;
-    const FramePacer pacer(state);
+    FramePacer pacer(state);
+    pacer.StartFrame(1'000);
     EXPECT_FALSE(pacer.PeriodElapsed(1'000 + 22'222'222));
     EXPECT_TRUE(pacer.PeriodElapsed(1'000 + 22'222'223));
     EXPECT_EQ(pacer.EarliestStart(), 1'000 + 22'222'223);
@@ -66,7 +63,9 @@ TEST(FramePacer, SurvivesANonsenseRate)
     ExperimentState state;
     state.TickFrequency = 1'000'000'000;
     state.FrameRate = 0;
-    EXPECT_EQ(FramePacer(state).Period(), 10'000'000'000);
+    const FramePacer pacer(state);
+    EXPECT_EQ(pacer.Period(), 10'000'000'000);
+    EXPECT_TRUE(pacer.PeriodElapsed(10'000'000'001));
 }
 
 // A wake `lateness` after the time the timer was set for (deadline − margin).

@@ -39,6 +39,7 @@ protected:
     FakeDialogs dialogs;
     FakeControls controls;
     std::unique_ptr<Experiment> experiment;
+    int64_t lastFrameStart = 0;
 
     void SetUp() override { start(folder.file("runs")); }
 
@@ -55,13 +56,13 @@ protected:
         frames(3); // reset, then the preview
     }
 
-    ExperimentState& state() { return experiment->State(); }
+    const ExperimentState& state() const { return experiment->State(); }
 
     void frames(int count, int64_t length = Period45 + 1)
     {
         for (int i = 0; i < count; ++i) {
-            state().LastTick += length;
-            experiment->RunFrameWork();
+            lastFrameStart += length;
+            experiment->RunFrameWork(lastFrameStart);
         }
     }
 
@@ -80,7 +81,7 @@ protected:
     // View Data on `path`, then back to the preview.
     void view(const std::string& path)
     {
-        state().PlotSet.set(1);
+        experiment->SetPlot(TPlotSet().set(1));
         dialogs.openAnswers.push_back(path);
         experiment->ViewDataClick();
         frames(1);
@@ -99,9 +100,10 @@ protected:
 
 TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
 {
-    state().Axes.ControlX = true;
-    state().Axes.DisturbX = state().Axes.DisturbY = true;
-    state().Axes.SetY = -0.25;
+    experiment->CheckBox7Click(true);
+    experiment->SetDisturbXClick(true);
+    experiment->SetDisturbYClick(true);
+    experiment->TrackBar3Change(-25);
     frames(1);
     stoppedRun(10);
 
@@ -147,7 +149,8 @@ TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
 
 TEST_F(Session, TheGeneratorInTheDescriptionReplaysTheRecordedDisturbances)
 {
-    state().Axes.DisturbX = state().Axes.DisturbY = true;
+    experiment->SetDisturbXClick(true);
+    experiment->SetDisturbYClick(true);
     frames(40); // the run takes the sequence where the preview left it
     stoppedRun(200);
 
@@ -230,7 +233,7 @@ TEST_F(Session, ClosingDuringARunEndsAndSavesIt)
 {
     experiment->StartRunClick();
     frames(7);
-    clock.now = state().LastTick + 1000;
+    clock.now = lastFrameStart + 1000;
 
     EXPECT_TRUE(experiment->CloseRequested());
     EXPECT_EQ(state().RunState, rsReset);
@@ -244,7 +247,7 @@ TEST_F(Session, ClosingBetweenAFullRunAndTheNextFrameSavesTheRun)
     experiment->StartRunClick();
     frames(900);
     ASSERT_EQ(state().RunState, rsReset);
-    clock.now = state().LastTick + 1000;
+    clock.now = lastFrameStart + 1000;
 
     EXPECT_TRUE(experiment->CloseRequested());
     EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-01.nck")).size(), 900u);

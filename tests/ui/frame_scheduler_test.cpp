@@ -35,7 +35,7 @@ struct PacedLoop {
     ExperimentState state;
     FramePacer pacer{state};
     SteppingClock clock;
-    std::vector<int64_t> starts; // LastTick as each frame's work saw it
+    std::vector<int64_t> starts; // the frame start as each frame's work saw it
     std::function<void(int)> duringFrame;
     int depth = 0;
     int deepest = 0;
@@ -47,13 +47,13 @@ struct PacedLoop {
     {
         state.TickFrequency = clock.Frequency();
         state.FrameRate = 600;
-        state.LastTick = clock.now;
+        pacer.StartFrame(clock.now);
     }
 
     void work()
     {
         deepest = std::max(deepest, ++depth);
-        starts.push_back(state.LastTick);
+        starts.push_back(pacer.LastTick());
         const int k = static_cast<int>(starts.size());
         if (duringFrame)
             duringFrame(k);

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 // The line under the panel that tells how well the last run kept its timing.
-// Frames are driven by hand, each starting where the test puts LastTick, as
+// Frames are driven by hand, each starting where the test tells the pacer, as
 // the frame loop would.
 class RunReportTest : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ private:
 
     void frameAfter(int64_t length)
     {
-        form->experiment().State().LastTick += length;
+        form->pacer().StartFrame(form->pacer().LastTick() + length);
         form->IdleTick();
     }
     bool reportShown() const { return form->RunReportLabel->isVisibleTo(form.get()); }

@@ -44,7 +44,7 @@ private:
 
     static void frame(TForm1& form)
     {
-        form.experiment().State().LastTick += Period45 + 1;
+        form.pacer().StartFrame(form.pacer().LastTick() + Period45 + 1);
         form.IdleTick();
     }
 

@@ -1,4 +1,5 @@
 #include "ui/FrameScheduler.h"
+#include "ui/MonotonicClock.h"
 #include "ui/TForm1.h"
 
 #include "support/FakeDialogs.h"
@@ -131,6 +132,17 @@ private slots:
         }
     }
 
+    void framesArePacedFromStartUp()
+    {
+        const MonotonicClock clock;
+        const int64_t before = clock.Now();
+        TForm1 form(&dialogs);
+        const int64_t after = clock.Now();
+        form.scheduler().Stop();
+        QVERIFY(form.pacer().LastTick() >= before);
+        QVERIFY(form.pacer().LastTick() <= after);
+    }
+
     void stopRunIsHiddenAndCentredOnTheDesignWidth()
     {
         TForm1 form(&dialogs);
@@ -178,7 +190,12 @@ private slots:
     {
         auto form = makeForm();
         form->TrackBar2->setValue(157);
-        form->experiment().State().Axes.SetX = 0.0; // as after mouse control
+        // Mouse control zeroes the fixed angle in the next preview frame.
+        form->CheckBox7->click();
+        form->IdleTick(); // reset
+        form->IdleTick(); // preview
+        form->CheckBox7->click();
+        QCOMPARE(form->experiment().State().Axes.SetX, 0.0);
         form->TrackBar2->triggerAction(QAbstractSlider::SliderToMaximum);
         QCOMPARE(form->experiment().State().Axes.SetX, 1.57);
     }
