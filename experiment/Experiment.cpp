@@ -26,7 +26,8 @@
 
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
                        SessionSettings session, const ExperimentState& start)
-    : state_(start), canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls), session_(std::move(session)),
+    : state_(start), canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls),
+      session_(std::move(session)),
       archive_(session_.DataDirectory, session_.Participant, session_.Session)
 {
 }
@@ -262,10 +263,11 @@ bool Experiment::archiveRun(int32_t recorded)
     std::string savedAs;
     std::optional<std::string> failure;
     if (recorded > 0 && runStart_) {
-        RunSidecar sidecar =
-            DescribeRun(EndedRun{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()}, stage_, session_);
-        const ArchivedRun archived =
-            archive_.Save(std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded)), sidecar);
+        const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()};
+        RunSidecar sidecar = DescribeRun(run, stage_, session_);
+        const std::span<const TSample> samples =
+            std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded));
+        const ArchivedRun archived = archive_.Save(samples, sidecar);
         sidecar.Run = archived.Run;
         state_.Data.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
         savedAs = archived.FileName;

@@ -59,8 +59,9 @@ public:
     void mousexy(int x, int y, int outerWidth);
 
     // The window is about to close. A run under way ends as Stop Run ends it
-    // and is saved, as is one that has stopped but not yet ended. False when that save failed (the error box said why): the
-    // window then stays open, so the run can still be saved with Save Data.
+    // and is saved, as is one that has stopped but not yet ended. False when
+    // that save failed (the error box said why): the window then stays open,
+    // so the run can still be saved with Save Data.
     bool CloseRequested();
 
 private:
