@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +76,113 @@ INSTANTIATE_TEST_SUITE_P(Runs, FitOfAModelRun,
                          ::testing::Values(ModelRun{15.0, 3.0, 2, 0.2}, ModelRun{45.0, 5.0, 8, -0.3},
                                            ModelRun{60.0, 4.0, 12, 0.1}, ModelRun{60.0, 8.0, 0, 0.05},
                                            ModelRun{45.0, 2.0, 22, 0.0}));
+
+// Runs the fit's answers are held to: model runs, runs with a hand's wobble
+// added, one near the edge of stability, one without control and a short one.
+struct MadeRun {
+    const char* name;
+    ModelRun run;
+    double wobble;         // rms of a slow wander added to the mouse, rad
+    std::size_t samples;   // 0 for the full 60 s
+    bool unrelated;        // the mouse wanders on its own
+};
+
+struct FitAnswer {
+    double gain;
+    int delay;
+    double reference; // NaN for none
+    double rmsError;
+};
+
+struct PinnedFit {
+    MadeRun made;
+    FitAnswer answer; // the answers of the fit as first written (grid and golden section)
+};
+
+void PrintTo(const PinnedFit& c, std::ostream* out)
+{
+    *out << c.made.name;
+}
+
+struct MadeAxis {
+    std::vector<double> mouse;
+    std::vector<double> disturbance;
+};
+
+MadeAxis AxisOf(const MadeRun& made)
+{
+    std::vector<TSample> samples = RunMadeByTheModel(made.run);
+    if (made.samples != 0)
+        samples.resize(made.samples);
+    const std::vector<double> wander = WanderingDisturbance(samples.size(), made.run.fps, 29);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (made.unrelated)
+            samples[i].MouseX = wander[i];
+        else
+            samples[i].MouseX += made.wobble / 0.5 * wander[i];
+    }
+    samples = ParseDataFile(DataFileText(samples)); // three decimals, as saved
+    MadeAxis axis;
+    for (const TSample& s : samples) {
+        axis.mouse.push_back(s.MouseX);
+        axis.disturbance.push_back(s.DistX);
+    }
+    return axis;
+}
+
+class FitAnswers : public ::testing::TestWithParam<PinnedFit> {};
+
+// The search may get faster but must land where it always did, within 1e-6
+// relative, unless it finds a strictly smaller error.
+TEST_P(FitAnswers, AreThoseOfTheFirstSearchOrFitBetter)
+{
+    const auto& [made, answer] = GetParam();
+    const MadeAxis axis = AxisOf(made);
+    const std::optional<ControlModelFit> fit = FitControlModel(
+        axis.mouse, axis.disturbance, made.run.fps, DelaySamples(500.0, made.run.fps));
+    ASSERT_TRUE(fit.has_value());
+    // Relative, but a reference near 0 rad is known to a fixed number of places.
+    const auto close = [](double value, double pinned) {
+        return std::abs(value - pinned) <= 1e-6 * std::max(std::abs(pinned), 1e-3);
+    };
+    const bool sameReference = std::isnan(answer.reference)
+                                   ? !fit->Reference.has_value()
+                                   : fit->Reference.has_value() && close(*fit->Reference, answer.reference);
+    const bool same = fit->Delay == answer.delay && close(fit->Gain, answer.gain) && sameReference;
+    if (!same) {
+        EXPECT_LT(fit->RmsError, answer.rmsError)
+            << "moved to k " << fit->Gain << ", L " << fit->Delay << " without fitting better";
+    } else {
+        EXPECT_NEAR(fit->RmsError, answer.rmsError, 1e-6 * answer.rmsError);
+    }
+}
+
+const double None = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    MadeRuns, FitAnswers,
+    ::testing::Values(
+        PinnedFit{{"exact_15fps", {15.0, 3.0, 2, 0.2}, 0.0, 0, false},
+                  {3.0001650887219671, 2, 0.1999826615242882, 0.00030723336149753429}},
+        PinnedFit{{"exact_45fps", {45.0, 5.0, 8, -0.3}, 0.0, 0, false},
+                  {5.000031152057101, 8, -0.29999828792382088, 0.00030439428078571991}},
+        PinnedFit{{"exact_60fps_no_delay", {60.0, 8.0, 0, 0.05}, 0.0, 0, false},
+                  {8.0011670162284876, 0, 0.04999219137438872, 0.00029512789354018944}},
+        PinnedFit{{"exact_60fps_long_delay", {60.0, 2.5, 25, 0.0}, 0.0, 0, false},
+                  {2.4999993287626512, 25, -7.6046365510974502e-07, 0.00030486237891372265}},
+        PinnedFit{{"near_stability_limit", {60.0, 7.0, 12, 0.1}, 0.0, 0, false},
+                  {7.0001644914520602, 12, 0.099998610078129102, 0.00043371029865118388}},
+        PinnedFit{{"wobbling_hand_60fps", {60.0, 4.0, 9, 0.1}, 0.05, 0, false},
+                  {4.0045672428614409, 9, 0.095455017295964353, 0.049804156833297968}},
+        PinnedFit{{"shaky_hand_30fps", {30.0, 3.0, 5, -0.2}, 0.3, 0, false},
+                  {3.2516603257900423, 4, -0.19744355323290666, 0.29823039648012134}},
+        PinnedFit{{"slow_hand_15fps", {15.0, 0.5, 4, 0.0}, 0.1, 0, false},
+                  {0.46279639558727542, 3, 0.024191484468226696, 0.095467549737827909}},
+        PinnedFit{{"two_seconds_only", {30.0, 4.0, 6, 0.1}, 0.02, 60, false},
+                  {4.0938058601719431, 6, 0.098846772587670342, 0.0165366609618765}},
+        PinnedFit{{"no_control", {45.0, 4.0, 6, 0.0}, 0.0, 0, true},
+                  {0.12074991604789732, 0, 0.0069313015592639702, 0.48203400461561557}}),
+    [](const ::testing::TestParamInfo<PinnedFit>& info) { return std::string(info.param.made.name); });
 
 TEST(FitControlModel, ConstantMouseHasNothingToFit)
 {
