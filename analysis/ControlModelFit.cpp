@@ -7,13 +7,21 @@
 
 namespace {
 
-// Grid over the gain before the golden-section search, and how far that
-// search narrows the gain down relative to the stable range.
+// The grid over the gain that finds the basin at delay 0. Every later delay
+// starts from the best gain of the delay before, which moves little from one
+// delay to the next.
 constexpr int GridIntervals = 24;
-constexpr double SearchTolerance = 1e-7;
+// Where the search stops: the gain is known to this part of itself (or of the
+// stable range, near 0), well within what the data can tell apart.
+constexpr double RelativeTolerance = 1e-8;
+constexpr double RangeTolerance = 1e-9;
 constexpr int MaxSearchSteps = 100;
-// (sqrt 5 - 1) / 2: each golden-section step keeps this fraction.
-const double GoldenFraction = (std::sqrt(5.0) - 1.0) / 2.0;
+// The first step away from the neighbour's gain, as a part of the stable
+// range, and how much each further step grows while the error keeps falling.
+constexpr double FirstStride = 0.02;
+const double StrideGrowth = (1.0 + std::sqrt(5.0)) / 2.0;
+// (3 - sqrt 5) / 2: the golden-section step into the larger part.
+const double GoldenStep = (3.0 - std::sqrt(5.0)) / 2.0;
 
 // The stable range of the gain per frame, k / fps, at delay L.
 double StableStepLimit(int delay)
@@ -30,8 +38,9 @@ struct Profile {
 // m^ = a + r b where
 //   a[0] = m[0], a[i+1] = a[i] - step (d[j] + a[j])
 //   b[0] = 0,    b[i+1] = b[i] + step (1 - b[j]),
-// so the best r is sum b (m - a) / sum b^2. The buffers are kept between calls:
-// a fit evaluates thousands of gains.
+// so the best r is sum b (m - a) / sum b^2. A fit evaluates this hundreds of
+// times, so it is one loop over plain arrays kept between calls: the newest
+// a and b stay in registers, and only the delayed ones are read back.
 class ProfileError {
 public:
     ProfileError(std::span<const double> mouse, std::span<const double> disturbance)
@@ -42,23 +51,56 @@ public:
     Profile At(double step, int delay)
     {
         const std::size_t n = mouse_.size();
-        const auto lag = static_cast<std::size_t>(delay);
-        a_[0] = mouse_[0];
-        b_[0] = 0.0;
+        const std::size_t lag = std::min(static_cast<std::size_t>(delay), n);
+        const double* const m = mouse_.data();
+        const double* const d = disturbance_.data();
+        double* const a = a_.data();
+        double* const b = b_.data();
+
         double sumEE = 0.0; // e = m - a
         double sumBE = 0.0;
         double sumBB = 0.0;
-        for (std::size_t i = 0;; ++i) {
-            const double e = mouse_[i] - a_[i];
+        double aNow = m[0];
+        double bNow = 0.0;
+        // Until the delay has passed, every sample sees the first one.
+        const double aFirstStep = step * (d[0] + m[0]);
+        std::size_t i = 0;
+        for (; i < lag && i + 1 < n; ++i) {
+            a[i] = aNow;
+            b[i] = bNow;
+            const double e = m[i] - aNow;
             sumEE += e * e;
-            sumBE += b_[i] * e;
-            sumBB += b_[i] * b_[i];
-            if (i + 1 == n)
-                break;
-            const std::size_t j = i >= lag ? i - lag : 0;
-            a_[i + 1] = a_[i] - step * (disturbance_[j] + a_[j]);
-            b_[i + 1] = b_[i] + step * (1.0 - b_[j]);
+            sumBE += bNow * e;
+            sumBB += bNow * bNow;
+            aNow -= aFirstStep;
+            bNow += step;
         }
+        if (lag == 0) {
+            for (; i + 1 < n; ++i) {
+                const double e = m[i] - aNow;
+                sumEE += e * e;
+                sumBE += bNow * e;
+                sumBB += bNow * bNow;
+                aNow -= step * (d[i] + aNow);
+                bNow += step * (1.0 - bNow);
+            }
+        } else {
+            for (; i + 1 < n; ++i) {
+                a[i] = aNow;
+                b[i] = bNow;
+                const double e = m[i] - aNow;
+                sumEE += e * e;
+                sumBE += bNow * e;
+                sumBB += bNow * bNow;
+                aNow -= step * (d[i - lag] + a[i - lag]);
+                bNow += step * (1.0 - b[i - lag]);
+            }
+        }
+        const double e = m[n - 1] - aNow;
+        sumEE += e * e;
+        sumBE += bNow * e;
+        sumBB += bNow * bNow;
+
         Profile profile;
         if (!(sumBB > 0.0)) {
             profile.Error = sumEE;
@@ -85,53 +127,149 @@ struct Candidate {
     Profile Fit;
 };
 
-// The best gain per frame at one delay: grid, then golden section around the
-// grid's best point. Never worse than the best point of the grid.
-Candidate BestAtDelay(ProfileError& profile, int delay)
+// The profile at one delay, remembering the best gain it was asked about.
+// At step 0 the model is m[0] throughout, whatever the delay: that error is
+// worked out once for all delays.
+class DelayProfile {
+public:
+    DelayProfile(ProfileError& profile, int delay, const Profile& atZero)
+        : profile_(profile), delay_(delay), zeroError_(atZero.Error), best_{0.0, delay, atZero}
+    {
+    }
+
+    double Error(double step)
+    {
+        if (step == 0.0)
+            return zeroError_;
+        const Profile p = profile_.At(step, delay_);
+        if (p.Error < best_.Fit.Error)
+            best_ = {step, delay_, p};
+        return p.Error;
+    }
+
+    const Candidate& Best() const { return best_; }
+
+private:
+    ProfileError& profile_;
+    int delay_;
+    double zeroError_;
+    Candidate best_;
+};
+
+// Brent's minimisation on [low, high] from the point x inside it (error fx):
+// parabolas through the three best points while they close in, golden
+// section where they do not.
+void BrentMinimum(DelayProfile& f, double low, double high, double x, double fx, double range)
 {
-    const double limit = StableStepLimit(delay);
+    double w = x, v = x;
+    double fw = fx, fv = fx;
+    double stride = 0.0;   // the last step
+    double previous = 0.0; // the step before it
+    for (int steps = 0; steps < MaxSearchSteps; ++steps) {
+        const double middle = 0.5 * (low + high);
+        const double tolerance = RelativeTolerance * std::fabs(x) + RangeTolerance * range;
+        if (std::fabs(x - middle) <= 2.0 * tolerance - 0.5 * (high - low))
+            return;
+        bool parabolic = false;
+        if (std::fabs(previous) > tolerance) {
+            const double r = (x - w) * (fx - fv);
+            double q = (x - v) * (fx - fw);
+            double p = (x - v) * q - (x - w) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0)
+                p = -p;
+            q = std::fabs(q);
+            const double older = previous;
+            previous = stride;
+            // The parabola's lowest point, if it lies inside and the steps shrink.
+            if (std::fabs(p) < std::fabs(0.5 * q * older) && p > q * (low - x) && p < q * (high - x)) {
+                stride = p / q;
+                const double u = x + stride;
+                if (u - low < 2.0 * tolerance || high - u < 2.0 * tolerance)
+                    stride = x < middle ? tolerance : -tolerance;
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            previous = (x < middle ? high : low) - x;
+            stride = GoldenStep * previous;
+        }
+        const double u = x + (std::fabs(stride) >= tolerance ? stride : std::copysign(tolerance, stride));
+        const double fu = f.Error(u);
+        if (fu <= fx) {
+            (u < x ? high : low) = x;
+            v = w, fv = fw;
+            w = x, fw = fx;
+            x = u, fx = fu;
+        } else {
+            (u < x ? low : high) = u;
+            if (fu <= fw || w == x) {
+                v = w, fv = fw;
+                w = u, fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u, fv = fu;
+            }
+        }
+    }
+}
+
+// The best gain per frame at delay 0: the best point of a grid denser
+// towards 0, then Brent's method between its neighbours.
+Candidate BestAtFirstDelay(ProfileError& profile, const Profile& atZero)
+{
+    const double limit = StableStepLimit(0);
     const auto stepAt = [&](int i) {
         const double t = static_cast<double>(i) / GridIntervals;
         return limit * t * t;
     };
-
-    Candidate best{0.0, delay, profile.At(0.0, delay)};
+    DelayProfile f(profile, 0, atZero);
     int bestIndex = 0;
+    double bestError = atZero.Error;
     for (int i = 1; i <= GridIntervals; ++i) {
-        const double step = stepAt(i);
-        const Profile p = profile.At(step, delay);
-        if (p.Error < best.Fit.Error) {
-            best = {step, delay, p};
-            bestIndex = i;
-        }
+        const double error = f.Error(stepAt(i));
+        if (error < bestError)
+            bestIndex = i, bestError = error;
     }
+    BrentMinimum(f, stepAt(std::max(bestIndex - 1, 0)), stepAt(std::min(bestIndex + 1, GridIntervals)),
+                 stepAt(bestIndex), bestError, limit);
+    return f.Best();
+}
 
-    double low = stepAt(std::max(bestIndex - 1, 0));
-    double high = stepAt(std::min(bestIndex + 1, GridIntervals));
-    double x1 = high - GoldenFraction * (high - low);
-    double x2 = low + GoldenFraction * (high - low);
-    Profile p1 = profile.At(x1, delay);
-    Profile p2 = profile.At(x2, delay);
-    for (int steps = 0; steps < MaxSearchSteps && high - low > SearchTolerance * limit; ++steps) {
-        if (p1.Error <= p2.Error) {
-            high = x2;
-            x2 = x1;
-            p2 = p1;
-            x1 = high - GoldenFraction * (high - low);
-            p1 = profile.At(x1, delay);
-        } else {
-            low = x1;
-            x1 = x2;
-            p1 = p2;
-            x2 = low + GoldenFraction * (high - low);
-            p2 = profile.At(x2, delay);
-        }
+// The best gain per frame at a delay, starting from `seed`, the best of the
+// delay before: downhill in growing strides until the error rises on both
+// sides (or the stable range ends), then Brent's method within.
+Candidate BestAtDelay(ProfileError& profile, int delay, double seed, const Profile& atZero)
+{
+    const double limit = StableStepLimit(delay);
+    DelayProfile f(profile, delay, atZero);
+    double x = std::clamp(seed, 0.0, limit);
+    double fx = f.Error(x);
+    double stride = FirstStride * limit;
+    double low = std::max(0.0, x - stride);
+    double high = std::min(limit, x + stride);
+    double fLow = f.Error(low);
+    double fHigh = f.Error(high);
+    while (fLow < fx && low > 0.0) {
+        stride *= StrideGrowth;
+        high = x, fHigh = fx;
+        x = low, fx = fLow;
+        low = std::max(0.0, x - stride);
+        fLow = f.Error(low);
     }
-    if (p1.Error < best.Fit.Error)
-        best = {x1, delay, p1};
-    if (p2.Error < best.Fit.Error)
-        best = {x2, delay, p2};
-    return best;
+    while (fHigh < fx && high < limit) {
+        stride *= StrideGrowth;
+        low = x, fLow = fx;
+        x = high, fx = fHigh;
+        high = std::min(limit, x + stride);
+        fHigh = f.Error(high);
+    }
+    // Still falling at an end of the range: the search closes in on that end.
+    if (fLow < fx)
+        x = low, fx = fLow;
+    if (fHigh < fx)
+        x = high, fx = fHigh;
+    BrentMinimum(f, low, high, x, fx, limit);
+    return f.Best();
 }
 
 } // namespace
@@ -180,9 +318,12 @@ std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
     // A delay beyond the recording changes nothing in the model.
     const int delays = std::clamp(maxDelay, 0, static_cast<int>(n) - 1);
     ProfileError profile(mouse, disturbance);
-    Candidate best = BestAtDelay(profile, 0);
+    const Profile atZero = profile.At(0.0, 0);
+    Candidate best = BestAtFirstDelay(profile, atZero);
+    double seed = best.Step;
     for (int delay = 1; delay <= delays; ++delay) {
-        const Candidate candidate = BestAtDelay(profile, delay);
+        const Candidate candidate = BestAtDelay(profile, delay, seed, atZero);
+        seed = candidate.Step;
         if (candidate.Fit.Error < best.Fit.Error)
             best = candidate;
     }

@@ -40,9 +40,11 @@ struct ControlModelFit {
 // sample. Nothing when the mouse series is constant: there is nothing to fit.
 //
 // For each L: for fixed k, m^ is affine in r, so the best r and the remaining
-// error follow in closed form from one simulation. That error is scanned over
-// k from 0 to StableGainLimit(L) on a grid that is denser towards 0, and the
-// best grid point's neighbourhood is narrowed down by golden-section search.
+// error follow in closed form from one simulation. At L = 0 that error is
+// scanned over k from 0 to StableGainLimit(0) on a grid that is denser towards
+// 0, and Brent's method narrows down the best grid point's neighbourhood. Each
+// further L starts from the best k of L - 1, walks downhill until the error
+// rises on both sides (or the stable range ends) and narrows down likewise.
 // The L with the least error wins, the shorter delay on a tie.
 std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
                                                std::span<const double> disturbance,
