@@ -2,97 +2,124 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// Mean and deviations of one series, worked out in two passes: the deviations
-// are taken from the mean, so large offsets do not swamp small variations.
-// The values are first scaled by the power of two that brings the largest
-// magnitude below 1, which is exact: near the largest double neither the sum
-// nor a deviation nor its square can then overflow when the result itself is
-// finite.
-struct Moments {
-    int Exponent = 0; // a value is its scaled value times 2^Exponent
-    double ScaledMean = 0.0;
-    double Mean = 0.0;
-    double Minimum = 0.0;
-    double Maximum = 0.0;
-    long double SumOfSquares = 0.0L; // of scaled deviations from the mean
-    bool Constant = true;
+// A long double holds the square of any double's deviation, and thousands of
+// them summed, without overflow (and the smallest denormals without loss), so
+// no value needs scaling near either end of the double range.
+static_assert(std::numeric_limits<long double>::max_exponent
+                  >= 2 * std::numeric_limits<double>::max_exponent + 64,
+              "the sums of squares need a long double of wider range than a double");
 
-    double Scaled(double value) const { return std::ldexp(value, -Exponent); }
-    long double ScaledDeviation(double value) const
+// The sums of one series in one pass. Deviations are taken from the first
+// value rather than from the mean, which is not known yet: the first value
+// lies within the data, so they stay of the size of the spread and the sum of
+// squares keeps its precision. The squares about the mean follow exactly:
+//   sum (x - mean)^2 = sum (x - x0)^2 - 2 (mean - x0) sum (x - x0) + n (mean - x0)^2
+class SeriesSums {
+public:
+    explicit SeriesSums(double first) : first_(first), minimum_(first), maximum_(first) {}
+
+    // Adds `value` and returns its deviation from the first value.
+    long double Add(double value)
     {
-        return static_cast<long double>(Scaled(value)) - ScaledMean;
+        minimum_ = std::min(minimum_, value);
+        maximum_ = std::max(maximum_, value);
+        sum_ += value;
+        const long double deviation = static_cast<long double>(value) - first_;
+        deviations_ += deviation;
+        squares_ += deviation * deviation;
+        return deviation;
     }
+
+    double Minimum() const { return minimum_; }
+    double Maximum() const { return maximum_; }
+    // A constant series has no spread at all; working out its rounded
+    // deviations could leave a tiny one and give a meaningless correlation.
+    bool Constant() const { return minimum_ == maximum_; }
+    double Mean(std::size_t count) const { return static_cast<double>(sum_ / count); }
+    // The mean's distance from the first value, which the products about the
+    // mean are worked out from.
+    long double MeanOffset(std::size_t count) const
+    {
+        return static_cast<long double>(Mean(count)) - first_;
+    }
+    long double Deviations() const { return deviations_; }
+
+    long double SquaresAboutMean(std::size_t count) const
+    {
+        if (Constant())
+            return 0.0L;
+        const long double offset = MeanOffset(count);
+        const long double squares = squares_ - 2.0L * offset * deviations_ + count * offset * offset;
+        return std::max(squares, 0.0L);
+    }
+
+    double RootMeanSquare(std::size_t count) const
+    {
+        return static_cast<double>(std::sqrt(SquaresAboutMean(count) / count));
+    }
+
+private:
+    double first_;
+    double minimum_;
+    double maximum_;
+    long double sum_ = 0.0L;
+    long double deviations_ = 0.0L;
+    long double squares_ = 0.0L;
 };
 
-Moments SeriesMoments(std::span<const TSample> samples, int plotNumber)
+struct AxisSeries {
+    double TSample::*Angle;
+    double TSample::*Disturbance;
+    double TSample::*Mouse;
+};
+
+constexpr AxisSeries SeriesOf(Axis axis)
 {
-    Moments moments;
-    moments.Minimum = moments.Maximum = SeriesValue(samples.front(), plotNumber);
-    for (const TSample& sample : samples) {
-        const double value = SeriesValue(sample, plotNumber);
-        moments.Minimum = std::min(moments.Minimum, value);
-        moments.Maximum = std::max(moments.Maximum, value);
-    }
-    std::frexp(std::max(std::fabs(moments.Minimum), std::fabs(moments.Maximum)), &moments.Exponent);
-
-    long double sum = 0.0L;
-    for (const TSample& sample : samples)
-        sum += moments.Scaled(SeriesValue(sample, plotNumber));
-    moments.ScaledMean = static_cast<double>(sum / samples.size());
-    moments.Mean = std::ldexp(moments.ScaledMean, moments.Exponent);
-    // A constant series has no spread at all; summing its rounded deviations
-    // could leave a tiny one and give a meaningless correlation.
-    moments.Constant = moments.Minimum == moments.Maximum;
-    if (!moments.Constant) {
-        for (const TSample& sample : samples) {
-            const long double deviation = moments.ScaledDeviation(SeriesValue(sample, plotNumber));
-            moments.SumOfSquares += deviation * deviation;
-        }
-    }
-    return moments;
+    return axis == Axis::X ? AxisSeries{&TSample::AngleX, &TSample::DistX, &TSample::MouseX}
+                           : AxisSeries{&TSample::AngleY, &TSample::DistY, &TSample::MouseY};
 }
-
-double RootMeanSquare(const Moments& moments, std::size_t count)
-{
-    return std::ldexp(static_cast<double>(std::sqrt(moments.SumOfSquares / count)), moments.Exponent);
-}
-
-constexpr int AnglePlot(Axis axis) { return axis == Axis::X ? 1 : 2; }
-constexpr int DisturbancePlot(Axis axis) { return axis == Axis::X ? 3 : 4; }
-constexpr int MousePlot(Axis axis) { return axis == Axis::X ? 5 : 6; }
 
 } // namespace
 
 SeriesSummary SummariseSeries(std::span<const TSample> samples, int plotNumber)
 {
-    const Moments moments = SeriesMoments(samples, plotNumber);
-    return {moments.Mean, RootMeanSquare(moments, samples.size()), moments.Minimum,
-            moments.Maximum};
+    SeriesSums sums(SeriesValue(samples.front(), plotNumber));
+    for (const TSample& sample : samples)
+        sums.Add(SeriesValue(sample, plotNumber));
+    return {sums.Mean(samples.size()), sums.RootMeanSquare(samples.size()), sums.Minimum(),
+            sums.Maximum()};
 }
 
 AxisMeasures MeasureAxis(std::span<const TSample> samples, Axis axis)
 {
-    const Moments a = SeriesMoments(samples, AnglePlot(axis));
-    const Moments d = SeriesMoments(samples, DisturbancePlot(axis));
-    const Moments m = SeriesMoments(samples, MousePlot(axis));
+    const auto [angle, disturbance, mouse] = SeriesOf(axis);
+    const TSample& first = samples.front();
+    SeriesSums a(first.*angle);
+    SeriesSums d(first.*disturbance);
+    SeriesSums m(first.*mouse);
+    long double products = 0.0L; // of the deviations of d and m from their first values
+    for (const TSample& sample : samples) {
+        a.Add(sample.*angle);
+        products += d.Add(sample.*disturbance) * m.Add(sample.*mouse);
+    }
 
+    const std::size_t n = samples.size();
     AxisMeasures measures;
-    measures.RmsA = RootMeanSquare(a, samples.size());
-    measures.RmsD = RootMeanSquare(d, samples.size());
-    measures.RmsM = RootMeanSquare(m, samples.size());
+    measures.RmsA = a.RootMeanSquare(n);
+    measures.RmsD = d.RootMeanSquare(n);
+    measures.RmsM = m.RootMeanSquare(n);
 
-    if (!d.Constant && !m.Constant) {
-        long double products = 0.0L;
-        // Scaled deviations on both sides: the correlation does not change
-        // with the scale of either series.
-        for (const TSample& sample : samples) {
-            products += m.ScaledDeviation(SeriesValue(sample, MousePlot(axis)))
-                        * d.ScaledDeviation(SeriesValue(sample, DisturbancePlot(axis)));
-        }
-        const long double r = products / std::sqrt(m.SumOfSquares * d.SumOfSquares);
+    if (!d.Constant() && !m.Constant()) {
+        // About the means, as the squares are.
+        const long double offsetD = d.MeanOffset(n);
+        const long double offsetM = m.MeanOffset(n);
+        const long double aboutMeans = products - offsetD * m.Deviations() - offsetM * d.Deviations()
+                                       + n * offsetD * offsetM;
+        const long double r = aboutMeans / std::sqrt(m.SquaresAboutMean(n) * d.SquaresAboutMean(n));
         // Rounding can push a perfect correlation a hair beyond +-1.
         measures.CorrMD = static_cast<double>(std::clamp(r, -1.0L, 1.0L));
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +72,41 @@ TEST(SummariseSeries, PopulationStandardDeviationMinAndMax)
     EXPECT_EQ(s.Minimum, 1.0);
     EXPECT_EQ(s.Maximum, 6.0);
 }
+
+// A small spread far from zero: one pass over the values must not lose it to
+// the offset, whichever value comes first.
+struct OffsetSpread {
+    const char* name;
+    double offset;
+};
+
+class AtAnOffset : public ::testing::TestWithParam<OffsetSpread> {};
+
+TEST_P(AtAnOffset, SpreadAndCorrelationAreThoseWithoutIt)
+{
+    const double c = GetParam().offset;
+    // m = 3,1,2 and d = 2,1,3 about c: deviations (1,-1,0) and (0,-1,1), so
+    // rms sqrt(2/3) each and r = 1 / 2.
+    const std::vector<TSample> samples = {
+        {c + 3, 0, c + 2, 0, c + 3, 0}, {c + 1, 0, c + 1, 0, c + 1, 0}, {c + 2, 0, c + 3, 0, c + 2, 0}};
+    const double spread = std::sqrt(2.0 / 3.0);
+    const AxisMeasures x = MeasureAxis(samples, Axis::X);
+    EXPECT_NEAR(x.RmsD, spread, 1e-12 * spread);
+    EXPECT_NEAR(x.RmsM, spread, 1e-12 * spread);
+    ASSERT_TRUE(x.CorrMD.has_value());
+    EXPECT_NEAR(*x.CorrMD, 0.5, 1e-12);
+    const SeriesSummary s = SummariseSeries(samples, 1);
+    EXPECT_NEAR(s.StandardDeviation, spread, 1e-12 * spread);
+    EXPECT_EQ(s.Mean, c + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AtAnOffset,
+                         ::testing::Values(OffsetSpread{"none", 0.0}, OffsetSpread{"a_million", 1e6},
+                                           OffsetSpread{"ten_to_the_twelve", 1e12},
+                                           OffsetSpread{"minus_ten_to_the_fifteen", -1e15}),
+                         [](const ::testing::TestParamInfo<OffsetSpread>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Values near the largest double: the true deviations are finite, and so
 // must be what is worked out.
