@@ -22,6 +22,10 @@ public:
     // on, and empty once it has ended.
     std::string_view NextPiece();
 
+    // Whether the field started has been read to its end: after a first
+    // piece, that it was the whole field.
+    bool FieldEnded() const { return !inField_; }
+
     // Whether the input held any byte at all.
     bool ReadAnything() const { return readAnything_; }
 

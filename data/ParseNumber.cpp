@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -29,6 +30,53 @@ constexpr double PowersOfTen[MaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4, 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Below this, an integer of digits is an exact double.
+constexpr uint64_t ExactIntegerLimit = uint64_t{1} << 53;
+// More digits than this could overflow the integer they are gathered in.
+constexpr std::ptrdiff_t MaxOrdinaryDigits = 19;
+static_assert(MaxOrdinaryDigits <= MaxExactPower, "every fraction's power of ten is exact");
+
+// The digits of [at, end) gathered into `digits` up to the first non-digit,
+// or up to one digit beyond MaxOrdinaryDigits in all.
+const char* TakeOrdinaryDigits(const char* at, const char* end, uint64_t& digits, std::ptrdiff_t& count)
+{
+    for (; at != end && count <= MaxOrdinaryDigits; ++at, ++count) {
+        const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+        if (digit > 9)
+            break;
+        digits = digits * 10 + digit;
+    }
+    return at;
+}
+
+// A whole field in the form the writer makes, an optional sign, digits and
+// an optional point ("-1.234", "5", ".5"), with digits that make an exact
+// double: both the digits and the power of ten are then exact doubles, and
+// one division rounds correctly.
+// Nothing for any other field, which the full reading takes: spaces, an
+// exponent, long digits, an error.
+std::optional<double> OrdinaryValue(std::string_view field)
+{
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+'))
+        negative = *at++ == '-';
+    uint64_t digits = 0;
+    std::ptrdiff_t count = 0;
+    at = TakeOrdinaryDigits(at, end, digits, count);
+    std::ptrdiff_t fraction = 0;
+    if (at != end && *at == '.') {
+        const std::ptrdiff_t before = count;
+        at = TakeOrdinaryDigits(at + 1, end, digits, count);
+        fraction = count - before;
+    }
+    if (at != end || count == 0 || count > MaxOrdinaryDigits || digits >= ExactIntegerLimit)
+        return std::nullopt;
+    const double magnitude = static_cast<double>(digits) / PowersOfTen[fraction];
+    return negative ? -magnitude : magnitude;
 }
 
 } // namespace
@@ -240,6 +288,8 @@ int32_t IntegerField::Value() const
 
 double ParseReal(std::string_view field)
 {
+    if (const std::optional<double> value = OrdinaryValue(field))
+        return *value;
     RealField real;
     real.Append(field);
     return real.Value();

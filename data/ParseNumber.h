@@ -99,6 +99,7 @@ private:
     int64_t magnitude_ = 0;
 };
 
-// A whole field at once, by the rules above.
+// A whole field at once, by the rules above. The forms the writer makes
+// ("-1.234") are read straight from the text, without RealField's state.
 double ParseReal(std::string_view field);
 int32_t ParseInteger(std::string_view field);

@@ -11,18 +11,32 @@
 
 namespace {
 
-// The field started on `reader`, fed to a number field piece by piece; a
-// field already refused is not read further.
-template <class Field>
-Field ReadNumberField(FieldReader& reader)
+// The count field started on `reader`, fed piece by piece; a field already
+// refused is not read further.
+IntegerField ReadIntegerField(FieldReader& reader)
 {
-    Field field;
+    IntegerField field;
     for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece()) {
         field.Append(piece);
         if (field.Refused())
             break;
     }
     return field;
+}
+
+// The real number started on `reader`. Nearly every field arrives in one
+// piece and is read whole; one split between chunks goes piece by piece.
+double ReadRealField(FieldReader& reader)
+{
+    const std::string_view first = reader.NextPiece();
+    if (reader.FieldEnded())
+        return ParseReal(first);
+    RealField field;
+    field.Append(first);
+    for (std::string_view piece = reader.NextPiece(); !piece.empty() && !field.Refused();
+         piece = reader.NextPiece())
+        field.Append(piece);
+    return field.Value();
 }
 
 std::vector<TSample> ParseSamples(ByteSource& source)
@@ -34,7 +48,7 @@ std::vector<TSample> ParseSamples(ByteSource& source)
             ParseInteger("");
         throw DataFileError("Read beyond end of file");
     }
-    const int32_t count = ReadNumberField<IntegerField>(reader).Value();
+    const int32_t count = ReadIntegerField(reader).Value();
     if (count < 1 || count > MaxSamples) {
         throw DataFileError("The file's sample count " + std::to_string(count)
                             + " is outside 1 to " + std::to_string(MaxSamples));
@@ -48,7 +62,7 @@ std::vector<TSample> ParseSamples(ByteSource& source)
                                     + (i == 1 ? "" : "s") + ", but its count says "
                                     + std::to_string(count));
             }
-            SetSeriesValue(samples[i], plot, ReadNumberField<RealField>(reader).Value());
+            SetSeriesValue(samples[i], plot, ReadRealField(reader));
         }
     }
     return samples;

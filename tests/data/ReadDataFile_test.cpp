@@ -1,4 +1,5 @@
 #include "data/ByteSource.h"
+#include "data/FormatNumber.h"
 #include "data/DataFileError.h"
 #include "data/FieldReader.h"
 #include "data/ParseNumber.h"
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -311,6 +314,64 @@ TEST(RealField, PiecesReadLikeTheWholeField)
         }
     }
 }
+
+// Fields read whole take a shortcut for the forms the writer makes; read in
+// single bytes they go through the full reading. Both must give the nearest
+// double, bit for bit, sign of zero included.
+struct OrdinaryForms {
+    const char* name;
+    std::vector<std::string> fields;
+};
+
+void PrintTo(const OrdinaryForms& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// `count` values between `low` and `high` as the writer writes them.
+std::vector<std::string> Written(double low, double high, int count)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> value(low, high);
+    std::vector<std::string> fields;
+    for (int i = 0; i < count; ++i)
+        fields.push_back(FormatNumber(value(random)));
+    return fields;
+}
+
+uint64_t Bits(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class OrdinaryFields : public testing::TestWithParam<OrdinaryForms> {};
+
+TEST_P(OrdinaryFields, ReadWholeAsInSingleBytesAsTheNearestDouble)
+{
+    for (const std::string& field : GetParam().fields) {
+        RealField bytes;
+        for (const char c : field)
+            bytes.Append(std::string_view(&c, 1));
+        const double whole = ParseReal(field);
+        ASSERT_EQ(Bits(whole), Bits(bytes.Value())) << field;
+        ASSERT_EQ(Bits(whole), Bits(std::strtod(field.c_str(), nullptr))) << field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrdinaryFields,
+    testing::Values(
+        OrdinaryForms{"Angles", Written(-3.5, 3.5, 20000)},
+        OrdinaryForms{"NearZero", Written(-0.002, 0.002, 2000)},
+        OrdinaryForms{"TenSignificantDigits", Written(-9e9, 9e9, 2000)},
+        OrdinaryForms{"ExponentForm", Written(1e10, 1e15, 200)},
+        OrdinaryForms{"HandWritten",
+                      {"-0.000", "+.5", "5.", "007.250", "-0", "9007199254740991", "9007199254740993",
+                       "1234567890123456789", "12345678901234567890", "0.1234567890123456789",
+                       "-.0000000000000000001", "0.30000000000000004"}}),
+    [](const testing::TestParamInfo<OrdinaryForms>& info) { return std::string(info.param.name); });
 
 // A malformed field is refused as soon as enough of it is kept for the
 // message, so the rest of a huge field is never read.
