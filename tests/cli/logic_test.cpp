@@ -43,6 +43,50 @@ INSTANTIATE_TEST_SUITE_P(Values, ShortestDecimalRoundTrip,
                                            std::numeric_limits<double>::denorm_min(),
                                            std::numeric_limits<double>::max(), 0.30000000000000004));
 
+// Whole thousandths, what recordings hold, take a shortcut; every value must
+// still be written exactly as the standard library's shortest form writes it.
+struct ValueSet {
+    const char* name;
+    std::vector<double> values;
+};
+
+void PrintTo(const ValueSet& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<double> Thousandths(int64_t from, int64_t to, int64_t stride)
+{
+    std::vector<double> values;
+    for (int64_t k = from; k <= to; k += stride)
+        values.push_back(static_cast<double>(k) / 1000.0);
+    return values;
+}
+
+class ShortestDecimalForm : public ::testing::TestWithParam<ValueSet> {};
+
+TEST_P(ShortestDecimalForm, IsTheStandardShortestForm)
+{
+    for (const double value : GetParam().values) {
+        char buffer[32];
+        const std::string standard(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+        ASSERT_EQ(ShortestDecimal(value), standard);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShortestDecimalForm,
+    ::testing::Values(
+        ValueSet{"every_thousandth_to_200", Thousandths(-200'000, 200'000, 1)},
+        ValueSet{"thousandths_to_a_hundred_thousand", Thousandths(-100'000'000, 100'000'000, 9973)},
+        ValueSet{"edges", {99999.999, -99999.999, 100000.0, 1e5 + 0.001, 10000.0, 1e-3, -1e-3, 0.0,
+                           -0.0, 5e-4, 1e-4, 1e6, 1e15}},
+        ValueSet{"not_thousandths",
+                 {1.0 / 3.0, 0.0625, 0.0005, 12345.6785, 0.1 + 0.2, 1.0000000000000002, 0.001 + 1e-17,
+                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}}),
+    [](const ::testing::TestParamInfo<ValueSet>& info) { return std::string(info.param.name); });
+
 TEST(ShortestDecimal, UsesNoMoreDigitsThanNeeded)
 {
     EXPECT_EQ(ShortestDecimal(0.1), "0.1");
