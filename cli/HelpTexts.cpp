@@ -224,9 +224,12 @@ a given k and L the model is affine in r, so the best r and the error left
 follow in closed form from one run of the model. The gain is searched from 0
 up to the model's stability limit at that delay, fps * 2 sin(pi / (2 (2L + 1)))
 (120/s at L = 0 and 60 fps, 3.1/s at L = 30), beyond which m^ swings ever
-wider: first on a grid of 25 gains, denser towards 0, then by golden-section
-search between the grid's best gain and its neighbours. The delay with the
-least error wins, the shorter one on a tie.
+wider. At L = 0 a grid of 25 gains, denser towards 0, finds the best
+region, and Brent's method narrows it down between the grid's best gain and
+its neighbours; each further delay starts from the best gain of the one
+before, steps downhill until the error rises on both sides, and narrows down
+by Brent's method likewise. The delay with the least error wins, the shorter
+one on a tie.
 
 The frame rate is F of --fps when given, else the frame_rate of the file's
 run sidecar (the same name with ".json"). A file with neither is an error;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, OfACommandDescribesThatCommand)
 {
-    EXPECT_THAT(RunNeckerData({"fit", "--help"}).Out, HasSubstr("golden-section"));
+    EXPECT_THAT(RunNeckerData({"fit", "--help"}).Out, HasSubstr("Brent's method"));
     EXPECT_THAT(RunNeckerData({"plot", "--help"}).Out,
                 StartsWith("Usage: necker-data plot FILE --series LIST"));
     EXPECT_THAT(RunNeckerData({"info", "--help"}).Out, HasSubstr("population standard deviation"));
