@@ -11,6 +11,8 @@ namespace {
 // starts from the best gain of the delay before, which moves little from one
 // delay to the next.
 constexpr int GridIntervals = 24;
+// The first grid points that every delay looks at for a basin at small gains.
+constexpr int SmallGainPoints = 4;
 // Where the search stops: the gain is known to this part of itself (or of the
 // stable range, near 0), well within what the data can tell apart.
 constexpr double RelativeTolerance = 1e-8;
@@ -213,25 +215,38 @@ void BrentMinimum(DelayProfile& f, double low, double high, double x, double fx,
     }
 }
 
-// The best gain per frame at delay 0: the best point of a grid denser
-// towards 0, then Brent's method between its neighbours.
-Candidate BestAtFirstDelay(ProfileError& profile, const Profile& atZero)
+// The gain per frame at point i of the grid over the stable range at a delay.
+double GridStep(double limit, int i)
 {
-    const double limit = StableStepLimit(0);
-    const auto stepAt = [&](int i) {
-        const double t = static_cast<double>(i) / GridIntervals;
-        return limit * t * t;
-    };
-    DelayProfile f(profile, 0, atZero);
+    const double t = static_cast<double>(i) / GridIntervals;
+    return limit * t * t;
+}
+
+// The best point of the grid from 0 to point `last`, then Brent's method
+// between its neighbours, unless it is `last` itself and so may lie on a
+// slope that goes on beyond.
+void SearchGrid(DelayProfile& f, double limit, int last, bool refineAtLast)
+{
     int bestIndex = 0;
-    double bestError = atZero.Error;
-    for (int i = 1; i <= GridIntervals; ++i) {
-        const double error = f.Error(stepAt(i));
+    double bestError = f.Error(0.0);
+    for (int i = 1; i <= last; ++i) {
+        const double error = f.Error(GridStep(limit, i));
         if (error < bestError)
             bestIndex = i, bestError = error;
     }
-    BrentMinimum(f, stepAt(std::max(bestIndex - 1, 0)), stepAt(std::min(bestIndex + 1, GridIntervals)),
-                 stepAt(bestIndex), bestError, limit);
+    if (bestIndex == last && !refineAtLast)
+        return;
+    BrentMinimum(f, GridStep(limit, std::max(bestIndex - 1, 0)),
+                 GridStep(limit, std::min(bestIndex + 1, GridIntervals)), GridStep(limit, bestIndex),
+                 bestError, limit);
+}
+
+// The best gain per frame at delay 0: the best point of the whole grid,
+// denser towards 0, narrowed down by Brent's method.
+Candidate BestAtFirstDelay(ProfileError& profile, const Profile& atZero)
+{
+    DelayProfile f(profile, 0, atZero);
+    SearchGrid(f, StableStepLimit(0), GridIntervals, true);
     return f.Best();
 }
 
@@ -269,6 +284,12 @@ Candidate BestAtDelay(ProfileError& profile, int delay, double seed, const Profi
     if (fHigh < fx)
         x = high, fx = fHigh;
     BrentMinimum(f, low, high, x, fx, limit);
+    // Small gains can hold a basin of their own, apart from the one the seed
+    // leads to: a mouse that drifts is fitted best by a ramp, which the model
+    // approaches as k goes to 0 with k r held. The first points of the grid
+    // show such a basin.
+    if (f.Best().Step > GridStep(limit, SmallGainPoints))
+        SearchGrid(f, limit, SmallGainPoints, false);
     return f.Best();
 }
 

@@ -78,13 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Runs, FitOfAModelRun,
                                            ModelRun{45.0, 2.0, 22, 0.0}));
 
 // Runs the fit's answers are held to: model runs, runs with a hand's wobble
-// added, one near the edge of stability, one without control and a short one.
+// added, one near the edge of stability, one whose drift fits better than any
+// control (the fit then runs off to a gain near 0), one without control and a
+// short one.
 struct MadeRun {
     const char* name;
     ModelRun run;
     double wobble;         // rms of a slow wander added to the mouse, rad
     std::size_t samples;   // 0 for the full 60 s
     bool unrelated;        // the mouse wanders on its own
+    double rise = 0.0;     // the mouse drifts this far over the run, rad
 };
 
 struct FitAnswer {
@@ -119,7 +122,8 @@ MadeAxis AxisOf(const MadeRun& made)
         if (made.unrelated)
             samples[i].MouseX = wander[i];
         else
-            samples[i].MouseX += made.wobble / 0.5 * wander[i];
+            samples[i].MouseX += made.wobble / 0.5 * wander[i]
+                                 + made.rise * static_cast<double>(i) / static_cast<double>(samples.size());
     }
     samples = ParseDataFile(DataFileText(samples)); // three decimals, as saved
     MadeAxis axis;
@@ -180,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.46279639558727542, 3, 0.024191484468226696, 0.095467549737827909}},
         PinnedFit{{"two_seconds_only", {30.0, 4.0, 6, 0.1}, 0.02, 60, false},
                   {4.0938058601719431, 6, 0.098846772587670342, 0.0165366609618765}},
+        PinnedFit{{"drift_beyond_control", {60.0, 40.0, 0, 0.0}, 0.0, 0, false, 1.8},
+                  {7.9046410158971207e-08, 30, 400611.01458714128, 0.49349031242144847}},
         PinnedFit{{"no_control", {45.0, 4.0, 6, 0.0}, 0.0, 0, true},
                   {0.12074991604789732, 0, 0.0069313015592639702, 0.48203400461561557}}),
     [](const ::testing::TestParamInfo<PinnedFit>& info) { return std::string(info.param.made.name); });
