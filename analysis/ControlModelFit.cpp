@@ -222,23 +222,29 @@ double GridStep(double limit, int i)
     return limit * t * t;
 }
 
-// The best point of the grid from 0 to point `last`, then Brent's method
-// between its neighbours, unless it is `last` itself and so may lie on a
-// slope that goes on beyond.
-void SearchGrid(DelayProfile& f, double limit, int last, bool refineAtLast)
+struct GridPoint {
+    int Index = 0;
+    double Error = 0.0;
+};
+
+// The best of the grid points 0 to `last` at the profile's delay.
+GridPoint BestGridPoint(DelayProfile& f, double limit, int last)
 {
-    int bestIndex = 0;
-    double bestError = f.Error(0.0);
+    GridPoint best{0, f.Error(0.0)};
     for (int i = 1; i <= last; ++i) {
         const double error = f.Error(GridStep(limit, i));
-        if (error < bestError)
-            bestIndex = i, bestError = error;
+        if (error < best.Error)
+            best = {i, error};
     }
-    if (bestIndex == last && !refineAtLast)
-        return;
-    BrentMinimum(f, GridStep(limit, std::max(bestIndex - 1, 0)),
-                 GridStep(limit, std::min(bestIndex + 1, GridIntervals)), GridStep(limit, bestIndex),
-                 bestError, limit);
+    return best;
+}
+
+// Brent's method between the grid point's neighbours.
+void NarrowDown(DelayProfile& f, double limit, const GridPoint& point)
+{
+    BrentMinimum(f, GridStep(limit, std::max(point.Index - 1, 0)),
+                 GridStep(limit, std::min(point.Index + 1, GridIntervals)), GridStep(limit, point.Index),
+                 point.Error, limit);
 }
 
 // The best gain per frame at delay 0: the best point of the whole grid,
@@ -246,7 +252,8 @@ void SearchGrid(DelayProfile& f, double limit, int last, bool refineAtLast)
 Candidate BestAtFirstDelay(ProfileError& profile, const Profile& atZero)
 {
     DelayProfile f(profile, 0, atZero);
-    SearchGrid(f, StableStepLimit(0), GridIntervals, true);
+    const double limit = StableStepLimit(0);
+    NarrowDown(f, limit, BestGridPoint(f, limit, GridIntervals));
     return f.Best();
 }
 
@@ -287,9 +294,14 @@ Candidate BestAtDelay(ProfileError& profile, int delay, double seed, const Profi
     // Small gains can hold a basin of their own, apart from the one the seed
     // leads to: a mouse that drifts is fitted best by a ramp, which the model
     // approaches as k goes to 0 with k r held. The first points of the grid
-    // show such a basin.
-    if (f.Best().Step > GridStep(limit, SmallGainPoints))
-        SearchGrid(f, limit, SmallGainPoints, false);
+    // show such a basin; it is narrowed down where one of them fits better
+    // than the seed's basin and the error rises again before the last.
+    const double seeded = f.Best().Fit.Error;
+    if (f.Best().Step > GridStep(limit, SmallGainPoints)) {
+        const GridPoint small = BestGridPoint(f, limit, SmallGainPoints);
+        if (small.Index < SmallGainPoints && small.Error < seeded)
+            NarrowDown(f, limit, small);
+    }
     return f.Best();
 }
 
