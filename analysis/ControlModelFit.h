@@ -44,8 +44,10 @@ struct ControlModelFit {
 // scanned over k from 0 to StableGainLimit(0) on a grid that is denser towards
 // 0, and Brent's method narrows down the best grid point's neighbourhood. Each
 // further L starts from the best k of L - 1, walks downhill until the error
-// rises on both sides (or the stable range ends) and narrows down likewise.
-// The L with the least error wins, the shorter delay on a tie.
+// rises on both sides (or the stable range ends) and narrows down likewise;
+// it also looks at the grid's first points, where a drifting mouse can have a
+// basin of its own, and narrows that down where it fits better. The L with
+// the least error wins, the shorter delay on a tie.
 std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
                                                std::span<const double> disturbance,
                                                double frameRate, int maxDelay);

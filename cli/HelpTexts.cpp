@@ -228,8 +228,9 @@ wider. At L = 0 a grid of 25 gains, denser towards 0, finds the best
 region, and Brent's method narrows it down between the grid's best gain and
 its neighbours; each further delay starts from the best gain of the one
 before, steps downhill until the error rises on both sides, and narrows down
-by Brent's method likewise. The delay with the least error wins, the shorter
-one on a tie.
+by Brent's method likewise, and also looks at the grid's first four gains,
+where a drifting mouse can fit best. The delay with the least error wins,
+the shorter one on a tie.
 
 The frame rate is F of --fps when given, else the frame_rate of the file's
 run sidecar (the same name with ".json"). A file with neither is an error;
