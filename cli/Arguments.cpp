@@ -85,6 +85,7 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
             value = args[++i];
         }
         parsed.Options[std::string(rule->Long)] = value.value_or("");
+        parsed.InOrder.emplace_back(rule->Long, value.value_or(""));
     }
     return parsed;
 }
@@ -95,6 +96,15 @@ std::optional<std::string> ParsedArguments::Option(std::string_view name) const
     if (found == Options.end())
         return std::nullopt;
     return found->second;
+}
+
+std::vector<std::string> ParsedArguments::AllOf(std::string_view name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [option, value] : InOrder)
+        if (option == name)
+            values.push_back(value);
+    return values;
 }
 
 void ExpectArguments(const ParsedArguments& parsed, std::size_t least, std::size_t most,

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One option a command takes.
@@ -22,10 +23,13 @@ struct OptionSpec {
 struct ParsedArguments {
     std::vector<std::string> Positional;
     std::map<std::string, std::string, std::less<>> Options; // by long name
+    std::vector<std::pair<std::string, std::string>> InOrder; // every option given, in order
 
     // The option's value ("" for one without), or nothing when not given.
     std::optional<std::string> Option(std::string_view name) const;
     bool Has(std::string_view name) const { return Option(name).has_value(); }
+    // Every value given to a repeatable option, in order.
+    std::vector<std::string> AllOf(std::string_view name) const;
 };
 
 // GNU-style: options may come before, between or after the arguments; "--"

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/BidsCommand.h"
 #include "cli/CsvCommand.h"
 #include "cli/ExitCode.h"
 #include "cli/FitCommand.h"
@@ -23,9 +24,9 @@ namespace {
 
 const Command* FindCommand(std::string_view name)
 {
-    static const std::array<const Command*, 6> commands = {
-        &InfoCommand(), &CsvCommand(),   &ImportCommand(),
-        &PlotCommand(), &StatsCommand(), &FitCommand(),
+    static const std::array<const Command*, 7> commands = {
+        &InfoCommand(),  &CsvCommand(), &ImportCommand(), &PlotCommand(),
+        &StatsCommand(), &FitCommand(), &BidsCommand(),
     };
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command* command) { return command->Name == name; });

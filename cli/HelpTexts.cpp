@@ -16,6 +16,8 @@ Commands:
   stats FILE... [--csv]             tracking measures per axis
   fit FILE... [--csv] [--fps F] [--max-delay MS]
                                     fit a control model to each axis
+  bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
+                                    export runs as a BIDS dataset
 
 A recording's run sidecar, the file of the same name with the extension
 ".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
@@ -248,4 +250,58 @@ Options:
 
 Exit status: 0 when every file is fitted, 1 when a file is bad or has no
 frame rate, 2 on bad usage.
+)";
+
+const std::string_view BidsHelp = R"(Usage: necker-data bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
+Export runs as a BIDS dataset (the Brain Imaging Data Structure, "beh" data
+type) that a repository's validator accepts as it is.
+
+Each FILE is a run: a ".nck" file with its run sidecar (the same name with
+".json"), which says whose run it is. The whole export is planned before
+anything is written; when any FILE cannot be placed, each such FILE is
+reported and nothing is written: a FILE that cannot be read, that has no
+sidecar or one that cannot be used, whose sidecar names no participant, whose
+participant or session label holds anything but letters and digits, or two
+FILEs that would get the same name (same participant, session and run).
+
+OUT must not exist, or be an empty folder. The dataset is built in a hidden
+folder beside it (".OUT.partial-..."), flushed to disk and renamed to OUT in
+one step, so a failed export leaves nothing behind and OUT is never half
+written (a killed one may leave the hidden folder, never a part of OUT).
+
+The dataset holds:
+  dataset_description.json  Name, BIDSVersion, DatasetType "raw", Authors
+                            (each --author, in order), GeneratedBy
+  README                    the task, the columns and their units, the frame
+                            timing and how the runs were recorded
+  participants.tsv, participants.json
+                            participant_id, one row per participant
+  sub-P/[ses-S/]beh/sub-P[_ses-S]_task-T[_run-NN]_beh.tsv
+                            a header row, then one row per sample: sample,
+                            time_s (the sidecar's frame times, else sample /
+                            frame rate), AngleX, AngleY, DistX, DistY, MouseX,
+                            MouseY, numbers as 'necker-data csv' writes them
+  ..._beh.json              TaskName, each column's description and units,
+                            and the run: frame rate, run length, stopped
+                            early, conditions, fixed angles, window, pacing,
+                            timing figures, random generator state, start
+                            time, program version
+  sub-P/[ses-S/]sub-P[_ses-S]_scans.tsv, ..._scans.json
+                            a row per run: filename (beh/...), acq_time (the
+                            run's start, in UTC with "Z" when its offset is
+                            known), control_x, control_y, disturb_x,
+                            disturb_y, frame_rate, stopped_early
+P and S are the sidecar's participant and session labels; a run without a
+session has no ses- level, a run without a number no _run- part. A value
+that is not known is "n/a".
+
+Options:
+  -o, --output OUT   the dataset's folder (required): new, or empty
+      --task LABEL   the task label, letters and digits (default necker)
+      --name TEXT    the dataset's name (default "Necker cube tracking")
+      --author NAME  an author of the dataset; give one per author, in order
+  -h, --help         show this help and exit
+
+Exit status: 0 on success, 1 when a FILE cannot be placed, OUT exists and is
+not an empty folder, or the dataset cannot be written, 2 on bad usage.
 )";

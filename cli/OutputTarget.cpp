@@ -45,6 +45,16 @@ OutputTarget ParseOutputTarget(const std::string& text, bool force)
     return ParseOutputFile(text, force);
 }
 
+std::string ParseOutputFolder(const std::string& text)
+{
+    std::string folder = text;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || NamesStandardOutput(folder) || HasNoFileName(folder))
+        throw UsageError("the output " + QuotedForMessage(text) + " names no folder to make");
+    return folder;
+}
+
 const std::string& OutputName(const OutputTarget& target)
 {
     if (const auto* file = std::get_if<OutputFile>(&target))

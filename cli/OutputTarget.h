@@ -37,6 +37,11 @@ OutputFile ParseOutputFile(const std::string& text, bool force);
 // standard output.
 OutputTarget ParseOutputTarget(const std::string& text, bool force);
 
+// The new folder named `text`, without the slashes that may end it ("OUT/"
+// names OUT). Throws UsageError when it names no folder to make: it is empty,
+// standard output, "/" or ends in "." or "..".
+std::string ParseOutputFolder(const std::string& text);
+
 // How messages name the output.
 const std::string& OutputName(const OutputTarget& target);
 

@@ -1,0 +1,153 @@
+#include "cli/BidsCommand.h"
+
+#include "cli/BidsMetadata.h"
+#include "cli/BidsNames.h"
+#include "cli/BidsPlan.h"
+#include "cli/BidsReadme.h"
+#include "cli/BidsTables.h"
+#include "cli/DatasetFolder.h"
+#include "cli/ExitCode.h"
+#include "cli/HelpTexts.h"
+#include "cli/Messages.h"
+#include "cli/OutputTarget.h"
+#include "core/Version.h"
+#include "data/DataFileError.h"
+#include "data/MessageText.h"
+
+#include <map>
+#include <ostream>
+
+namespace {
+
+// The run read again for its samples and frame times; refused when it no
+// longer is what the plan placed.
+Recording ReadPlannedRun(const PlannedRun& run)
+{
+    Recording recording = ReadExportedRun(run.File);
+    if (RunNameOf(*recording.Sidecar) != run.Name)
+        throw DataFileError("its run sidecar was changed while the dataset was being written");
+    return recording;
+}
+
+void WriteRun(DatasetFolder& folder, const PlannedRun& run, const Recording& recording,
+              std::string_view task, std::string& table)
+{
+    const std::optional<std::vector<double>> times = SampleTimes(recording, std::nullopt);
+    table = BehTsvHeader();
+    AppendBehTsvRows(table, recording.Samples,
+                     times ? std::optional<std::span<const double>>(*times) : std::nullopt);
+    const std::string stem = BehPath(run.Name, task);
+    folder.Write(stem + ".tsv", table);
+    folder.Write(stem + ".json", BehJson(task, run.Description));
+}
+
+// The runs by the scans table they are listed in, in plan order.
+std::map<std::string, std::vector<const PlannedRun*>> RunsByScansTable(const std::vector<PlannedRun>& plan)
+{
+    std::map<std::string, std::vector<const PlannedRun*>> tables;
+    for (const PlannedRun& run : plan)
+        tables[ScansPath(run.Name)].push_back(&run);
+    return tables;
+}
+
+// Each participant once: the plan is in participant order.
+std::vector<std::string> Participants(const std::vector<PlannedRun>& plan)
+{
+    std::vector<std::string> labels;
+    for (const PlannedRun& run : plan)
+        if (labels.empty() || labels.back() != run.Name.Participant)
+            labels.push_back(run.Name.Participant);
+    return labels;
+}
+
+// False after saying why when a run cannot be read again; throws
+// DataFileError when the dataset cannot be written.
+bool WriteDataset(DatasetFolder& folder, const BidsRequest& request, const std::vector<PlannedRun>& plan,
+                  std::ostream& err)
+{
+    folder.Write("dataset_description.json",
+                 DatasetDescriptionJson(request.Name, request.Authors, request.ToolVersion));
+    folder.Write("README", BidsReadme(request.Name, request.Task));
+    folder.Write("participants.tsv", ParticipantsTsv(Participants(plan)));
+    folder.Write("participants.json", ParticipantsJson());
+    std::string table; // one buffer for every run's table, grown once
+    for (const PlannedRun& run : plan) {
+        Recording recording;
+        try {
+            recording = ReadPlannedRun(run);
+        } catch (const DataFileError& error) {
+            Complain(err, run.File, error.Message());
+            return false;
+        }
+        WriteRun(folder, run, recording, request.Task, table);
+    }
+    for (const auto& [path, runs] : RunsByScansTable(plan)) {
+        folder.Write(path + ".tsv", ScansTsv(runs, request.Task));
+        folder.Write(path + ".json", ScansJson());
+    }
+    return true;
+}
+
+int RunBids(const ParsedArguments& arguments, const CommandContext& context)
+{
+    ExpectArguments(arguments, 1, Unlimited, "FILE");
+    BidsRequest request;
+    request.Files = arguments.Positional;
+    const std::optional<std::string> output = arguments.Option("output");
+    if (!output)
+        throw UsageError("option '-o OUT' is required");
+    request.Output = ParseOutputFolder(*output);
+    if (const std::optional<std::string> task = arguments.Option("task")) {
+        if (!IsBidsLabel(*task))
+            throw UsageError("invalid task label " + QuotedForMessage(*task) + ": give letters and digits only");
+        request.Task = *task;
+    }
+    if (const std::optional<std::string> name = arguments.Option("name")) {
+        if (name->empty())
+            throw UsageError("option '--name' needs a text");
+        request.Name = *name;
+    }
+    request.Authors = arguments.AllOf("author");
+    for (const std::string& author : request.Authors)
+        if (author.empty())
+            throw UsageError("option '--author' needs a name");
+    request.ToolVersion = NeckerVersion;
+    return ExportBids(request, context.Err);
+}
+
+} // namespace
+
+const Command& BidsCommand()
+{
+    static const Command command{
+        "bids",
+        BidsHelp,
+        {{"output", 'o', true}, {"task", 0, true}, {"name", 0, true}, {"author", 0, true}},
+        RunBids};
+    return command;
+}
+
+int ExportBids(const BidsRequest& request, std::ostream& err)
+{
+    if (const std::optional<std::string> refusal = FolderOutputRefusal(request.Output)) {
+        Complain(err, request.Output, *refusal);
+        return ExitDataProblem;
+    }
+    const std::optional<std::vector<PlannedRun>> plan = PlanBidsExport(request.Files, request.Task, err);
+    if (!plan) {
+        Complain(err, request.Output, "nothing was written: every run must have its place");
+        return ExitDataProblem;
+    }
+    try {
+        DatasetFolder folder(request.Output);
+        if (!WriteDataset(folder, request, *plan, err)) {
+            Complain(err, request.Output, "nothing was written");
+            return ExitDataProblem;
+        }
+        folder.Commit();
+    } catch (const DataFileError& error) {
+        Complain(err, request.Output, error.Message());
+        return ExitDataProblem;
+    }
+    return ExitSuccess;
+}

@@ -1,0 +1,155 @@
+#include "cli/BidsMetadata.h"
+
+#include "cli/ProgramName.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Text(const Json& json)
+{
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+Json Column(std::string_view longName, std::string_view description, std::string_view units)
+{
+    return {{"LongName", longName}, {"Description", description}, {"Units", units}};
+}
+
+Json Flag(std::string_view longName, std::string_view description, std::string_view whenTrue,
+          std::string_view whenFalse)
+{
+    return {{"LongName", longName},
+            {"Description", description},
+            {"Levels", {{"true", whenTrue}, {"false", whenFalse}}}};
+}
+
+template <typename T>
+void SetIfKnown(Json& json, std::string_view key, const std::optional<T>& value)
+{
+    if (value)
+        json[std::string(key)] = *value;
+}
+
+constexpr std::string_view TaskDescription =
+    "The participant holds the orientation of a wire-frame Necker cube with the mouse while a "
+    "slowly wandering random disturbance turns it. Each of the cube's two angles (a turn about "
+    "the vertical axis, X, and a tilt about the horizontal axis, Y) is the sum of its "
+    "disturbance, when switched on, and either a fixed angle or an angle taken from the mouse "
+    "position, when mouse control of that axis is on. One sample is recorded per frame.";
+
+constexpr std::string_view AngleUnit = "rad";
+
+} // namespace
+
+std::string DatasetDescriptionJson(std::string_view name, const std::vector<std::string>& authors,
+                                   std::string_view toolVersion)
+{
+    Json json;
+    json["Name"] = name;
+    json["BIDSVersion"] = BidsVersion;
+    json["DatasetType"] = "raw";
+    json["Authors"] = authors;
+    json["GeneratedBy"] = Json::array(
+        {{{"Name", ProgramName},
+          {"Version", toolVersion},
+          {"Description", "Exported from the necker program's run files and their run sidecars"}}});
+    return Text(json);
+}
+
+std::string ParticipantsJson()
+{
+    Json json;
+    json["participant_id"] = {
+        {"LongName", "Participant"},
+        {"Description", "The participant label the experimenter gave when recording, after \"sub-\""}};
+    return Text(json);
+}
+
+std::string ScansJson()
+{
+    Json json;
+    json["filename"] = {{"LongName", "File"},
+                        {"Description", "The run's behavioural table, from this table's folder"}};
+    json["acq_time"] = {
+        {"LongName", "Start"},
+        {"Description", "When the run's first frame started: in UTC where the recording knew its "
+                        "offset from UTC (ending in Z), else in the recording computer's local time"}};
+    json["control_x"] = Flag("Mouse control of X", "Whether the mouse turned the cube about the vertical axis",
+                             "the mouse's horizontal position set the X angle",
+                             "the X angle's fixed part was the experimenter's fixed angle");
+    json["control_y"] = Flag("Mouse control of Y", "Whether the mouse tilted the cube about the horizontal axis",
+                             "the mouse's vertical position set the Y angle",
+                             "the Y angle's fixed part was the experimenter's fixed angle");
+    json["disturb_x"] = Flag("Disturbance of X", "Whether the random disturbance was added to the X angle",
+                             "disturbed", "not disturbed");
+    json["disturb_y"] = Flag("Disturbance of Y", "Whether the random disturbance was added to the Y angle",
+                             "disturbed", "not disturbed");
+    json["frame_rate"] = Column("Frame rate",
+                                "The nominal frame rate the experimenter set; one sample is recorded per frame",
+                                "Hz");
+    json["stopped_early"] = Flag("Stopped early", "Whether the run was ended before it had recorded all its samples",
+                                 "ended early by the experimenter or by closing the window",
+                                 "recorded every sample it was to record");
+    return Text(json);
+}
+
+std::string BehJson(std::string_view task, const RunSidecar& d)
+{
+    Json json;
+    json["TaskName"] = task;
+    json["TaskDescription"] = TaskDescription;
+    json["sample"] = Column("Sample", "The sample's number, counted from 0; one sample per frame", "1");
+    json["time_s"] = Column("Time",
+                            "When the frame that recorded the sample started, from the run's first frame: "
+                            "as measured during the run, else the sample number divided by the frame rate",
+                            "s");
+    json["AngleX"] = Column("Angle X", "The cube's shown turn about the vertical axis: DistX plus MouseX "
+                                       "under mouse control, else plus the fixed angle",
+                            AngleUnit);
+    json["AngleY"] = Column("Angle Y", "The cube's shown tilt about the horizontal axis: DistY plus MouseY "
+                                       "under mouse control, else plus the fixed angle",
+                            AngleUnit);
+    json["DistX"] = Column("Disturbance X", "The random disturbance's part of the X angle", AngleUnit);
+    json["DistY"] = Column("Disturbance Y", "The random disturbance's part of the Y angle", AngleUnit);
+    json["MouseX"] = Column("Mouse X", "The angle taken from the mouse's horizontal position: pi / OuterWidth "
+                                       "per pixel from the middle of the window's client area",
+                            AngleUnit);
+    json["MouseY"] = Column("Mouse Y", "The angle taken from the mouse's vertical position, at the same "
+                                       "scale as MouseX, growing downward",
+                            AngleUnit);
+
+    SetIfKnown(json, "FrameRate", d.FrameRate);
+    SetIfKnown(json, "RunLength", d.RunLength);
+    json["Samples"] = d.Samples;
+    SetIfKnown(json, "StoppedEarly", d.StoppedEarly);
+    SetIfKnown(json, "ControlX", d.ControlX);
+    SetIfKnown(json, "ControlY", d.ControlY);
+    SetIfKnown(json, "DisturbX", d.DisturbX);
+    SetIfKnown(json, "DisturbY", d.DisturbY);
+    SetIfKnown(json, "FixedAngleX", d.SetX);
+    SetIfKnown(json, "FixedAngleY", d.SetY);
+    SetIfKnown(json, "DisturbanceSlowing", d.Slowing);
+    SetIfKnown(json, "ClientWidth", d.ClientWidth);
+    SetIfKnown(json, "ClientHeight", d.ClientHeight);
+    SetIfKnown(json, "OuterWidth", d.OuterWidth);
+    SetIfKnown(json, "RefreshRate", d.RefreshRate);
+    SetIfKnown(json, "Pacing", d.Pacing);
+    if (d.Timing) {
+        json["Timing"] = {{"Frames", d.Timing->Frames},
+                          {"DurationS", d.Timing->DurationS},
+                          {"Fps", d.Timing->Fps},
+                          {"LongestFrameMs", d.Timing->LongestFrameMs},
+                          {"LateFrames", d.Timing->LateFrames}};
+    }
+    if (d.Generator) {
+        json["Generator"] = {{"Seed", d.Generator->Seed},
+                             {"DistX", d.Generator->DistX},
+                             {"DistY", d.Generator->DistY}};
+    }
+    SetIfKnown(json, "StartTime", d.Started);
+    SetIfKnown(json, "ProgramVersion", d.ProgramVersion);
+    return Text(json);
+}

@@ -1,0 +1,48 @@
+#include "cli/BidsNames.h"
+
+#include <algorithm>
+
+namespace {
+
+// The prefix every file of the run's folder starts with: "sub-<p>[_ses-<s>]".
+std::string EntityPrefix(const BidsRunName& name)
+{
+    return "sub-" + name.Participant + (name.Session ? "_ses-" + *name.Session : "");
+}
+
+std::string RunNumber(int32_t run)
+{
+    const std::string digits = std::to_string(run);
+    return digits.size() < 2 ? "0" + digits : digits;
+}
+
+} // namespace
+
+bool IsBidsLabel(std::string_view text)
+{
+    const auto letterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return !text.empty() && std::all_of(text.begin(), text.end(), letterOrDigit);
+}
+
+std::string ScansFolder(const BidsRunName& name)
+{
+    return "sub-" + name.Participant + (name.Session ? "/ses-" + *name.Session : "");
+}
+
+std::string BehFileStem(const BidsRunName& name, std::string_view task)
+{
+    return EntityPrefix(name) + "_task-" + std::string(task)
+           + (name.Run ? "_run-" + RunNumber(*name.Run) : "") + "_beh";
+}
+
+std::string BehPath(const BidsRunName& name, std::string_view task)
+{
+    return ScansFolder(name) + "/beh/" + BehFileStem(name, task);
+}
+
+std::string ScansPath(const BidsRunName& name)
+{
+    return ScansFolder(name) + "/" + EntityPrefix(name) + "_scans";
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/BidsNames.h"
+#include "data/Recording.h"
+#include "data/RunSidecar.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which run goes where in a BIDS dataset, settled for every file before a
+// byte of the dataset is written.
+
+// A run that has its place in the dataset.
+struct PlannedRun {
+    std::string File;
+    BidsRunName Name;
+    // The sidecar without its frame times: the plan of a whole study is held
+    // at once, and the frame times are read again with the samples.
+    RunSidecar Description;
+};
+
+// The recording at `file` with its sidecar, as an export needs it: the
+// samples and a sidecar that describes them.
+// Throws DataFileError saying why the file cannot be exported: it cannot be
+// read as the window reads it, it has no sidecar, its sidecar cannot be used
+// or counts other samples than the file holds.
+Recording ReadExportedRun(const std::string& file);
+
+// Where the sidecar files the run: its participant, session and run.
+// Throws DataFileError when it names no participant, or a participant or
+// session that is not a BIDS label.
+BidsRunName RunNameOf(const RunSidecar& sidecar);
+
+// Every file's place, ordered by participant, session and run (a run without
+// a number first), or nothing after one message per file that cannot be
+// placed on `err`: one that ReadExportedRun or RunNameOf refuses, and each of
+// two or more files that would get the same name.
+std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::string>& files,
+                                                      std::string_view task, std::ostream& err);

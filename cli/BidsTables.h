@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/BidsPlan.h"
+#include "core/Sample.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tab-separated tables of a BIDS dataset. A cell that is not known holds
+// "n/a"; numbers are the shortest decimals that read back to the same
+// doubles, as the csv command writes them; flags are "true" or "false".
+
+// The beh table's header: sample, time_s and the six series in TSample order.
+std::string BehTsvHeader();
+
+// The rows of a run's beh table, appended to `text`: the sample's number from
+// 0, its time (or "n/a" without `times`, one per sample) and its six values.
+void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
+                      std::optional<std::span<const double>> times);
+
+// The scans table of the runs of one participant and session: a row per run
+// with its file from the table's folder ("beh/<stem>.tsv"), its start
+// (AcquisitionTime), its conditions, frame rate and whether it was stopped
+// early.
+std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_view task);
+
+// "participant_id" and a row per participant: "sub-<label>", in the order given.
+std::string ParticipantsTsv(const std::vector<std::string>& participants);
