@@ -19,16 +19,6 @@
 
 namespace {
 
-// The run read again for its samples and frame times; refused when it no
-// longer is what the plan placed.
-Recording ReadPlannedRun(const PlannedRun& run)
-{
-    Recording recording = ReadExportedRun(run.File);
-    if (RunNameOf(*recording.Sidecar) != run.Name)
-        throw DataFileError("its run sidecar was changed while the dataset was being written");
-    return recording;
-}
-
 void WriteRun(DatasetFolder& folder, const PlannedRun& run, const Recording& recording,
               std::string_view task, std::string& table)
 {
@@ -60,32 +50,18 @@ std::vector<std::string> Participants(const std::vector<PlannedRun>& plan)
     return labels;
 }
 
-// False after saying why when a run cannot be read again; throws
-// DataFileError when the dataset cannot be written.
-bool WriteDataset(DatasetFolder& folder, const BidsRequest& request, const std::vector<PlannedRun>& plan,
-                  std::ostream& err)
+// What describes the dataset as a whole, once every run is in it.
+void WriteDatasetFiles(DatasetFolder& folder, const BidsRequest& request, const std::vector<PlannedRun>& plan)
 {
     folder.Write("dataset_description.json",
                  DatasetDescriptionJson(request.Name, request.Authors, request.ToolVersion));
     folder.Write("README", BidsReadme(request.Name, request.Task));
     folder.Write("participants.tsv", ParticipantsTsv(Participants(plan)));
     folder.Write("participants.json", ParticipantsJson());
-    std::string table; // one buffer for every run's table, grown once
-    for (const PlannedRun& run : plan) {
-        Recording recording;
-        try {
-            recording = ReadPlannedRun(run);
-        } catch (const DataFileError& error) {
-            Complain(err, run.File, error.Message());
-            return false;
-        }
-        WriteRun(folder, run, recording, request.Task, table);
-    }
     for (const auto& [path, runs] : RunsByScansTable(plan)) {
         folder.Write(path + ".tsv", ScansTsv(runs, request.Task));
         folder.Write(path + ".json", ScansJson());
     }
-    return true;
 }
 
 int RunBids(const ParsedArguments& arguments, const CommandContext& context)
@@ -133,17 +109,21 @@ int ExportBids(const BidsRequest& request, std::ostream& err)
         Complain(err, request.Output, *refusal);
         return ExitDataProblem;
     }
-    const std::optional<std::vector<PlannedRun>> plan = PlanBidsExport(request.Files, request.Task, err);
-    if (!plan) {
-        Complain(err, request.Output, "nothing was written: every run must have its place");
-        return ExitDataProblem;
-    }
     try {
+        // Each run is read once, and written into the hidden folder while
+        // every run before it had its place; a refused run drops the folder
+        // with all in it, so nothing of a refused export ever reaches OUT.
         DatasetFolder folder(request.Output);
-        if (!WriteDataset(folder, request, *plan, err)) {
-            Complain(err, request.Output, "nothing was written");
+        std::string table; // one buffer for every run's table, grown once
+        const std::optional<std::vector<PlannedRun>> plan = PlanBidsExport(
+            request.Files, request.Task, err, [&](const PlannedRun& run, const Recording& recording) {
+                WriteRun(folder, run, recording, request.Task, table);
+            });
+        if (!plan) {
+            Complain(err, request.Output, "nothing was written: every run must have its place");
             return ExitDataProblem;
         }
+        WriteDatasetFiles(folder, request, *plan);
         folder.Commit();
     } catch (const DataFileError& error) {
         Complain(err, request.Output, error.Message());

@@ -21,9 +21,10 @@ struct BidsRequest {
 const Command& BidsCommand();
 
 // Exports the runs as one BIDS dataset at request.Output, all or nothing.
-// Every file is read and placed first: when one cannot be, each such file is
-// reported on `err` ("necker-data: FILE: MESSAGE") and nothing is written.
-// An Output that exists and is not an empty folder is reported and left as
-// it is. The dataset is built beside Output and put in place in one step;
-// a failure on the way leaves nothing behind. Returns the exit code.
+// Every file is read and placed: when one cannot be, each such file is
+// reported on `err` ("necker-data: FILE: MESSAGE") and nothing is written to
+// Output. An Output that exists and is not an empty folder is reported and
+// left as it is. The dataset is built beside Output and put in place in one
+// step; a refusal or a failure on the way leaves nothing behind. Returns the
+// exit code.
 int ExportBids(const BidsRequest& request, std::ostream& err);

@@ -54,37 +54,43 @@ BidsRunName RunNameOf(const RunSidecar& sidecar)
 }
 
 std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::string>& files,
-                                                      std::string_view task, std::ostream& err)
+                                                      std::string_view task, std::ostream& err,
+                                                      const PlacedRunHandler& onPlaced)
 {
     std::vector<PlannedRun> plan;
     bool placedAll = true;
+    // Each name with the first file that wants it, and whether that file has
+    // been told of a clash yet.
+    std::map<std::string, std::pair<std::string, bool>> firstByName;
     for (const std::string& file : files) {
+        std::optional<Recording> recording;
+        BidsRunName name;
         try {
-            Recording recording = ReadExportedRun(file);
-            RunSidecar description = std::move(*recording.Sidecar);
-            description.FrameTimesS.reset();
-            BidsRunName name = RunNameOf(description);
-            plan.push_back({file, std::move(name), std::move(description)});
+            recording = ReadExportedRun(file);
+            name = RunNameOf(*recording->Sidecar);
         } catch (const DataFileError& error) {
             Complain(err, file, error.Message());
             placedAll = false;
-        }
-    }
-
-    // Every file of a clash is named, each with the first file that wants
-    // its name, so that the user sees which to leave out.
-    std::map<std::string, std::vector<const PlannedRun*>> byName;
-    for (const PlannedRun& run : plan)
-        byName[BehFileStem(run.Name, task)].push_back(&run);
-    for (const auto& [stem, runs] : byName) {
-        if (runs.size() < 2)
             continue;
-        placedAll = false;
-        for (const PlannedRun* run : runs) {
-            const PlannedRun* other = run == runs[0] ? runs[1] : runs[0];
-            Complain(err, run->File, "it and " + QuotedForMessage(other->File) + " would both be "
-                                         + QuotedForMessage(stem + ".tsv"));
         }
+        // Every file of a clash is named, each with another that wants its
+        // name, so that the user sees which to leave out.
+        const std::string stem = BehFileStem(name, task) + ".tsv";
+        const auto [first, added] = firstByName.try_emplace(stem, file, false);
+        if (!added) {
+            auto& [firstFile, told] = first->second;
+            if (!told)
+                Complain(err, firstFile, "it and " + QuotedForMessage(file) + " would both be " + QuotedForMessage(stem));
+            told = true;
+            Complain(err, file, "it and " + QuotedForMessage(firstFile) + " would both be " + QuotedForMessage(stem));
+            placedAll = false;
+            continue;
+        }
+        RunSidecar description = *recording->Sidecar;
+        description.FrameTimesS.reset();
+        plan.push_back({file, std::move(name), std::move(description)});
+        if (placedAll)
+            onPlaced(plan.back(), *recording);
     }
     if (!placedAll)
         return std::nullopt;

@@ -4,14 +4,16 @@
 #include "data/Recording.h"
 #include "data/RunSidecar.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Which run goes where in a BIDS dataset, settled for every file before a
-// byte of the dataset is written.
+// Which run goes where in a BIDS dataset. Every file is read once: its place
+// is settled as it is read, and the run is handed on to be written while
+// every file so far has had a place.
 
 // A run that has its place in the dataset.
 struct PlannedRun {
@@ -34,9 +36,15 @@ Recording ReadExportedRun(const std::string& file);
 // session that is not a BIDS label.
 BidsRunName RunNameOf(const RunSidecar& sidecar);
 
+// Called with each run and its recording as soon as it is placed, as long as
+// every file before it was placed too: once one is refused, the export is
+// lost and nothing more is handed on. Whatever it throws ends the planning.
+using PlacedRunHandler = std::function<void(const PlannedRun&, const Recording&)>;
+
 // Every file's place, ordered by participant, session and run (a run without
 // a number first), or nothing after one message per file that cannot be
 // placed on `err`: one that ReadExportedRun or RunNameOf refuses, and each of
 // two or more files that would get the same name.
 std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::string>& files,
-                                                      std::string_view task, std::ostream& err);
+                                                      std::string_view task, std::ostream& err,
+                                                      const PlacedRunHandler& onPlaced);

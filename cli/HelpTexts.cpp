@@ -257,12 +257,12 @@ Export runs as a BIDS dataset (the Brain Imaging Data Structure, "beh" data
 type) that a repository's validator accepts as it is.
 
 Each FILE is a run: a ".nck" file with its run sidecar (the same name with
-".json"), which says whose run it is. The whole export is planned before
-anything is written; when any FILE cannot be placed, each such FILE is
-reported and nothing is written: a FILE that cannot be read, that has no
-sidecar or one that cannot be used, whose sidecar names no participant, whose
-participant or session label holds anything but letters and digits, or two
-FILEs that would get the same name (same participant, session and run).
+".json"), which says whose run it is. The export is all or nothing: when
+any FILE cannot be placed, each such FILE is reported and nothing is written
+to OUT: a FILE that cannot be read, that has no sidecar or one that cannot
+be used, whose sidecar names no participant, whose participant or session
+label holds anything but letters and digits, or two FILEs that would get the
+same name (same participant, session and run).
 
 OUT must not exist, or be an empty folder. The dataset is built in a hidden
 folder beside it (".OUT.partial-..."), flushed to disk and renamed to OUT in
@@ -300,6 +300,7 @@ Options:
       --task LABEL   the task label, letters and digits (default necker)
       --name TEXT    the dataset's name (default "Necker cube tracking")
       --author NAME  an author of the dataset; give one per author, in order
+                     (repositories ask for the authors: give them all)
   -h, --help         show this help and exit
 
 Exit status: 0 on success, 1 when a FILE cannot be placed, OUT exists and is
