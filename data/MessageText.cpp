@@ -126,3 +126,31 @@ std::string EscapedForMessage(std::string_view text)
     }
     return escaped;
 }
+
+TextFault FindTextFault(std::string_view text, std::string_view allowedControls)
+{
+    while (!text.empty()) {
+        const auto lead = static_cast<unsigned char>(text[0]);
+        std::size_t length = 1;
+        if (lead < 0x80) {
+            if ((lead < 0x20 || lead == 0x7f) && allowedControls.find(text[0]) == std::string_view::npos)
+                return TextFault::ControlCharacter;
+        } else {
+            length = SequenceLength(text);
+            if (length == 0)
+                return TextFault::NotUtf8;
+            if (lead == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0)
+                return TextFault::ControlCharacter;
+        }
+        text.remove_prefix(length);
+    }
+    return TextFault::None;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
+    return count;
+}

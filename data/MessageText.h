@@ -16,3 +16,11 @@ std::string QuotedForMessage(std::string_view text);
 // that starts a message or fills a table cell, where a cut would hide which
 // file is meant but a line break or a terminal sequence must still not pass.
 std::string EscapedForMessage(std::string_view text);
+
+// What keeps a text from being shown as it is: bytes that are not UTF-8, or a
+// control character (C0, DEL or C1) other than those in `allowedControls`.
+enum class TextFault { None, NotUtf8, ControlCharacter };
+TextFault FindTextFault(std::string_view text, std::string_view allowedControls = {});
+
+// The number of characters of a text that is well-formed UTF-8.
+std::size_t CharacterCount(std::string_view text);
