@@ -48,6 +48,20 @@ OrderedJson GeneratorJson(const std::optional<RunSidecarGenerator>& generator)
     return json;
 }
 
+OrderedJson ProtocolJson(const std::optional<RunSidecarProtocol>& protocol)
+{
+    if (!protocol)
+        return nullptr;
+    OrderedJson json;
+    json["file"] = protocol->File;
+    json["sha256"] = protocol->Sha256;
+    json["row"] = protocol->Row;
+    json["position"] = protocol->Position;
+    json["rows"] = protocol->Rows;
+    json["order"] = protocol->Order;
+    return json;
+}
+
 OrderedJson TimingJson(const std::optional<RunSidecarTiming>& timing)
 {
     if (!timing)
@@ -83,6 +97,8 @@ public:
     ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix))
     {
     }
+
+    bool Has(std::string_view field) const { return object_.contains(field); }
 
     std::string Name(std::string_view field) const { return "'" + prefix_ + std::string(field) + "'"; }
 
@@ -148,6 +164,25 @@ public:
                 Invalid(Name(field) + " holds a control character");
         }
         return text;
+    }
+
+    std::string Text(std::string_view field) const
+    {
+        const std::optional<std::string> text = OptionalText(field);
+        if (!text)
+            Invalid(Name(field) + " must be a string");
+        return *text;
+    }
+
+    // A whole number from 0 to 4294967295, or nothing when null.
+    std::optional<uint32_t> OptionalWord(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
+            Invalid(Name(field) + " must be a whole number from 0 to 4294967295");
+        return static_cast<uint32_t>(value.get<uint64_t>());
     }
 
     template <std::size_t N>
@@ -262,13 +297,44 @@ std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields)
     if (!object)
         return std::nullopt;
     RunSidecarGenerator generator;
-    const Json& seed = object->At("seed");
-    if (!seed.is_number_unsigned() || seed.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
+    const std::optional<uint32_t> seed = object->OptionalWord("seed");
+    if (!seed)
         Invalid(object->Name("seed") + " must be a whole number from 0 to 4294967295");
-    generator.Seed = static_cast<uint32_t>(seed.get<uint64_t>());
+    generator.Seed = *seed;
     generator.DistX = object->Numbers<3>("dist_x");
     generator.DistY = object->Numbers<3>("dist_y");
     return generator;
+}
+
+bool IsSha256(std::string_view text)
+{
+    return text.size() == 64
+           && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields)
+{
+    if (!fields.Has("protocol"))
+        return std::nullopt;
+    const std::optional<ObjectReader> object = fields.OptionalObject("protocol");
+    if (!object)
+        return std::nullopt;
+    RunSidecarProtocol protocol;
+    protocol.File = object->Text("file");
+    protocol.Sha256 = object->Text("sha256");
+    if (!IsSha256(protocol.Sha256))
+        Invalid(object->Name("sha256") + " must be 64 lowercase hexadecimal digits");
+    protocol.Row = object->Count("row");
+    protocol.Position = object->Count("position");
+    protocol.Rows = object->Count("rows");
+    for (const auto& [name, value] : {std::pair{"row", protocol.Row}, std::pair{"position", protocol.Position}}) {
+        if (value < 1 || value > protocol.Rows)
+            Invalid(object->Name(name) + " must be from 1 to 'protocol.rows'");
+    }
+    protocol.Order = object->Text("order");
+    if (protocol.Order != "listed" && protocol.Order != "shuffled")
+        Invalid(object->Name("order") + " must be \"listed\" or \"shuffled\"");
+    return protocol;
 }
 
 std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields)
@@ -318,6 +384,8 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["participant"] = Nullable(sidecar.Participant);
     json["session"] = Nullable(sidecar.Session);
     json["run"] = Nullable(sidecar.Run);
+    json["condition"] = Nullable(sidecar.Condition);
+    json["practice"] = Nullable(sidecar.Practice);
     json["frame_rate"] = Nullable(sidecar.FrameRate);
     json["run_length"] = Nullable(sidecar.RunLength);
     json["samples"] = sidecar.Samples;
@@ -334,7 +402,9 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["outer_width"] = Nullable(sidecar.OuterWidth);
     json["refresh_rate"] = Nullable(sidecar.RefreshRate);
     json["pacing"] = Nullable(sidecar.Pacing);
+    json["seed"] = Nullable(sidecar.Seed);
     json["generator"] = GeneratorJson(sidecar.Generator);
+    json["protocol"] = ProtocolJson(sidecar.Protocol);
     json["timing"] = TimingJson(sidecar.Timing);
     json["frame_times_s"] = FrameTimesJson(sidecar.FrameTimesS);
     // Texts that are not UTF-8 are written with replacement characters rather
@@ -355,6 +425,14 @@ RunSidecar ParseRunSidecar(std::string_view text)
     sidecar.Participant = fields.OptionalText("participant");
     sidecar.Session = fields.OptionalText("session");
     sidecar.Run = fields.OptionalCount("run");
+    // Written only since protocols: absent is unknown.
+    if (fields.Has("condition"))
+        sidecar.Condition = fields.OptionalText("condition");
+    if (fields.Has("practice"))
+        sidecar.Practice = fields.OptionalBoolean("practice");
+    if (fields.Has("seed"))
+        sidecar.Seed = fields.OptionalWord("seed");
+    sidecar.Protocol = ReadProtocol(fields);
     sidecar.FrameRate = fields.OptionalRate("frame_rate", MaxFrameRate);
     sidecar.RunLength = fields.OptionalCount("run_length");
     sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");

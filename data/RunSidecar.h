@@ -43,12 +43,26 @@ struct RunSidecarTiming {
     friend bool operator==(const RunSidecarTiming&, const RunSidecarTiming&) = default;
 };
 
+// Where a run stands in the protocol file that set it up.
+struct RunSidecarProtocol {
+    std::string File;   // the protocol file's base name
+    std::string Sha256; // of the file's bytes, 64 lowercase hexadecimal digits
+    int32_t Row = 0;      // the row's place among the file's rows, from 1
+    int32_t Position = 0; // its place in the session's order, from 1
+    int32_t Rows = 0;     // rows in the file
+    std::string Order;    // "listed" or "shuffled"
+
+    friend bool operator==(const RunSidecarProtocol&, const RunSidecarProtocol&) = default;
+};
+
 struct RunSidecar {
     std::optional<std::string> ProgramVersion;
     std::optional<std::string> Started; // ISO 8601 with offset, local time of the first frame
     std::optional<std::string> Participant;
     std::optional<std::string> Session;
     std::optional<int32_t> Run;
+    std::optional<std::string> Condition; // the protocol row's label
+    std::optional<bool> Practice;
     std::optional<double> FrameRate; // frames per second, e.g. 45.0
     std::optional<int32_t> RunLength; // samples the run was to record
     int32_t Samples = 0;              // samples in the ".nck" file
@@ -65,7 +79,11 @@ struct RunSidecar {
     std::optional<int32_t> OuterWidth; // the mouse angle's scale is pi / OuterWidth per pixel
     std::optional<double> RefreshRate; // Hz, as the window system reports it
     std::optional<std::string> Pacing; // the frame wait in use
+    // The word the protocol row set the generator to before the first frame;
+    // nothing when the generator ran on.
+    std::optional<uint32_t> Seed;
     std::optional<RunSidecarGenerator> Generator;
+    std::optional<RunSidecarProtocol> Protocol;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.
@@ -81,12 +99,14 @@ struct RunSidecar {
 std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
-// ignored, so that a newer writer can add some.
+// ignored, so that a newer writer can add some. `condition`, `practice`,
+// `seed` and `protocol` came later than the others: a sidecar without them is
+// read as one with them null.
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,
-// finite numbers, strings without control characters), or frame times that do
-// not number `samples`.
+// finite numbers, strings without control characters, a protocol's row and
+// position within its rows), or frame times that do not number `samples`.
 RunSidecar ParseRunSidecar(std::string_view text);
 
 // A sidecar's format version this program writes and reads.

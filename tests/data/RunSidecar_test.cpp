@@ -33,6 +33,8 @@ RunSidecar FullSidecar()
     s.Participant = "P07";
     s.Session = "2";
     s.Run = 3;
+    s.Condition = "track-xy_2";
+    s.Practice = false;
     s.FrameRate = 45.0;
     s.RunLength = 2700;
     s.Samples = 4;
@@ -49,9 +51,13 @@ RunSidecar FullSidecar()
     s.OuterWidth = 1920;
     s.RefreshRate = 59.950000762939453;
     s.Pacing = "hybrid";
+    s.Seed = 4294967295u;
     s.Generator = RunSidecarGenerator{4294967295u,
                                       {0.1, -2.718281828459045, 5e-324},
                                       {1e300, -0.0, std::nextafter(1.0, 2.0)}};
+    s.Protocol = RunSidecarProtocol{"study, pilot.csv",
+                                    "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
+                                    7, 2, 12, "shuffled"};
     s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
     return s;
@@ -80,9 +86,9 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 // Other programs read the file by these names: each must be there, null when unknown.
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
-    "frame_rate", "run_length", "samples", "stopped_early", "control_x", "control_y",
+    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
-    "outer_width", "refresh_rate", "pacing", "generator", "timing", "frame_times_s"};
+    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -108,6 +114,27 @@ TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
     EXPECT_EQ(json["generator"]["dist_y"].size(), 3u);
     for (const char* name : {"frames", "duration_s", "fps", "longest_frame_ms", "late_frames"})
         EXPECT_TRUE(json["timing"].contains(name)) << name;
+    EXPECT_EQ(json["seed"], 4294967295u);
+    EXPECT_EQ(json["protocol"]["file"], "study, pilot.csv");
+    EXPECT_EQ(json["protocol"]["row"], 7);
+    EXPECT_EQ(json["protocol"]["position"], 2);
+    EXPECT_EQ(json["protocol"]["rows"], 12);
+    EXPECT_EQ(json["protocol"]["order"], "shuffled");
+}
+
+// Sidecars saved before runs came from protocols lack these fields; they are
+// read as unknown, and everything else as before.
+TEST(RunSidecar, OneWrittenBeforeProtocolsReadsWithTheirFieldsUnknown)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    for (const char* name : {"condition", "practice", "seed", "protocol"})
+        json.erase(name);
+    RunSidecar expected = FullSidecar();
+    expected.Condition.reset();
+    expected.Practice.reset();
+    expected.Seed.reset();
+    expected.Protocol.reset();
+    EXPECT_EQ(ParseRunSidecar(json.dump()), expected);
 }
 
 TEST(RunSidecar, TextIsIndentedAndEndsWithANewline)
@@ -238,6 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"late frames negative", WithField("timing/late_frames", "-3"), "'timing.late_frames' must be a whole number"},
         BadSidecar{"frame times too few", WithField("frame_times_s", "[0, 0.1]"), "'frame_times_s' holds 2 times for 4 samples"},
         BadSidecar{"frame time as text", WithField("frame_times_s", "[0, 0.1, \"x\", 0.3]"), "'frame_times_s' must hold only numbers"},
+        BadSidecar{"condition a number", WithField("condition", "3"), "'condition' must be a string or null"},
+        BadSidecar{"practice as text", WithField("practice", "\"no\""), "'practice' must be true, false or null"},
+        BadSidecar{"seed negative", WithField("seed", "-1"), "'seed' must be a whole number from 0 to 4294967295"},
+        BadSidecar{"protocol a list", WithField("protocol", "[]"), "'protocol' must be an object or null"},
+        BadSidecar{"protocol file missing", WithField("protocol/file", std::nullopt), "'protocol.file' is missing"},
+        BadSidecar{"protocol file null", WithField("protocol/file", "null"), "'protocol.file' must be a string"},
+        BadSidecar{"protocol hash short", WithField("protocol/sha256", "\"9f86d0\""), "'protocol.sha256' must be 64 lowercase hexadecimal digits"},
+        BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
+        BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
+        BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
         BadSidecar{"nested deep", Nested(100000), "nested more than"}));
 
 // --- the sidecar beside a file ------------------------------------------------
