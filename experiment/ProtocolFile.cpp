@@ -1,0 +1,309 @@
+#include "experiment/ProtocolFile.h"
+
+#include "core/Arithmetic.h"
+#include "core/Text.h"
+#include "data/CsvRecordReader.h"
+#include "data/FileSource.h"
+#include "data/MessageText.h"
+#include "data/ParseNumber.h"
+#include "data/Sha256.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+// A line holds at most one row's cells; a row at most the longest
+// instructions (four bytes a character) and the short cells beside them.
+constexpr std::size_t MaxLineBytes = 64 * 1024;
+constexpr std::size_t MaxRowBytes = 64 * 1024;
+constexpr std::size_t MaxConditionLength = 32;
+// The Set sliders run from -157 to 157 hundredths of a radian.
+constexpr double LargestSetAngle = 1.57;
+constexpr int32_t SlowestFrameRate = 150; // tenths of frames per second
+constexpr int32_t FastestFrameRate = 600;
+constexpr double ShortestDuration = 1.0;
+constexpr double LongestDuration = 60.0;
+
+enum class Column {
+    Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
+    FrameRate, DurationS, Practice, Seed, Instructions,
+};
+
+constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
+    {"condition", Column::Condition},
+    {"control_x", Column::ControlX},
+    {"control_y", Column::ControlY},
+    {"disturb_x", Column::DisturbX},
+    {"disturb_y", Column::DisturbY},
+    {"set_x", Column::SetX},
+    {"set_y", Column::SetY},
+    {"frame_rate", Column::FrameRate},
+    {"duration_s", Column::DurationS},
+    {"practice", Column::Practice},
+    {"seed", Column::Seed},
+    {"instructions", Column::Instructions},
+}};
+
+std::string ColumnList()
+{
+    std::string list;
+    for (const auto& [name, column] : Columns)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A cell's value or what is wrong with it, said of the quoted cell.
+class CellReader {
+public:
+    explicit CellReader(std::string_view text) : text_(Trimmed(text)) {}
+
+    bool Empty() const { return text_.empty(); }
+
+    bool YesNo() const
+    {
+        for (const char* yes : {"yes", "true", "1"})
+            if (EqualIgnoringCase(text_, yes))
+                return true;
+        for (const char* no : {"no", "false", "0"})
+            if (EqualIgnoringCase(text_, no))
+                return false;
+        Refuse(" is not yes or no (nor true/false, 1/0)");
+    }
+
+    double Number() const
+    {
+        try {
+            return ParseReal(text_);
+        } catch (const DataFileError&) {
+            Refuse(" is not a number");
+        }
+    }
+
+    std::string Condition() const
+    {
+        const bool allowed = std::all_of(text_.begin(), text_.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                   || c == '_';
+        });
+        if (text_.empty())
+            throw Problem("the condition is empty");
+        if (!allowed || text_.size() > MaxConditionLength)
+            Refuse(" is not a condition label: 1 to 32 ASCII letters, digits, '-' or '_'");
+        return std::string(text_);
+    }
+
+    uint32_t Word() const
+    {
+        uint32_t value = 0;
+        const char* end = text_.data() + text_.size();
+        const auto [stop, error] = std::from_chars(text_.data(), end, value);
+        if (text_.front() == '+' || text_.front() == '-' || error != std::errc() || stop != end)
+            Refuse(" is not a seed: a whole number from 0 to 4294967295");
+        return value;
+    }
+
+    // Thrown as the cell's problem; the caller adds where it is.
+    struct Problem {
+        std::string text;
+    };
+
+    [[noreturn]] void Refuse(std::string_view problem) const
+    {
+        throw Problem{QuotedForMessage(text_) + std::string(problem)};
+    }
+
+private:
+    std::string_view text_;
+};
+
+int32_t FrameRateTenths(const CellReader& cell)
+{
+    const double rate = cell.Number();
+    const auto tenths = static_cast<int32_t>(Round(rate * 10.0));
+    const bool onStep = std::abs(rate * 10.0 - tenths) < 1e-6;
+    if (!(onStep && tenths >= SlowestFrameRate && tenths <= FastestFrameRate))
+        cell.Refuse(" is not a frame rate from 15.0 to 60.0 in steps of 0.1");
+    return tenths;
+}
+
+std::string Instructions(std::string_view text)
+{
+    switch (FindTextFault(text, "\n\t")) {
+    case TextFault::NotUtf8:
+        throw CellReader::Problem{"the instructions are not UTF-8 text"};
+    case TextFault::ControlCharacter:
+        throw CellReader::Problem{"the instructions hold a control character"};
+    case TextFault::None:
+        break;
+    }
+    if (CharacterCount(text) > MaxInstructionCharacters)
+        throw CellReader::Problem{"the instructions are longer than 2000 characters"};
+    return std::string(text);
+}
+
+void SetCell(ProtocolRow& row, Column column, std::string_view text)
+{
+    const CellReader cell(text);
+    if (column == Column::Instructions) {
+        row.Instructions = Instructions(text);
+        return;
+    }
+    if (column == Column::Condition) {
+        row.Condition = cell.Condition();
+        return;
+    }
+    if (cell.Empty())
+        return; // the default
+    switch (column) {
+    case Column::ControlX: row.ControlX = cell.YesNo(); break;
+    case Column::ControlY: row.ControlY = cell.YesNo(); break;
+    case Column::DisturbX: row.DisturbX = cell.YesNo(); break;
+    case Column::DisturbY: row.DisturbY = cell.YesNo(); break;
+    case Column::Practice: row.Practice = cell.YesNo(); break;
+    case Column::SetX:
+    case Column::SetY: {
+        const double angle = cell.Number();
+        if (!(angle >= -LargestSetAngle && angle <= LargestSetAngle))
+            cell.Refuse(" is outside the Set sliders' range, -1.57 to 1.57");
+        (column == Column::SetX ? row.SetX : row.SetY) = angle;
+        break;
+    }
+    case Column::FrameRate: row.FrameRate = FrameRateTenths(cell); break;
+    case Column::DurationS: {
+        const double duration = cell.Number();
+        if (!(duration >= ShortestDuration && duration <= LongestDuration))
+            cell.Refuse(" is not a duration from 1 to 60 s");
+        row.DurationS = duration;
+        break;
+    }
+    case Column::Seed: row.Seed = cell.Word(); break;
+    case Column::Condition:
+    case Column::Instructions: break;
+    }
+}
+
+class ProtocolParser {
+public:
+    ProtocolParser(ByteSource& source, const std::string& name)
+        : records_(source, MaxLineBytes, MaxRowBytes), name_(name)
+    {
+    }
+
+    std::vector<ProtocolRow> Rows()
+    {
+        try {
+            return rows();
+        } catch (const CsvError& error) {
+            fail(error.Line(), error.Column(), error.what());
+        }
+    }
+
+private:
+    [[noreturn]] void fail(std::size_t line, std::size_t column, const std::string& problem) const
+    {
+        std::string where = EscapedForMessage(name_) + ": line " + std::to_string(line) + ", column "
+                            + std::to_string(column);
+        if (column >= 1 && column <= header_.size())
+            where += " (" + std::string(Columns[static_cast<std::size_t>(header_[column - 1])].first) + ")";
+        throw ProtocolError(where + ": " + problem, line, column);
+    }
+
+    void readHeader()
+    {
+        const std::optional<std::vector<CsvField>> names = records_.Next();
+        if (!names)
+            fail(1, 1, "the file is empty; it needs a header row naming its columns");
+        std::map<Column, std::size_t> seen;
+        for (const CsvField& field : *names) {
+            const std::string_view name = Trimmed(field.Text);
+            const auto known = std::find_if(Columns.begin(), Columns.end(),
+                                            [&](const auto& entry) { return entry.first == name; });
+            if (known == Columns.end()) {
+                fail(field.Line, field.Column,
+                     "unknown column " + QuotedForMessage(name) + "; the columns are " + ColumnList());
+            }
+            if (seen.contains(known->second))
+                fail(field.Line, field.Column, "the column " + QuotedForMessage(name) + " is named twice");
+            seen[known->second] = field.Column;
+            header_.push_back(known->second);
+        }
+        if (!seen.contains(Column::Condition))
+            fail(records_.RecordLine(), 1, "no 'condition' column; every protocol needs one");
+    }
+
+    std::vector<ProtocolRow> rows()
+    {
+        readHeader();
+        std::vector<ProtocolRow> rows;
+        while (const std::optional<std::vector<CsvField>> cells = records_.Next()) {
+            const bool blank = std::all_of(cells->begin(), cells->end(),
+                                           [](const CsvField& cell) { return Trimmed(cell.Text).empty(); });
+            if (blank && cells->size() <= header_.size())
+                continue;
+            if (cells->size() != header_.size()) {
+                const std::size_t column = std::min(cells->size(), header_.size()) + 1;
+                fail(records_.RecordLine(), column,
+                     "the row has " + std::to_string(cells->size()) + " cells where the header has "
+                         + std::to_string(header_.size()));
+            }
+            if (rows.size() == MaxProtocolRows)
+                fail(records_.RecordLine(), 1, "more than 1000 rows");
+            ProtocolRow row;
+            row.Row = static_cast<int32_t>(rows.size() + 1);
+            row.Line = records_.RecordLine();
+            for (std::size_t i = 0; i < header_.size(); ++i) {
+                try {
+                    SetCell(row, header_[i], (*cells)[i].Text);
+                } catch (const CellReader::Problem& problem) {
+                    fail((*cells)[i].Line, (*cells)[i].Column, problem.text);
+                }
+            }
+            row.RunLength = static_cast<int32_t>(Round(row.FrameRate * row.DurationS / 10.0));
+            rows.push_back(std::move(row));
+        }
+        if (rows.empty())
+            fail(records_.RecordLine() + 1, 1, "the file has no rows after its header");
+        return rows;
+    }
+
+    CsvRecordReader records_;
+    const std::string& name_;
+    std::vector<Column> header_;
+};
+
+} // namespace
+
+std::vector<ProtocolRow> ParseProtocolRows(ByteSource& source, const std::string& name)
+{
+    return ProtocolParser(source, name).Rows();
+}
+
+Protocol ReadProtocolFile(const std::string& path)
+{
+    FileSource file(path);
+    if (file.Size() > MaxProtocolFileBytes) {
+        throw DataFileError(QuotedForMessage(path) + " is larger than "
+                            + std::to_string(MaxProtocolFileBytes / (1024 * 1024))
+                            + " MB, far more than a protocol holds");
+    }
+    Sha256 digest;
+    HashingSource source(file, digest);
+    Protocol protocol;
+    protocol.Rows = ParseProtocolRows(source, path);
+    protocol.Sha256 = digest.HexDigest();
+    protocol.FileName = std::filesystem::path(path).filename().string();
+    return protocol;
+}
