@@ -1,0 +1,33 @@
+#pragma once
+
+#include "experiment/Protocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The order a session runs a protocol's rows in.
+enum class ProtocolOrder { Listed, Shuffled };
+
+// "listed" or "shuffled", as the command line and the sidecar name them.
+std::string_view ProtocolOrderName(ProtocolOrder order);
+std::optional<ProtocolOrder> ProtocolOrderNamed(std::string_view name);
+
+// The indices of `rows` in the order they are run. Listed: as written.
+// Shuffled: the practice rows first, as written, then the others shuffled by
+// ShuffledIndices with the participant's label, so that each participant gets
+// an order of their own, the same on every start of the program.
+std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, ProtocolOrder order,
+                                  std::string_view participant);
+
+// 0 .. count-1 shuffled, exactly so on every machine and with every compiler,
+// since a resumed session must find the order it started with. Defined here,
+// not by the standard library, whose distributions vary between
+// implementations: the generator is SplitMix64 seeded with the first eight
+// bytes (big-endian) of the SHA-256 of `label`; the shuffle is Fisher-Yates
+// from the last place down, place i swapped with place j = x mod (i + 1),
+// where x is the next 64-bit draw at or above 2^64 mod (i + 1) (the lower
+// draws are skipped, so that every j is equally likely).
+std::vector<std::size_t> ShuffledIndices(std::size_t count, std::string_view label);
