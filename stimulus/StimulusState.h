@@ -32,4 +32,6 @@ struct AxisSettings {
     bool ControlY = false;
     bool DisturbX = false;
     bool DisturbY = false;
+
+    friend bool operator==(const AxisSettings&, const AxisSettings&) = default;
 };

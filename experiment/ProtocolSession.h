@@ -1,0 +1,75 @@
+#pragma once
+
+#include "experiment/ProtocolResume.h"
+#include "experiment/RunPlan.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// What the participant's view is showing.
+enum class ProtocolStep {
+    Instructions, // before a run: its text and the start mark
+    Running,
+    Complete,     // after the last row; a click closes the program
+    Ended,        // the experimenter pressed Escape: back to the experimenter's view
+    Closed,       // the closing screen was clicked: the program ends
+};
+
+// The text of a screen of the participant's view.
+struct ProtocolScreen {
+    std::optional<std::string> Continuing; // "Continuing at run 3 of 12", on a resume's first screen
+    std::string Heading;                   // "Run 3 of 12", "Practice 1 of 12", or the closing words
+    std::string Text;                      // the row's instructions, or the default
+    bool StartMark = false;                // the mark whose click starts the run
+
+    friend bool operator==(const ProtocolScreen&, const ProtocolScreen&) = default;
+};
+
+// The instructions of a row that has none.
+inline constexpr const char* DefaultInstructions = "When you are ready, click the mark in the middle.";
+inline constexpr const char* SessionCompleteText = "The session is complete. Thank you.";
+
+// A session run from a protocol, one row after another: an instruction screen
+// before each run, the run, and after the last a closing screen. It decides
+// what comes next and with which settings; the experiment carries it out.
+class ProtocolSession {
+public:
+    explicit ProtocolSession(ProtocolStart start);
+
+    ProtocolStep Step() const { return step_; }
+
+    // The screen shown in Instructions and Complete.
+    ProtocolScreen Screen() const;
+
+    // The run the instruction screen leads to, or the one under way.
+    // Only in Instructions and Running.
+    RunPlan Plan() const;
+
+    // The start mark was clicked: the run begins with Plan(). False (and
+    // nothing changes) when no instruction screen is shown.
+    bool StartMarkClicked();
+
+    // The run under way recorded all its samples and has been saved: the
+    // next row's screen follows, or the closing screen after the last.
+    void RunCompleted();
+
+    // The experimenter's Escape ends the session. During a run it returns
+    // true: the run ends now, stopped early, and is saved like any other.
+    // The rows not run are left for a resume.
+    bool EscapePressed();
+
+    // A click on the closing screen: the program ends.
+    void ClosingClicked();
+
+    // The place in the order of the row shown or running, from 0.
+    std::size_t Position() const { return position_; }
+
+private:
+    const ProtocolRow& row() const;
+
+    ProtocolStart start_;
+    std::size_t position_;
+    ProtocolStep step_ = ProtocolStep::Instructions;
+    bool firstScreen_ = true;
+};

@@ -1,0 +1,18 @@
+#include "experiment/RunPlan.h"
+
+void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
+{
+    sidecar.Condition = plan.Condition;
+    sidecar.Practice = plan.Practice;
+    sidecar.Seed = plan.Seed;
+    sidecar.Protocol = plan.Protocol;
+}
+
+void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)
+{
+    if (!plan.Seed)
+        return;
+    stimulus.NoiseSeed = *plan.Seed;
+    stimulus.DistX1 = stimulus.DistX2 = stimulus.DistX3 = 0.0;
+    stimulus.DistY1 = stimulus.DistY2 = stimulus.DistY3 = 0.0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/RunSidecar.h"
+#include "experiment/RunLength.h"
+#include "stimulus/StimulusState.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Everything a protocol row decides about the run it sets up, for the
+// experiment to carry out.
+struct RunPlan {
+    std::string Condition;
+    bool Practice = false;
+    AxisSettings Axes;       // the switches and the Set angles; mouse angles 0
+    int32_t FrameRate = 450; // tenths of frames per second
+    int32_t RunLength = RunLengthFor(FrameRate);
+    std::optional<uint32_t> Seed;
+    RunSidecarProtocol Protocol;
+
+    friend bool operator==(const RunPlan&, const RunPlan&) = default;
+};
+
+// The fields of the run's description that the plan decides: condition,
+// practice, seed (null without one) and where the row stands in the protocol.
+void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar);
+
+// Just before the run's first frame: with a seed, the generator's word is set
+// to it and the six disturbance stages to 0, so that the run's disturbance is
+// the seed's whatever ran before; without one, the generator runs on.
+void SeedStimulus(const RunPlan& plan, StimulusState& stimulus);
