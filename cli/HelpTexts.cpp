@@ -45,7 +45,8 @@ Check each ".nck" file with the window's reader and summarise its series.
 
 For a good file, print "samples: N"; then, from its run sidecar, a line for
 each thing it knows of:
-  participant, session, run, started, frame rate, duration (the measured
+  participant, session, run, condition and practice (of a protocol's run),
+  started, frame rate, duration (the measured
   one, else samples / frame rate), stopped early (yes or no),
   conditions (control_x=yes control_y=yes disturb_x=yes disturb_y=no),
   timing (frames, duration, fps, longest frame, late frames);
@@ -85,9 +86,11 @@ refused before anything is written.
 
 With --long, write one tidy table of all FILEs for R or pandas, a row per
 sample, with the columns
-  file,participant,session,run,control_x,control_y,disturb_x,disturb_y,
-  frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY
-The run's description comes from its sidecar (conditions as true or false);
+  file,participant,session,run,condition,practice,control_x,control_y,
+  disturb_x,disturb_y,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,
+  MouseX,MouseY
+The run's description comes from its sidecar (condition is the protocol
+row's label; practice and the conditions are true or false);
 frame_rate is the one time_s is worked out with. Cells are empty where
 unknown. A bad FILE is reported as by info and left out.
 

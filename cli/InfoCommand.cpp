@@ -44,6 +44,10 @@ std::string DescriptionLines(const Recording& recording)
         line("session", EscapedForMessage(*s.Session));
     if (s.Run)
         line("run", std::to_string(*s.Run));
+    if (s.Condition)
+        line("condition", EscapedForMessage(*s.Condition));
+    if (s.Practice)
+        line("practice", YesNo(*s.Practice));
     if (s.Started)
         line("started", EscapedForMessage(*s.Started));
     if (s.FrameRate)

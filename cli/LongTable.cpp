@@ -35,7 +35,8 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
     const RunSidecar& s = recording.Sidecar ? *recording.Sidecar : none;
     std::string cells = CsvTextField(recording.File);
     for (const std::string& cell :
-         {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.ControlX), Cell(s.ControlY),
+         {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.Condition), Cell(s.Practice),
+          Cell(s.ControlX), Cell(s.ControlY),
           Cell(s.DisturbX), Cell(s.DisturbY), Cell(frameRate)}) {
         cells += Separator;
         cells += cell;
@@ -48,7 +49,7 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
 
 std::string LongTableHeader()
 {
-    return "file,participant,session,run,control_x,control_y,disturb_x,disturb_y,frame_rate,"
+    return "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,frame_rate,"
            "sample,time_s,"
            + CsvHeader() + '\n';
 }

@@ -9,13 +9,13 @@
 // One tidy table of many recordings for R or pandas: a row per sample with the
 // run's description repeated in front of it.
 
-// "file,participant,session,run,control_x,control_y,disturb_x,disturb_y,
-// frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY" and a LF.
+// "file,participant,session,run,condition,practice,control_x,control_y,
+// disturb_x,disturb_y,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY" and a LF.
 std::string LongTableHeader();
 
 // The rows of one recording, appended to `text`. Unknown cells are empty:
 // the description without a sidecar, time_s without `times`, frame_rate
-// without `frameRate`. Conditions are written "true" or "false", numbers as
+// without `frameRate`. Conditions and practice are written "true" or "false", numbers as
 // the shortest decimal that reads back to the same double.
 void AppendLongTableRows(std::string& text, const Recording& recording,
                          std::optional<std::span<const double>> times,

@@ -117,6 +117,23 @@ TEST_F(RunDescription, InfoLeavesOutWhatTheSidecarDoesNotKnow)
     EXPECT_EQ(lines[3], "AngleX mean=0.2 sd=0.0816497 min=0.1 max=0.3");
 }
 
+// A run set up by a protocol row names the row's condition and whether it
+// was practice, in info and in the long table.
+TEST_F(RunDescription, AProtocolRunShowsItsConditionAndPractice)
+{
+    RunSidecar sidecar = StoppedRun();
+    sidecar.Condition = "track-x";
+    sidecar.Practice = true;
+    sidecar.Protocol = RunSidecarProtocol{"p.csv", std::string(64, 'e'), 1, 1, 3, "listed"};
+    const std::string file = Recording("practice", sidecar);
+    const std::vector<std::string> lines = Lines(RunNeckerData({"info", file}).Out);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 6),
+              (std::vector<std::string>{"run: 3", "condition: track-x", "practice: yes"}));
+    EXPECT_THAT(RunNeckerData({"csv", "--long", file}).Out,
+                HasSubstr("\n" + file + ",P07,2,3,track-x,true,true,false,true,false,45,0,"));
+}
+
 struct UnusableSidecar {
     std::string name;
     std::string text;
@@ -227,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- csv --long --------------------------------------------------------------
 
 const std::string LongHeader =
-    "file,participant,session,run,control_x,control_y,disturb_x,disturb_y,frame_rate,sample,"
+    "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,frame_rate,sample,"
     "time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
 
 TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
@@ -237,12 +254,12 @@ TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
     const ProgramRun run = RunNeckerData({"csv", "--long", described, bare});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, LongHeader
-                           + described + ",P07,2,3,true,false,true,false,45,0,0,0.1,0,0.1,0,0,0\n"
-                           + described + ",P07,2,3,true,false,true,false,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
-                           + described + ",P07,2,3,true,false,true,false,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
-                           + bare + ",,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
-                           + bare + ",,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
-                           + bare + ",,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
+                           + described + ",P07,2,3,,,true,false,true,false,45,0,0,0.1,0,0.1,0,0,0\n"
+                           + described + ",P07,2,3,,,true,false,true,false,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           + described + ",P07,2,3,,,true,false,true,false,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
+                           + bare + ",,,,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
+                           + bare + ",,,,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
+                           + bare + ",,,,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
     EXPECT_EQ(run.Err, "necker-data: " + bare
                            + ": no frame times or frame rate known, so time_s is left empty;"
                              " give the frame rate with --fps F\n");
@@ -261,7 +278,7 @@ TEST_F(RunDescription, LongTableToAFileIsWhatItWritesOnStandardOutputAndSkipsABa
     EXPECT_EQ(run.Err, "necker-data: " + bad + ": Read beyond end of file\n");
     EXPECT_EQ(ReadFile(output), RunNeckerData({"csv", "--long", described, bare, "--fps", "50"}).Out);
     // --fps is the frame rate of every file, and the time of the bare one.
-    EXPECT_THAT(ReadFile(output), HasSubstr(bare + ",,,,,,,,50,1,0.02,"));
+    EXPECT_THAT(ReadFile(output), HasSubstr(bare + ",,,,,,,,,,50,1,0.02,"));
 }
 
 // --- stats -----------------------------------------------------------------
