@@ -1,5 +1,8 @@
 #pragma once
 
+#include "experiment/ProtocolResume.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,4 +15,9 @@ struct SessionSettings {
     std::string DataDirectory;
     std::string ProgramVersion;
     std::string Pacing = "hybrid"; // the frame wait in use
+    // The generator's word at start-up; nothing: 0.
+    std::optional<uint32_t> Seed;
+    // The protocol the session runs, from the row it continues at; nothing:
+    // the experimenter sets up each run on the panel.
+    std::optional<ProtocolStart> Protocol;
 };

@@ -1,15 +1,45 @@
 #include "ui/StartupOptions.h"
 
+#include "data/DataFileError.h"
+#include "data/MessageText.h"
+#include "experiment/ProtocolFile.h"
 #include "experiment/RunFileNames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <cstdio>
 
 namespace {
+
+// The program's options that take a value.
+const QStringList OwnWithValue{"participant", "session", "data-dir", "pacing", "protocol", "order", "seed"};
+const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
+// The application's own options (one dash or two) and those of them that take
+// the next argument as their value. -session is not among them: the program
+// refuses it rather than let a session's label go to the session manager.
+const QStringList ToolkitWithValue{"platform", "platformpluginpath", "platformtheme", "plugin", "display",
+                                   "geometry", "qwindowgeometry", "qwindowicon", "qwindowtitle", "title",
+                                   "name", "style", "stylesheet", "qmljsdebugger", "fn", "font", "bg",
+                                   "background", "fg", "foreground", "btn", "button", "im", "visual", "ncols"};
+const QStringList ToolkitFlags{"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
+
+// "--name=value" and "-name" give "name"; anything else gives nothing.
+QString OptionName(const QString& argument, int dashes)
+{
+    const QString prefix(dashes, QLatin1Char('-'));
+    if (!argument.startsWith(prefix) || argument.size() <= dashes || argument.at(dashes) == QLatin1Char('-'))
+        return {};
+    return argument.mid(dashes).section(QLatin1Char('='), 0, 0);
+}
+
+QString Quoted(const QString& text)
+{
+    return QString::fromStdString(QuotedForMessage(text.toStdString()));
+}
 
 std::optional<std::string> Label(const QCommandLineParser& parser, const QString& option)
 {
@@ -18,12 +48,64 @@ std::optional<std::string> Label(const QCommandLineParser& parser, const QString
     return parser.value(option).toStdString();
 }
 
+std::optional<QString> LabelProblem(const char* name, const std::optional<std::string>& label)
+{
+    if (!label)
+        return std::nullopt;
+    if (static_cast<qsizetype>(label->size()) > MaxLabelLength) {
+        return QStringLiteral("The %1 label %2 is longer than %3 characters.")
+            .arg(QLatin1String(name), QString::fromStdString(QuotedForMessage(*label)))
+            .arg(MaxLabelLength);
+    }
+    if (!IsValidSessionLabel(*label)) {
+        return QStringLiteral("The %1 label %2 may hold only letters and digits.")
+            .arg(QLatin1String(name), QString::fromStdString(QuotedForMessage(*label)));
+    }
+    return std::nullopt;
+}
+
+// An unsigned 32-bit number written in decimal digits only.
+std::optional<uint32_t> Word(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const qulonglong value = text.toULongLong();
+    if (value > 4294967295ULL)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+// The folder made if missing and shown to take a new file: one created and
+// removed again, so that no run is recorded only to find it cannot be saved.
+std::optional<QString> DataFolderProblem(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Cannot make the data folder %1.").arg(Quoted(folder));
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".necker-write-check-XXXXXX")));
+    if (!probe.open()) {
+        return QStringLiteral("Cannot write in the data folder %1: %2.")
+            .arg(Quoted(folder), probe.errorString());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
 ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory)
 {
+    for (const QString& argument : arguments.mid(1)) {
+        const QString name = OptionName(argument, 1);
+        if (OwnWithValue.contains(name)) {
+            return StartupRefusal{QStringLiteral("Unknown option %1: the option is --%2, with two dashes.")
+                                      .arg(Quoted(argument), name)};
+        }
+    }
+
     QCommandLineParser parser;
+    // "-bogus" is refused as the one option it looks like, not as five letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "A Necker cube for perception experiments. Every run is saved by itself in the data\n"
         "folder as [sub-<participant>_][ses-<session>_]run-<NN>.nck, with its description\n"
@@ -31,14 +113,16 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption participant(QStringLiteral("participant"),
-                                         QStringLiteral("The participant's label (letters and digits)."),
+                                         QStringLiteral("The participant's label (letters and digits, at most 64)."),
                                          QStringLiteral("LABEL"));
     const QCommandLineOption session(QStringLiteral("session"),
-                                     QStringLiteral("The session's label (letters and digits)."),
+                                     QStringLiteral("The session's label (letters and digits, at most 64)."),
                                      QStringLiteral("LABEL"));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Where every run is saved, created if missing (default: %1).").arg(defaultDataDirectory),
+        QStringLiteral("Where every run is saved, created if missing (default: %1).")
+            .arg(defaultDataDirectory.isEmpty() ? QStringLiteral("none: neither XDG_DATA_HOME nor HOME is set")
+                                                : defaultDataDirectory),
         QStringLiteral("DIR"));
     const QCommandLineOption pacing(
         QStringLiteral("pacing"),
@@ -46,12 +130,27 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                        "default) or spin (busy-wait the whole period, keeping a core busy, for a "
                        "dedicated lab machine)."),
         QStringLiteral("WAIT"), QStringLiteral("hybrid"));
-    parser.addOptions({participant, session, dataDir, pacing});
+    const QCommandLineOption protocol(
+        QStringLiteral("protocol"),
+        QStringLiteral("Run the session from a protocol file, a CSV row per run, in the participant's "
+                       "full-screen view; needs --participant. Starting again continues at the first "
+                       "row without a saved run."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption order(
+        QStringLiteral("order"),
+        QStringLiteral("The protocol's order: listed (as written; the default) or shuffled (practice rows "
+                       "first, the others in an order of the participant's own)."),
+        QStringLiteral("ORDER"), QStringLiteral("listed"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("The random generator's word at start-up (0 to 4294967295; "
+                                                 "default 0)."),
+                                  QStringLiteral("N"));
+    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
     if (!parser.positionalArguments().isEmpty())
-        return StartupRefusal{QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first())};
+        return StartupRefusal{QStringLiteral("Unexpected argument %1.").arg(Quoted(parser.positionalArguments().first()))};
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName());
@@ -63,41 +162,80 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                     qPrintable(QCoreApplication::applicationVersion()));
         return StartupAnswered{};
     }
+    for (const QCommandLineOption& option : {participant, session, dataDir, pacing, protocol, order, seed}) {
+        if (parser.values(option).size() > 1) {
+            return StartupRefusal{
+                QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
+        }
+    }
 
     SessionSettings settings;
     settings.Participant = Label(parser, participant.names().first());
     settings.Session = Label(parser, session.names().first());
     for (const auto& [name, label] : {std::pair{"participant", settings.Participant},
                                       std::pair{"session", settings.Session}}) {
-        if (label && !IsValidSessionLabel(*label)) {
-            return StartupRefusal{QStringLiteral("The %1 label '%2' may hold only letters and digits.")
-                                      .arg(QLatin1String(name), QString::fromStdString(*label))};
-        }
+        if (const std::optional<QString> problem = LabelProblem(name, label))
+            return StartupRefusal{*problem};
     }
 
     const QString wait = parser.value(pacing);
     if (wait != QLatin1String("hybrid") && wait != QLatin1String("spin"))
-        return StartupRefusal{QStringLiteral("Unknown pacing '%1': use hybrid or spin.").arg(wait)};
+        return StartupRefusal{QStringLiteral("Unknown pacing %1: use hybrid or spin.").arg(Quoted(wait))};
     settings.Pacing = wait.toStdString();
 
-    // An explicit folder must be usable now, before any run is recorded into
-    // it; the default one is made when the first run is saved.
-    if (parser.isSet(dataDir)) {
-        const QString folder = parser.value(dataDir);
-        if (folder.isEmpty() || !QDir().mkpath(folder))
-            return StartupRefusal{QStringLiteral("Cannot make the data folder '%1'.").arg(folder)};
-        settings.DataDirectory = QDir(folder).absolutePath().toStdString();
-    } else {
-        settings.DataDirectory = defaultDataDirectory.toStdString();
+    if (parser.isSet(seed)) {
+        settings.Seed = Word(parser.value(seed));
+        if (!settings.Seed) {
+            return StartupRefusal{QStringLiteral("The seed %1 is not a whole number from 0 to 4294967295.")
+                                      .arg(Quoted(parser.value(seed)))};
+        }
     }
+
+    const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());
+    if (!runOrder)
+        return StartupRefusal{QStringLiteral("Unknown order %1: use listed or shuffled.").arg(Quoted(parser.value(order)))};
+    if (parser.isSet(order) && !parser.isSet(protocol))
+        return StartupRefusal{QStringLiteral("--order is the order of a protocol's rows: give --protocol too.")};
+    if (parser.isSet(protocol) && !settings.Participant)
+        return StartupRefusal{QStringLiteral("--protocol needs --participant: its runs are saved and resumed by the participant's label.")};
+
+    const QString folder = parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDirectory;
+    if (folder.isEmpty()) {
+        return StartupRefusal{parser.isSet(dataDir)
+                                  ? QStringLiteral("The data folder is empty: give a folder with --data-dir.")
+                                  : QStringLiteral("There is no default data folder: neither XDG_DATA_HOME nor "
+                                                   "HOME is set. Give one with --data-dir.")};
+    }
+    if (const std::optional<QString> problem = DataFolderProblem(folder))
+        return StartupRefusal{*problem};
+    settings.DataDirectory = QDir(folder).absolutePath().toStdString();
     settings.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
+
+    if (parser.isSet(protocol)) {
+        Protocol file;
+        try {
+            file = ReadProtocolFile(parser.value(protocol).toStdString());
+        } catch (const DataFileError& error) {
+            return StartupRefusal{QString::fromStdString(error.Message())};
+        }
+        const std::string name = file.FileName;
+        settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant,
+                                                settings.Session, settings.DataDirectory);
+        if (!settings.Protocol) {
+            const std::string whose = "participant " + *settings.Participant
+                                      + (settings.Session ? ", session " + *settings.Session : "");
+            std::printf("Every row of the protocol %s already has a saved run of %s in %s; nothing is left "
+                        "to run.\n",
+                        QuotedForMessage(name).c_str(), whose.c_str(),
+                        EscapedForMessage(settings.DataDirectory).c_str());
+            return StartupAnswered{};
+        }
+    }
     return settings;
 }
 
 SplitCommandLine SplitArguments(const QStringList& arguments)
 {
-    static const QStringList withValue{"--participant", "--session", "--data-dir", "--pacing"};
-    static const QStringList flags{"-h", "--help", "--help-all", "-v", "--version"};
     SplitCommandLine split;
     if (arguments.isEmpty())
         return split;
@@ -105,23 +243,42 @@ SplitCommandLine SplitArguments(const QStringList& arguments)
     split.Rest << arguments.first();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        const QString name = argument.section(QLatin1Char('='), 0, 0);
-        if (withValue.contains(name)) {
+        const QString own = OptionName(argument, 2);
+        // The application reads its options with one dash or two.
+        const QString toolkit = argument.startsWith(QLatin1String("--")) ? own : OptionName(argument, 1);
+        if (OwnWithValue.contains(own)) {
             split.Own << argument;
             // "--name value": the value goes with it; "--name=value" holds it.
             if (!argument.contains(QLatin1Char('=')) && i + 1 < arguments.size())
                 split.Own << arguments[++i];
-        } else if (flags.contains(argument)) {
+        } else if (OwnFlags.contains(argument)) {
             split.Own << argument;
-        } else {
+        } else if (ToolkitWithValue.contains(toolkit) && !argument.contains(QLatin1Char('='))) {
             split.Rest << argument;
+            if (i + 1 < arguments.size())
+                split.Rest << arguments[++i];
+        } else if (ToolkitFlags.contains(toolkit) && !argument.contains(QLatin1Char('='))) {
+            split.Rest << argument;
+        } else {
+            split.Own << argument;
         }
     }
     return split;
 }
 
+QString DefaultDataDirectory(const QString& xdgDataHome, const QString& home)
+{
+    QString dataHome;
+    if (QDir::isAbsolutePath(xdgDataHome))
+        dataHome = xdgDataHome;
+    else if (QDir::isAbsolutePath(home))
+        dataHome = home + QStringLiteral("/.local/share");
+    else
+        return {};
+    return QDir::cleanPath(dataHome + QStringLiteral("/necker/runs"));
+}
+
 QString DefaultDataDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/necker/runs");
+    return DefaultDataDirectory(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"));
 }

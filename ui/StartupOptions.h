@@ -13,27 +13,41 @@ struct StartupRefusal {
     int ExitStatus = 2;
 };
 
-// Help or the version was asked for and has been printed.
+// Help or the version was asked for, or every row of the protocol already has
+// a saved run, and that has been printed: the program ends with status 0.
 struct StartupAnswered {};
 
+// A participant or session label longer than this cannot make a file name on
+// every file system once the run's name is added.
+inline constexpr qsizetype MaxLabelLength = 64;
+
 // The session the command line describes: --participant LABEL, --session
-// LABEL (letters and digits), --data-dir DIR (created if missing; by default
-// `defaultDataDirectory`), --pacing hybrid|spin. --help and --version print
-// and are answered. `arguments` start with the program's name; anything they
-// hold beyond these options is refused.
+// LABEL (letters and digits, at most 64), --data-dir DIR (created if missing;
+// by default `defaultDataDirectory`, which is empty when there is none; the
+// folder must take a new file), --pacing hybrid|spin, --seed N, and
+// --protocol FILE (needs --participant) with --order listed|shuffled.
+// --help and --version print and are answered. `arguments` start with the
+// program's name; anything else they hold, an option given twice, or one of
+// the program's options written with one dash is refused. A protocol is read
+// here, so a bad one is refused before any window opens.
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
 ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory);
 
-// The command line split into the program's own options (after the
-// program's name) and the rest, which is the application's to take (-platform
-// and the like). The program's own come out first because the application
-// would take --session, its session manager's option, for itself.
+// The command line split into what the program reads (after the program's
+// name) and what the application takes (-platform, -display and the like,
+// with their values). The program's own come out first because the
+// application would take --session, its session manager's option, for
+// itself; everything the application does not know is the program's to
+// refuse, so that even without a display a wrong command line is a message
+// and exit status 2.
 struct SplitCommandLine {
     QStringList Own;  // starts with the program's name
     QStringList Rest; // starts with the program's name
 };
 SplitCommandLine SplitArguments(const QStringList& arguments);
 
-
-// Where runs go without --data-dir: "$XDG_DATA_HOME/necker/runs".
+// Where runs go without --data-dir: "<data home>/necker/runs", the data home
+// being $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share.
+// Empty when there is neither.
+QString DefaultDataDirectory(const QString& xdgDataHome, const QString& home);
 QString DefaultDataDirectory();

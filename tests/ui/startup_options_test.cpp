@@ -1,8 +1,12 @@
+#include "data/RunSidecar.h"
+#include "data/Sha256.h"
 #include "ui/StartupOptions.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fstream>
 
 // The window's command line: what it accepts, what it refuses, and what it
 // leaves to the application.
@@ -14,6 +18,16 @@ private:
 
     QString defaultFolder() const { return folder.filePath("default/runs"); }
 
+    // A file in the test's folder holding `text`; its path.
+    QString write(const QString& name, const std::string& text) const
+    {
+        std::ofstream(folder.filePath(name).toStdString(), std::ios::binary) << text;
+        return folder.filePath(name);
+    }
+
+    static inline const std::string ThreeRows = "condition,practice\ntrain,yes\nA,no\nB,no\n";
+    QString threeRows() const { return write("three.csv", ThreeRows); }
+
 private slots:
     void acceptedSessions_data()
     {
@@ -21,10 +35,14 @@ private slots:
         QTest::addColumn<QString>("participant"); // "-" for none
         QTest::addColumn<QString>("session");
         QTest::addColumn<QString>("pacing");
-        QTest::newRow("none") << QStringList{} << "-" << "-" << "hybrid";
-        QTest::newRow("labels") << QStringList{"--participant", "P07", "--session", "2"} << "P07" << "2" << "hybrid";
-        QTest::newRow("equals") << QStringList{"--participant=P07", "--pacing=spin"} << "P07" << "-" << "spin";
-        QTest::newRow("spin") << QStringList{"--pacing", "spin"} << "-" << "-" << "spin";
+        QTest::addColumn<QString>("seed"); // "-" for none
+        QTest::newRow("none") << QStringList{} << "-" << "-" << "hybrid" << "-";
+        QTest::newRow("labels") << QStringList{"--participant", "P07", "--session", "2"} << "P07" << "2" << "hybrid" << "-";
+        QTest::newRow("equals") << QStringList{"--participant=P07", "--pacing=spin"} << "P07" << "-" << "spin" << "-";
+        QTest::newRow("spin") << QStringList{"--pacing", "spin"} << "-" << "-" << "spin" << "-";
+        QTest::newRow("longest label") << QStringList{"--session", QString(64, 'S')} << "-" << QString(64, 'S') << "hybrid" << "-";
+        QTest::newRow("seed") << QStringList{"--seed", "4294967295"} << "-" << "-" << "hybrid" << "4294967295";
+        QTest::newRow("seed zero") << QStringList{"--seed=0"} << "-" << "-" << "hybrid" << "0";
     }
 
     void acceptedSessions()
@@ -33,9 +51,12 @@ private slots:
         QFETCH(QString, participant);
         QFETCH(QString, session);
         QFETCH(QString, pacing);
+        QFETCH(QString, seed);
         const auto parsed = ParseStartupOptions(QStringList{"necker"} + arguments, defaultFolder());
         const auto* settings = std::get_if<SessionSettings>(&parsed);
         QVERIFY(settings);
+        QCOMPARE(settings->Seed ? QString::number(*settings->Seed) : QString("-"), seed);
+        QVERIFY(!settings->Protocol);
         QCOMPARE(settings->Participant.value_or("-"), participant.toStdString());
         QCOMPARE(settings->Session.value_or("-"), session.toStdString());
         QCOMPARE(settings->Pacing, pacing.toStdString());
@@ -53,6 +74,24 @@ private slots:
         QTest::newRow("unknown pacing") << QStringList{"--pacing", "fast"} << "hybrid or spin";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option";
         QTest::newRow("stray argument") << QStringList{"bogus"} << "Unexpected argument";
+        QTest::newRow("label too long") << QStringList{"--participant", QString(65, 'P')} << "longer than 64 characters";
+        QTest::newRow("label with a terminal sequence") << QStringList{"--session", "\x1b[2J"} << "'\\x1b[2J' may hold only";
+        QTest::newRow("given twice") << QStringList{"--session", "1", "--session", "2"} << "--session is given more than once";
+        QTest::newRow("given twice with equals") << QStringList{"--seed=1", "--seed", "1"} << "--seed is given more than once";
+        QTest::newRow("one-dash session") << QStringList{"-session", "2"} << "the option is --session, with two dashes";
+        QTest::newRow("one-dash participant") << QStringList{"-participant=P07"} << "the option is --participant";
+        QTest::newRow("unknown one-dash option") << QStringList{"-bogus"} << "Unknown option 'bogus'";
+        QTest::newRow("seed negative") << QStringList{"--seed", "-1"} << "not a whole number from 0 to 4294967295";
+        QTest::newRow("seed beyond 32 bits") << QStringList{"--seed", "4294967296"} << "not a whole number";
+        QTest::newRow("seed with a sign") << QStringList{"--seed", "+5"} << "not a whole number";
+        QTest::newRow("unknown order") << QStringList{"--order", "random"} << "use listed or shuffled";
+        QTest::newRow("order without protocol") << QStringList{"--order", "shuffled"} << "give --protocol too";
+        QTest::newRow("protocol without participant") << QStringList{"--protocol", threeRows()} << "--protocol needs --participant";
+        QTest::newRow("protocol missing") << QStringList{"--participant", "P01", "--protocol", folder.filePath("none.csv")} << "Cannot open";
+        QTest::newRow("bad protocol") << QStringList{"--participant", "P01", "--protocol", write("bad.csv", "condition,set_x\nA,0\nB,2\n")}
+                                      << "bad.csv: line 3, column 2 (set_x): '2' is outside";
+        QTest::newRow("folder not writable") << QStringList{"--data-dir", "/proc"} << "Cannot write in the data folder '/proc'";
+        QTest::newRow("folder empty") << QStringList{"--data-dir", ""} << "give a folder with --data-dir";
     }
 
     void refusedCommandLines()
@@ -82,12 +121,109 @@ private slots:
         QVERIFY(std::holds_alternative<StartupRefusal>(parsed));
     }
 
+    void aNewDataFolderIsLeftEmptyAfterTheWriteCheck()
+    {
+        const QString runs = folder.filePath("checked/runs");
+        QVERIFY(std::holds_alternative<SessionSettings>(ParseStartupOptions({"necker", "--data-dir", runs}, defaultFolder())));
+        QCOMPARE(QDir(runs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    void withoutADefaultFolderOnlyAnExplicitOneWorks()
+    {
+        const auto refused = ParseStartupOptions({"necker"}, QString());
+        const auto* refusal = std::get_if<StartupRefusal>(&refused);
+        QVERIFY(refusal);
+        QVERIFY2(refusal->Message.contains("neither XDG_DATA_HOME nor HOME is set"), qPrintable(refusal->Message));
+        QVERIFY(std::holds_alternative<SessionSettings>(
+            ParseStartupOptions({"necker", "--data-dir", folder.filePath("given")}, QString())));
+    }
+
+    void defaultDataFolder_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("data home") << "/srv/data/" << "/home/u" << "/srv/data/necker/runs";
+        QTest::newRow("home") << "" << "/home/u" << "/home/u/.local/share/necker/runs";
+        QTest::newRow("relative data home is ignored") << "data" << "/home/u" << "/home/u/.local/share/necker/runs";
+        QTest::newRow("data home without home") << "/srv/data" << "" << "/srv/data/necker/runs";
+        QTest::newRow("neither") << "" << "" << "";
+        QTest::newRow("relative home") << "" << "u" << "";
+    }
+
+    void defaultDataFolder()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        QCOMPARE(DefaultDataDirectory(xdgDataHome, home), expected);
+    }
+
+    void aProtocolSessionStartsAtItsFirstRowInItsOrder()
+    {
+        const auto parsed = ParseStartupOptions(
+            {"necker", "--participant", "P01", "--protocol", threeRows(), "--order", "shuffled",
+             "--data-dir", folder.filePath("fresh")},
+            defaultFolder());
+        const auto* settings = std::get_if<SessionSettings>(&parsed);
+        QVERIFY(settings);
+        QVERIFY(settings->Protocol);
+        QCOMPARE(settings->Protocol->File.FileName, std::string("three.csv"));
+        QCOMPARE(settings->Protocol->File.Rows.size(), std::size_t{3});
+        QVERIFY(settings->Protocol->Order == ProtocolOrder::Shuffled);
+        QCOMPARE(settings->Protocol->FirstPosition, std::size_t{0});
+        QVERIFY(!settings->Protocol->Resumed);
+    }
+
+    // Every row has a saved run: the program says so and has nothing to open.
+    void aProtocolWithEveryRowSavedIsAnswered()
+    {
+        const QString runs = folder.filePath("done");
+        QVERIFY(QDir().mkpath(runs));
+        for (int32_t row = 1; row <= 3; ++row) {
+            RunSidecar sidecar;
+            sidecar.Samples = 1;
+            sidecar.Participant = "P01";
+            sidecar.Session = "1";
+            sidecar.Protocol = RunSidecarProtocol{"three.csv", Sha256Hex(ThreeRows), row, row, 3, "listed"};
+            std::ofstream(QDir(runs).filePath(QStringLiteral("sub-P01_ses-1_run-0%1.json").arg(row)).toStdString())
+                << RunSidecarText(sidecar);
+        }
+        const QStringList arguments{"necker", "--participant", "P01", "--session", "1", "--protocol",
+                                    threeRows(), "--data-dir", runs};
+        QVERIFY(std::holds_alternative<StartupAnswered>(ParseStartupOptions(arguments, defaultFolder())));
+        // Another session of the same participant has all its rows to run.
+        QStringList otherSession = arguments;
+        otherSession[4] = "2";
+        QVERIFY(std::holds_alternative<SessionSettings>(ParseStartupOptions(otherSession, defaultFolder())));
+    }
+
+    void theProgramsOwnOptionsAreKeptFromTheApplication_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("rest");
+        QTest::newRow("labels and platform")
+            << QStringList{"-platform", "offscreen", "--session", "2", "--participant=P07", "--help"}
+            << QStringList{"--session", "2", "--participant=P07", "--help"} << QStringList{"-platform", "offscreen"};
+        QTest::newRow("toolkit options with one dash or two")
+            << QStringList{"-display", ":1", "--platform", "xcb", "-reverse", "--protocol", "p.csv"}
+            << QStringList{"--protocol", "p.csv"} << QStringList{"-display", ":1", "--platform", "xcb", "-reverse"};
+        // What the application does not know is the program's to refuse, before
+        // the application could abort for want of a display.
+        QTest::newRow("unknown and stray")
+            << QStringList{"--bogus", "x", "-session", "2", "-platform=offscreen"}
+            << QStringList{"--bogus", "x", "-session", "2", "-platform=offscreen"} << QStringList{};
+    }
+
     void theProgramsOwnOptionsAreKeptFromTheApplication()
     {
-        const SplitCommandLine split = SplitArguments(
-            {"necker", "-platform", "offscreen", "--session", "2", "--participant=P07", "--help", "x"});
-        QCOMPARE(split.Own, (QStringList{"necker", "--session", "2", "--participant=P07", "--help"}));
-        QCOMPARE(split.Rest, (QStringList{"necker", "-platform", "offscreen", "x"}));
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, rest);
+        const SplitCommandLine split = SplitArguments(QStringList{"necker"} + arguments);
+        QCOMPARE(split.Own, QStringList{"necker"} + own);
+        QCOMPARE(split.Rest, QStringList{"necker"} + rest);
     }
 };
 
