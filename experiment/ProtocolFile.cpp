@@ -80,7 +80,7 @@ public:
         for (const char* no : {"no", "false", "0"})
             if (EqualIgnoringCase(text_, no))
                 return false;
-        Refuse(" is not yes or no (nor true/false, 1/0)");
+        RefuseCell(" is not yes or no (nor true/false, 1/0)");
     }
 
     double Number() const
@@ -88,7 +88,7 @@ public:
         try {
             return ParseReal(text_);
         } catch (const DataFileError&) {
-            Refuse(" is not a number");
+            RefuseCell(" is not a number");
         }
     }
 
@@ -101,7 +101,7 @@ public:
         if (text_.empty())
             throw Problem("the condition is empty");
         if (!allowed || text_.size() > MaxConditionLength)
-            Refuse(" is not a condition label: 1 to 32 ASCII letters, digits, '-' or '_'");
+            RefuseCell(" is not a condition label: 1 to 32 ASCII letters, digits, '-' or '_'");
         return std::string(text_);
     }
 
@@ -111,7 +111,7 @@ public:
         const char* end = text_.data() + text_.size();
         const auto [stop, error] = std::from_chars(text_.data(), end, value);
         if (text_.front() == '+' || text_.front() == '-' || error != std::errc() || stop != end)
-            Refuse(" is not a seed: a whole number from 0 to 4294967295");
+            RefuseCell(" is not a seed: a whole number from 0 to 4294967295");
         return value;
     }
 
@@ -120,7 +120,7 @@ public:
         std::string text;
     };
 
-    [[noreturn]] void Refuse(std::string_view problem) const
+    [[noreturn]] void RefuseCell(std::string_view problem) const
     {
         throw Problem{QuotedForMessage(text_) + std::string(problem)};
     }
@@ -135,7 +135,7 @@ int32_t FrameRateTenths(const CellReader& cell)
     const auto tenths = static_cast<int32_t>(Round(rate * 10.0));
     const bool onStep = std::abs(rate * 10.0 - tenths) < 1e-6;
     if (!(onStep && tenths >= SlowestFrameRate && tenths <= FastestFrameRate))
-        cell.Refuse(" is not a frame rate from 15.0 to 60.0 in steps of 0.1");
+        cell.RefuseCell(" is not a frame rate from 15.0 to 60.0 in steps of 0.1");
     return tenths;
 }
 
@@ -177,7 +177,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     case Column::SetY: {
         const double angle = cell.Number();
         if (!(angle >= -LargestSetAngle && angle <= LargestSetAngle))
-            cell.Refuse(" is outside the Set sliders' range, -1.57 to 1.57");
+            cell.RefuseCell(" is outside the Set sliders' range, -1.57 to 1.57");
         (column == Column::SetX ? row.SetX : row.SetY) = angle;
         break;
     }
@@ -185,7 +185,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     case Column::DurationS: {
         const double duration = cell.Number();
         if (!(duration >= ShortestDuration && duration <= LongestDuration))
-            cell.Refuse(" is not a duration from 1 to 60 s");
+            cell.RefuseCell(" is not a duration from 1 to 60 s");
         row.DurationS = duration;
         break;
     }
