@@ -65,7 +65,7 @@ std::optional<QString> LabelProblem(const char* name, const std::optional<std::s
 }
 
 // An unsigned 32-bit number written in decimal digits only.
-std::optional<uint32_t> Word(const QString& text)
+std::optional<uint32_t> SeedWord(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
     if (!digits.match(text).hasMatch())
@@ -184,7 +184,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     settings.Pacing = wait.toStdString();
 
     if (parser.isSet(seed)) {
-        settings.Seed = Word(parser.value(seed));
+        settings.Seed = SeedWord(parser.value(seed));
         if (!settings.Seed) {
             return StartupRefusal{QStringLiteral("The seed %1 is not a whole number from 0 to 4294967295.")
                                       .arg(Quoted(parser.value(seed)))};
