@@ -5,6 +5,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -13,16 +14,35 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
-// The hostile inputs that both the window's load and necker-data must refuse
-// quickly, in bounded memory, with a short message that quotes them safely.
+// Hostile inputs that a reader must refuse quickly, in bounded memory, with a
+// short message that quotes them safely.
 
 enum class HostileKind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
+
+// Text made when a test runs rather than when the tests register, as some of
+// it is a megabyte long: `head`, then `repeat` copies of `fill`, then `tail`.
+struct HostileText {
+    HostileText() = default;
+    HostileText(std::string text) : head(std::move(text)) {}
+    HostileText(std::string head, std::size_t repeat, std::string tail, char fill = '9')
+        : head(std::move(head)), repeat(repeat), tail(std::move(tail)), fill(fill)
+    {
+    }
+
+    std::string Make() const { return head + std::string(repeat, fill) + tail; }
+
+    std::string head;
+    std::size_t repeat = 0;
+    std::string tail;
+    char fill = '9';
+};
 
 struct HostileCase {
     const char* name;
     HostileKind kind;
-    std::string contents; // for Contents, and the start of a sparse or growing file
+    HostileText contents; // for Contents, and the start of a sparse or growing file
     std::string message;  // "<path>" stands for the path quoted
 };
 
@@ -47,7 +67,7 @@ inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const
 {
     switch (c.kind) {
     case HostileKind::Contents:
-        WriteFile(path, c.contents);
+        WriteFile(path, c.contents.Make());
         break;
     case HostileKind::Fifo:
         if (mkfifo(path.c_str(), 0600) != 0)
@@ -57,7 +77,7 @@ inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const
         std::filesystem::create_symlink("/dev/zero", path);
         break;
     case HostileKind::Sparse:
-        WriteFile(path, c.contents);
+        WriteFile(path, c.contents.Make());
         if (truncate(path.c_str(), off_t{100} * 1024 * 1024 * 1024) != 0)
             throw std::runtime_error("no sparse files here");
         break;
@@ -65,7 +85,7 @@ inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const
         std::filesystem::create_directory(path);
         break;
     case HostileKind::Growing: {
-        WriteFile(path, c.contents);
+        WriteFile(path, c.contents.Make());
         auto growing = std::make_unique<GrowingFile>(path);
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it grow a little first
         return growing;
@@ -75,6 +95,6 @@ inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const
 }
 
 // Parts of hostile inputs and of the messages they get.
-inline const std::string HostileMegabyte(1024 * 1024, '9');
+inline constexpr std::size_t HostileMegabyte = 1024 * 1024;
 inline const std::string FortyNines(40, '9');
 inline const std::string TwentyEscapedNuls = "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0";
