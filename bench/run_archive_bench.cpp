@@ -8,6 +8,7 @@
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
 #include "experiment/RunArchive.h"
+#include "tests/support/RunSidecarExample.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,23 +34,12 @@ std::vector<TSample> LongestRun()
 
 RunSidecar LongestRunSidecar()
 {
-    RunSidecar sidecar;
-    sidecar.ProgramVersion = "1.0";
-    sidecar.Started = "2026-12-15T10:15:02+01:00";
-    sidecar.Participant = "P07";
-    sidecar.Session = "2";
+    RunSidecar sidecar = ExampleRunSidecar(MaxSamples);
     sidecar.FrameRate = 60.0;
     sidecar.RunLength = MaxSamples;
-    sidecar.Samples = MaxSamples;
     sidecar.StoppedEarly = false;
     sidecar.ControlX = sidecar.ControlY = sidecar.DisturbX = sidecar.DisturbY = true;
-    sidecar.SetX = sidecar.SetY = 0.0;
-    sidecar.Slowing = 60.0;
-    sidecar.ClientWidth = 1920;
-    sidecar.ClientHeight = 1048;
-    sidecar.OuterWidth = 1920;
     sidecar.RefreshRate = 60.0;
-    sidecar.Pacing = "hybrid";
     sidecar.Generator = RunSidecarGenerator{123456789u, {0.1, -0.2, 0.3}, {-0.4, 0.5, -0.6}};
     sidecar.Timing = RunSidecarTiming{MaxSamples, 60.0, 60.0, 17.2, 0};
     std::vector<double> times(MaxSamples);

@@ -7,6 +7,7 @@
 #include "data/MessageText.h"
 #include "data/RunSidecar.h"
 #include "data/WriteDataFile.h"
+#include "support/RunSidecarExample.h"
 #include "support/WanderingDisturbance.h"
 
 #include <gmock/gmock.h>
@@ -31,39 +32,10 @@ const std::vector<std::string> ThreeSamples = {"0.100,0.000,0.100,0.000,0.000,0.
 // The sidecar the window writes for a run stopped after those three samples.
 RunSidecar StoppedRun()
 {
-    RunSidecar s;
-    s.ProgramVersion = "1.0";
-    s.Started = "2026-12-15T10:15:02+01:00";
-    s.Participant = "P07";
-    s.Session = "2";
-    s.Run = 3;
-    s.FrameRate = 45.0;
-    s.RunLength = 2700;
-    s.Samples = 3;
-    s.StoppedEarly = true;
-    s.ControlX = true;
-    s.ControlY = false;
-    s.DisturbX = true;
-    s.DisturbY = false;
-    s.SetX = 0.0;
-    s.SetY = 0.0;
-    s.Slowing = 60.0;
-    s.ClientWidth = 1920;
-    s.ClientHeight = 1017;
-    s.OuterWidth = 1920;
-    s.Pacing = "hybrid";
+    RunSidecar s = ExampleRunSidecar(3);
     s.Generator = RunSidecarGenerator{};
     s.Timing = RunSidecarTiming{3, 0.0667, 44.98, 22.5, 0};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445};
-    return s;
-}
-
-// What another program might write knowing only the frame rate.
-RunSidecar FrameRateOnly(double fps, int32_t samples)
-{
-    RunSidecar s;
-    s.Samples = samples;
-    s.FrameRate = fps;
     return s;
 }
 
@@ -109,7 +81,7 @@ TEST_F(RunDescription, InfoTellsWhatTheSidecarKnowsBetweenCountAndSeries)
 
 TEST_F(RunDescription, InfoLeavesOutWhatTheSidecarDoesNotKnow)
 {
-    const std::string file = Recording("run", FrameRateOnly(30.0, 3));
+    const std::string file = Recording("run", SparseRunSidecar(3, 30.0));
     const std::vector<std::string> lines = Lines(RunNeckerData({"info", file}).Out);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "frame rate: 30 fps");
@@ -236,9 +208,9 @@ TEST_P(CsvTimeWithoutFrameTimes, IsSampleOverTheFrameRate)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvTimeWithoutFrameTimes,
-    ::testing::Values(TimeCase{"the sidecar's rate", FrameRateOnly(45.0, 3), {}, {0.0, 1.0 / 45.0, 2.0 / 45.0}},
+    ::testing::Values(TimeCase{"the sidecar's rate", SparseRunSidecar(3, 45.0), {}, {0.0, 1.0 / 45.0, 2.0 / 45.0}},
                       TimeCase{"--fps alone", std::nullopt, {"--fps", "60"}, {0.0, 1.0 / 60.0, 2.0 / 60.0}},
-                      TimeCase{"--fps over the sidecar's rate", FrameRateOnly(45.0, 3), {"--fps", "12.5"},
+                      TimeCase{"--fps over the sidecar's rate", SparseRunSidecar(3, 45.0), {"--fps", "12.5"},
                                {0.0, 0.08, 0.16}}));
 
 // --- csv --long --------------------------------------------------------------
@@ -286,7 +258,7 @@ TEST_F(RunDescription, LongTableToAFileIsWhatItWritesOnStandardOutputAndSkipsABa
 TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
 {
     const std::string stopped = Recording("stopped", StoppedRun());
-    RunSidecar full = FrameRateOnly(45.0, 3);
+    RunSidecar full = SparseRunSidecar(3, 45.0);
     full.RunLength = 3;
     const std::string complete = Recording("complete", full);
     const std::vector<std::string> lines = Lines(RunNeckerData({"stats", "--csv", stopped, complete}).Out);
@@ -321,7 +293,7 @@ const std::string FitHeader = "file,axis,gain,delay_ms,reference,rms_error,r2,co
 
 TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
 {
-    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
     const std::string file = Fixture("model.nck", ModelRunText());
     const ProgramRun run = RunNeckerData({"fit", "--csv", file});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -345,7 +317,7 @@ TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
 
 TEST_F(RunDescription, FitsFpsWinsOverTheSidecars)
 {
-    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
     const std::string file = Fixture("model.nck", ModelRunText());
     const std::vector<std::string> lines = Lines(RunNeckerData({"fit", "--csv", "--fps", "90", file}).Out);
     ASSERT_EQ(lines.size(), 3u);
@@ -360,7 +332,7 @@ TEST_F(RunDescription, FitsFpsWinsOverTheSidecars)
 TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
 {
     const std::string bare = Fixture("bare.nck", ModelRunText());
-    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
     const std::string described = Fixture("model.nck", ModelRunText());
     const ProgramRun run = RunNeckerData({"fit", bare, described});
     EXPECT_EQ(run.ExitCode, 1);
@@ -381,7 +353,7 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
 
 TEST_F(RunDescription, PlotFitAddsOnlyAThinBlackLineOverTheMouseBand)
 {
-    Fixture("model.json", RunSidecarText(FrameRateOnly(ModelFps, 2700)));
+    Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
     const std::string file = Fixture("model.nck", ModelRunText());
     const std::string plain = folder.file("plain.png");
     const std::string fitted = folder.file("fitted.png");

@@ -3,6 +3,7 @@
 #include "data/ReadRunSidecar.h"
 #include "data/RunSidecar.h"
 
+#include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -27,30 +28,15 @@ using Json = nlohmann::json;
 // of full precision would change them.
 RunSidecar FullSidecar()
 {
-    RunSidecar s;
-    s.ProgramVersion = "1.0";
-    s.Started = "2026-12-15T10:15:02+01:00";
-    s.Participant = "P07";
-    s.Session = "2";
-    s.Run = 3;
+    RunSidecar s = ExampleRunSidecar(4);
     s.Condition = "track-xy_2";
     s.Practice = false;
-    s.FrameRate = 45.0;
-    s.RunLength = 2700;
-    s.Samples = 4;
-    s.StoppedEarly = true;
-    s.ControlX = true;
-    s.ControlY = false;
     s.DisturbX = false;
     s.DisturbY = true;
     s.SetX = 1.0 / 3.0;
     s.SetY = -0.1;
     s.Slowing = 60.000000000000007;
-    s.ClientWidth = 1920;
-    s.ClientHeight = 1017;
-    s.OuterWidth = 1920;
     s.RefreshRate = 59.950000762939453;
-    s.Pacing = "hybrid";
     s.Seed = 4294967295u;
     s.Generator = RunSidecarGenerator{4294967295u,
                                       {0.1, -2.718281828459045, 5e-324},
@@ -66,9 +52,7 @@ RunSidecar FullSidecar()
 // Every field unknown but the one that must be known.
 RunSidecar EmptySidecar()
 {
-    RunSidecar s;
-    s.Samples = 900;
-    return s;
+    return SparseRunSidecar(900);
 }
 
 TEST(RunSidecar, RoundTripKeepsEveryField)
