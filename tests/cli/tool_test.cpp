@@ -1,5 +1,7 @@
 // necker-data run as a script runs it: arguments in, exit code, standard output
-// and standard error out, with no display.
+// and standard error out, with no display. The command line's help and usage
+// are handled in this process; one real run shows they reach the streams.
+#include "InProcess.h"
 #include "RunProgram.h"
 #include "ToolText.h"
 
@@ -58,11 +60,24 @@ protected:
 
 // --- help and usage --------------------------------------------------------
 
-class Help : public ::testing::TestWithParam<std::vector<std::string>> {};
+// A command line and the name of its case.
+struct Line {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const Line& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const auto LineName = [](const ::testing::TestParamInfo<Line>& info) { return std::string(info.param.name); };
+
+class Help : public ::testing::TestWithParam<Line> {};
 
 TEST_P(Help, GoesToStandardOutputWithAUsageLine)
 {
-    const ProgramRun run = RunNeckerData(GetParam());
+    const ProgramRun run = RunInProcess(GetParam().args);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Out, StartsWith("Usage: necker-data"));
     EXPECT_THAT(run.Out, HasSubstr("-h, --help"));
@@ -71,28 +86,25 @@ TEST_P(Help, GoesToStandardOutputWithAUsageLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, Help,
-    ::testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
-                      std::vector<std::string>{"info", "--help"},
-                      std::vector<std::string>{"csv", "x.nck", "-h"},
-                      std::vector<std::string>{"import", "--help"},
-                      std::vector<std::string>{"plot", "--bogus", "--help"},
-                      std::vector<std::string>{"stats", "--help"},
-                      std::vector<std::string>{"fit", "--help"},
-                      std::vector<std::string>{"help", "stats"}));
+    ::testing::Values(Line{"LongOption", {"--help"}}, Line{"ShortOption", {"-h"}},
+                      Line{"Info", {"info", "--help"}}, Line{"CsvAfterAFile", {"csv", "x.nck", "-h"}},
+                      Line{"Import", {"import", "--help"}}, Line{"PlotAfterABadOption", {"plot", "--bogus", "--help"}},
+                      Line{"Stats", {"stats", "--help"}}, Line{"Fit", {"fit", "--help"}},
+                      Line{"HelpCommand", {"help", "stats"}}),
+    LineName);
 
 TEST(Help, OfACommandDescribesThatCommand)
 {
-    EXPECT_THAT(RunNeckerData({"fit", "--help"}).Out, HasSubstr("Brent's method"));
-    EXPECT_THAT(RunNeckerData({"plot", "--help"}).Out,
-                StartsWith("Usage: necker-data plot FILE --series LIST"));
-    EXPECT_THAT(RunNeckerData({"info", "--help"}).Out, HasSubstr("population standard deviation"));
+    EXPECT_THAT(RunInProcess({"fit", "--help"}).Out, HasSubstr("Brent's method"));
+    EXPECT_THAT(RunInProcess({"plot", "--help"}).Out, StartsWith("Usage: necker-data plot FILE --series LIST"));
+    EXPECT_THAT(RunInProcess({"info", "--help"}).Out, HasSubstr("population standard deviation"));
 }
 
-class BadUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
+class BadUsage : public ::testing::TestWithParam<Line> {};
 
 TEST_P(BadUsage, ExitsWithTwoAndSaysSoOnStandardError)
 {
-    const ProgramRun run = RunNeckerData(GetParam());
+    const ProgramRun run = RunInProcess(GetParam().args);
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_THAT(run.Out, IsEmpty());
     EXPECT_THAT(run.Err, StartsWith("necker-data: "));
@@ -101,35 +113,45 @@ TEST_P(BadUsage, ExitsWithTwoAndSaysSoOnStandardError)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadUsage,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
-                      std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"info"},
-                      std::vector<std::string>{"info", "--csv", "a.nck"},
-                      std::vector<std::string>{"csv", "a.nck", "b.nck"},
-                      std::vector<std::string>{"csv", "a.nck", "-o"},
-                      std::vector<std::string>{"csv", "a.nck", "b.nck", "-o", "out.csv"},
-                      std::vector<std::string>{"csv", "a.nck", "-o", "out.csv", "-d", "out"},
-                      std::vector<std::string>{"csv", "a.nck", "--output-dir="},
-                      std::vector<std::string>{"csv", "-d", "out"},
-                      std::vector<std::string>{"import", "a.csv"},
-                      std::vector<std::string>{"import", "a.csv", "b.nck", "c.nck"},
-                      std::vector<std::string>{"plot", "a.nck", "-o", "a.png"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "", "-o", "a.png"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "7", "-o", "a.png"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "1"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "1", "--size", "0x10",
-                                               "-o", "a.png"},
-                      std::vector<std::string>{"stats", "--table", "a.nck"},
-                      std::vector<std::string>{"csv", "--long", "a.nck", "-d", "out"},
-                      std::vector<std::string>{"csv", "a.nck", "--fps", "0"},
-                      std::vector<std::string>{"csv", "a.nck", "--fps", "fast"},
-                      std::vector<std::string>{"csv", "a.nck", "--fps", "nan"},
-                      std::vector<std::string>{"csv", "a.nck", "--fps", "1001"},
-                      std::vector<std::string>{"fit"},
-                      std::vector<std::string>{"fit", "a.nck", "--fps", "fast"},
-                      std::vector<std::string>{"fit", "a.nck", "--max-delay", "-1"},
-                      std::vector<std::string>{"fit", "a.nck", "--max-delay", "60001"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "1,3", "--fit", "-o", "a.png"},
-                      std::vector<std::string>{"plot", "a.nck", "--series", "5", "--fps", "60", "-o", "a.png"}));
+    ::testing::Values(
+        Line{"NoCommand", {}}, Line{"UnknownCommand", {"frobnicate"}}, Line{"UnknownOption", {"--frobnicate"}},
+        Line{"InfoWithoutFiles", {"info"}}, Line{"InfoWithAnotherCommandsOption", {"info", "--csv", "a.nck"}},
+        Line{"CsvOfTwoFilesToStandardOutput", {"csv", "a.nck", "b.nck"}},
+        Line{"CsvOutputWithoutAName", {"csv", "a.nck", "-o"}},
+        Line{"CsvOfTwoFilesToOneFile", {"csv", "a.nck", "b.nck", "-o", "out.csv"}},
+        Line{"CsvToAFileAndAFolder", {"csv", "a.nck", "-o", "out.csv", "-d", "out"}},
+        Line{"CsvToAnEmptyFolderName", {"csv", "a.nck", "--output-dir="}},
+        Line{"CsvToAFolderWithoutFiles", {"csv", "-d", "out"}},
+        Line{"ImportWithoutAnOutput", {"import", "a.csv"}},
+        Line{"ImportToTwoOutputs", {"import", "a.csv", "b.nck", "c.nck"}},
+        Line{"PlotWithoutSeries", {"plot", "a.nck", "-o", "a.png"}},
+        Line{"PlotWithEmptySeries", {"plot", "a.nck", "--series", "", "-o", "a.png"}},
+        Line{"PlotOfSeriesSeven", {"plot", "a.nck", "--series", "7", "-o", "a.png"}},
+        Line{"PlotWithoutAnOutput", {"plot", "a.nck", "--series", "1"}},
+        Line{"PlotOfZeroWidth", {"plot", "a.nck", "--series", "1", "--size", "0x10", "-o", "a.png"}},
+        Line{"StatsWithAnotherCommandsOption", {"stats", "--table", "a.nck"}},
+        Line{"LongCsvToAFolder", {"csv", "--long", "a.nck", "-d", "out"}},
+        Line{"CsvAtZeroFps", {"csv", "a.nck", "--fps", "0"}},
+        Line{"CsvAtFpsInWords", {"csv", "a.nck", "--fps", "fast"}},
+        Line{"CsvAtFpsNotANumber", {"csv", "a.nck", "--fps", "nan"}},
+        Line{"CsvAboveTheHighestFps", {"csv", "a.nck", "--fps", "1001"}},
+        Line{"FitWithoutFiles", {"fit"}},
+        Line{"FitAtFpsInWords", {"fit", "a.nck", "--fps", "fast"}},
+        Line{"FitWithANegativeDelay", {"fit", "a.nck", "--max-delay", "-1"}},
+        Line{"FitAboveTheLongestDelay", {"fit", "a.nck", "--max-delay", "60001"}},
+        Line{"PlotFitOfSeriesWithoutMouse", {"plot", "a.nck", "--series", "1,3", "--fit", "-o", "a.png"}},
+        Line{"PlotWithFps", {"plot", "a.nck", "--series", "5", "--fps", "60", "-o", "a.png"}}),
+    LineName);
+
+// The same in the real program: the streams and the exit status reach the shell.
+TEST(BadUsage, OfTheRealProgramExitsWithTwoAndSaysSoOnStandardError)
+{
+    const ProgramRun run = RunNeckerData({"frobnicate"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_THAT(run.Out, IsEmpty());
+    EXPECT_EQ(run.Err, "necker-data: unknown command 'frobnicate'\n"
+                       "Try 'necker-data --help' for more information.\n");
+}
 
 // --- info ----------------------------------------------------------------
 
