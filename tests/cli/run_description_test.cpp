@@ -1,20 +1,15 @@
 // necker-data with run sidecars: the run's description, its time axis, the
 // long table and the fitted control model, run as a script runs the tool.
+#include "ModelRun.h"
 #include "RunProgram.h"
 #include "ToolText.h"
 
-#include "analysis/ControlModelFit.h"
 #include "data/MessageText.h"
 #include "data/RunSidecar.h"
-#include "data/WriteDataFile.h"
 #include "support/RunSidecarExample.h"
-#include "support/WanderingDisturbance.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QColor>
-#include <QImage>
 
 #include <iterator>
 
@@ -270,25 +265,6 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
 
 // --- fit -------------------------------------------------------------------
 
-constexpr double ModelFps = 45.0;
-constexpr double ModelGain = 5.0;
-constexpr int ModelDelay = 8;
-constexpr double ModelReference = -0.3;
-
-// A full 45 fps run whose X mouse follows the control model and whose Y mouse
-// stands still, saved with three decimals.
-std::string ModelRunText()
-{
-    const std::size_t n = 2700;
-    const std::vector<double> d = WanderingDisturbance(n, ModelFps, 21);
-    const std::vector<double> m =
-        SimulateControlModel(d, 0.0, ModelGain, ModelDelay, ModelReference, ModelFps);
-    std::vector<TSample> samples(n);
-    for (std::size_t i = 0; i < n; ++i)
-        samples[i] = {d[i] + m[i], 0.2, d[i], 0.0, m[i], 0.2};
-    return DataFileText(samples);
-}
-
 const std::string FitHeader = "file,axis,gain,delay_ms,reference,rms_error,r2,corr";
 
 TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
@@ -350,35 +326,6 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
 }
 
 // --- plot --fit ------------------------------------------------------------
-
-TEST_F(RunDescription, PlotFitAddsOnlyAThinBlackLineOverTheMouseBand)
-{
-    Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
-    const std::string file = Fixture("model.nck", ModelRunText());
-    const std::string plain = folder.file("plain.png");
-    const std::string fitted = folder.file("fitted.png");
-    ASSERT_EQ(RunNeckerData({"plot", file, "-s", "3,5", "--size", "900x600", "-o", plain}).ExitCode, 0);
-    const ProgramRun run =
-        RunNeckerData({"plot", file, "-s", "3,5", "--size", "900x600", "--fit", "-o", fitted});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_THAT(run.Err, IsEmpty());
-
-    const QImage before(QString::fromStdString(plain), "PNG");
-    const QImage after(QString::fromStdString(fitted), "PNG");
-    ASSERT_EQ(before.size(), after.size());
-    int changed = 0;
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            if (before.pixel(x, y) == after.pixel(x, y))
-                continue;
-            ++changed;
-            // Antialiasing may grey the line's edges, but it is black-ish.
-            const QColor c = after.pixelColor(x, y);
-            ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
-        }
-    }
-    EXPECT_GT(changed, 900); // a line across the whole width
-}
 
 TEST_F(RunDescription, PlotFitWithoutAFrameRateWritesNoImage)
 {

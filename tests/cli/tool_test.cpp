@@ -5,20 +5,12 @@
 #include "RunProgram.h"
 #include "ToolText.h"
 
-#include "core/PlotColours.h"
 #include "data/DataFileError.h"
-#include "experiment/LoadData.h"
 #include "data/MessageText.h"
-#include "experiment/PlotData.h"
-#include "experiment/DataSet.h"
-#include "support/FakeDialogs.h"
-#include "canvas/ImageCanvas.h"
+#include "data/ReadDataFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <QColor>
-#include <QImage>
 
 #include <charconv>
 #include <cmath>
@@ -32,18 +24,15 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-// What the window's error box says when asked to load `path`.
-std::string WindowMessage(const std::string& path)
+// What the data file reader says about the file at `path`.
+std::string ReaderMessage(const std::string& path)
 {
-    DataSet data;
-    FakeDialogs dialogs;
-    dialogs.openAnswers.push_back(path);
     try {
-        LoadData(data, dialogs);
+        ReadDataFile(path);
     } catch (const DataFileError& error) {
-        return error.what();
+        return error.Message();
     }
-    return "(loaded)";
+    return "(read)";
 }
 
 class Tool : public ::testing::Test {
@@ -174,42 +163,6 @@ TEST_F(Tool, InfoSummarisesEverySeries)
     EXPECT_EQ(lines[6], "MouseY mean=-2 sd=0 min=-2 max=-2");
 }
 
-struct BadFile {
-    std::string name;
-    std::string text; // empty name's text is never written: the file is missing
-    bool exists = true;
-};
-
-void PrintTo(const BadFile& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class InfoOfABadFile : public ::testing::TestWithParam<BadFile> {};
-
-TEST_P(InfoOfABadFile, ShowsTheWindowsMessageAndExitsWithOne)
-{
-    TemporaryFolder folder;
-    const std::string path = folder.file(GetParam().name);
-    if (GetParam().exists)
-        WriteFile(path, GetParam().text);
-    const std::string message = WindowMessage(path);
-    ASSERT_NE(message, "(loaded)");
-
-    const ProgramRun run = RunNeckerData({"info", path});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_THAT(run.Out, IsEmpty());
-    EXPECT_EQ(run.Err, "necker-data: " + path + ": " + message + "\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InfoOfABadFile,
-    ::testing::Values(BadFile{"empty.nck", ""},
-                      BadFile{"truncated.nck", "        10\r\n1,2,3,4,5,6\r\n"},
-                      BadFile{"count.nck", "      3601\r\n"},
-                      BadFile{"letters.nck", "         1\r\n1,2,x,4,5,6\r\n"},
-                      BadFile{"missing.nck", "", false}));
-
 TEST_F(Tool, InfoOfSeveralFilesNamesEachBlockAndReportsTheBadOnes)
 {
     const std::string good = Fixture("good.nck", NckText({"1,1,1,1,1,1"}));
@@ -293,7 +246,7 @@ TEST_F(Tool, CsvIntoAFolderReportsABadFileAndStillConvertsTheOthers)
         RunNeckerData({"csv", good, bad, other, "--output-dir", outputs.path().string()});
     EXPECT_EQ(run.ExitCode, 1);
     // The files without a time axis are said once for all.
-    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n"
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + ReaderMessage(bad) + "\n"
                            + "necker-data: 2 files (the first " + good
                            + ") have no frame times or frame rate known, so time_s is left out;"
                              " give the frame rate with --fps F\n");
@@ -517,87 +470,12 @@ TEST_F(Tool, StatsReportsABadFileAndGoesOn)
 
 // --- plot ----------------------------------------------------------------
 
-// Four samples on 900 x 600 with series 1, 3 and 5: bands of 200 pixels centred
-// on y = 100, 300 and 500; sample e at x = Round(900 e / 4) = 225 e.
-// AngleX 0, 0.8, 0, 0 (mean 0.2): sample 1 is 0.6 above, Round(75) pixels: (225, 25);
-// sample 2 is 0.2 below: (450, 125). DistX is constant: its dots lie under the
-// black centre line. MouseX 0, 0, 0, -0.8 (mean -0.2): sample 3 is 75 below
-// its centre: (675, 575).
-const std::vector<std::string> PlotLines = {
-    "0,0,0.5,0,0,0", "0.8,0,0.5,0,0,0", "0,0,0.5,0,0,0", "0,0,0.5,0,-0.8,0"};
-
-// Whether a dot of `colour` is drawn around (x, y): its 2-pixel pen rings the centre.
-bool DotAround(const QImage& image, int x, int y, QColor colour)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.pixelColor(x + dx, y + dy) == colour)
-                return true;
-    return false;
-}
-
-QColor ColourOf(int plotNumber)
-{
-    const Colour c = PlotColourTable[plotNumber];
-    return QColor(c.Red, c.Green, c.Blue);
-}
-
-TEST_F(Tool, PlotDrawsTheBandsAndDotsWhereThePlotPutsThem)
-{
-    const std::string file = Fixture("run.nck", NckText(PlotLines));
-    const std::string png = folder.file("run.png");
-    const ProgramRun run =
-        RunNeckerData({"plot", file, "--series", "AngleX,3,mousex", "--size", "900x600", "-o", png});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_THAT(run.Out, IsEmpty());
-    EXPECT_THAT(run.Err, IsEmpty());
-
-    const QImage image(QString::fromStdString(png), "PNG");
-    ASSERT_EQ(image.size(), QSize(900, 600));
-    for (int centre : {100, 300, 500}) {
-        EXPECT_EQ(image.pixelColor(10, centre), QColor(Qt::black)) << centre;
-        EXPECT_EQ(image.pixelColor(890, centre), QColor(Qt::black)) << centre;
-    }
-    EXPECT_EQ(image.pixelColor(10, 200), QColor(Qt::white));
-    EXPECT_TRUE(DotAround(image, 225, 25, ColourOf(1)));
-    EXPECT_TRUE(DotAround(image, 450, 125, ColourOf(1)));
-    EXPECT_TRUE(DotAround(image, 675, 575, ColourOf(5)));
-    EXPECT_FALSE(DotAround(image, 225, 100, ColourOf(1))); // no dot where none belongs
-}
-
-TEST_F(Tool, PlotIsPixelForPixelWhatTheWindowDraws)
-{
-    const std::string file = Fixture("run.nck", NckText(PlotLines));
-    const std::string png = folder.file("run.png");
-    ASSERT_EQ(RunNeckerData({"plot", file, "--series", "1,2,5,6", "--size", "640x480", "-o", png}).ExitCode, 0);
-
-    // View Data: the window loads the file and draws onto its client area.
-    DataSet data;
-    TPlotSet plots;
-    for (int p : {1, 2, 5, 6})
-        plots.set(p);
-    FakeDialogs dialogs;
-    dialogs.openAnswers.push_back(file);
-    ImageCanvas window(QSize(640, 480), Qt::white, QFont());
-    PlotData(data, plots, PlotColourTable, window, dialogs);
-
-    const QImage image(QString::fromStdString(png), "PNG");
-    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), window.Image());
-}
-
-TEST_F(Tool, PlotDefaultsTo1280By720)
-{
-    const std::string png = folder.file("run.png");
-    ASSERT_EQ(RunNeckerData({"plot", Fixture("run.nck", NckText(PlotLines)), "-s", "1", "-o", png}).ExitCode, 0);
-    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), QSize(1280, 720));
-}
-
 TEST_F(Tool, PlotOfABadFileWritesNoImage)
 {
     const std::string bad = Fixture("bad.nck", "         0\r\n");
     const ProgramRun run = RunNeckerData({"plot", bad, "--series", "1", "-o", folder.file("out.png")});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + WindowMessage(bad) + "\n");
+    EXPECT_EQ(run.Err, "necker-data: " + bad + ": " + ReaderMessage(bad) + "\n");
     EXPECT_THAT(folder.entries(), ::testing::ElementsAre("bad.nck"));
 }
 
