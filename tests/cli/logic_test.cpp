@@ -8,6 +8,7 @@
 #include "cli/TextTable.h"
 #include "data/ByteSource.h"
 #include "data/DataFileError.h"
+#include "support/CaseNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST_P(ShortestDecimalRoundTrip, ReadsBackToTheSameDouble)
 INSTANTIATE_TEST_SUITE_P(Values, ShortestDecimalRoundTrip,
                          ::testing::Values(0.1, -0.001, 1.0 / 3.0, 12345678.901, 1.5e10,
                                            std::numeric_limits<double>::denorm_min(),
-                                           std::numeric_limits<double>::max(), 0.30000000000000004));
+                                           std::numeric_limits<double>::max(), 0.30000000000000004),
+                         [](const ::testing::TestParamInfo<double>& info) { return NumberName(info.param); });
 
 // Whole thousandths, what recordings hold, take a shortcut; every value must
 // still be written exactly as the standard library's shortest form writes it.
@@ -111,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvName,
                                            FileAndCsvName{"/abs/run", "run.csv"},
                                            FileAndCsvName{"run.2.nck", "run.2.csv"},
                                            FileAndCsvName{"../in.CSV", "in.csv"},
-                                           FileAndCsvName{"d.x/.hidden", ".hidden.csv"}));
+                                           FileAndCsvName{"d.x/.hidden", ".hidden.csv"}),
+                         [](const ::testing::TestParamInfo<FileAndCsvName>& info) {
+                             return SpelledName(info.param.first);
+                         });
 
 // --- series lists and sizes ----------------------------------------------
 
@@ -148,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeriesListCase{"2,MouseX,2", {2, 5}}, SeriesListCase{"", {}},
                       SeriesListCase{"0", {}}, SeriesListCase{"7", {}}, SeriesListCase{"1,,3", {}},
                       SeriesListCase{"1, 3", {}}, SeriesListCase{"Angle", {}},
-                      SeriesListCase{"12", {}}));
+                      SeriesListCase{"12", {}}),
+    [](const ::testing::TestParamInfo<SeriesListCase>& info) { return SpelledName(info.param.list); });
 
 TEST(ClientSize, ReadsWidthByHeight)
 {
@@ -202,13 +208,14 @@ TEST(ParseSamplesCsv, HeaderIsOptionalAndLenient)
 }
 
 struct RefusedCsv {
+    const char* name;
     std::string text;
     std::string message; // part of the message
 };
 
 void PrintTo(const RefusedCsv& c, std::ostream* out)
 {
-    *out << "expecting '" << c.message << "'";
+    *out << c.name << ", expecting '" << c.message << "'";
 }
 
 class CsvRefused : public ::testing::TestWithParam<RefusedCsv> {};
@@ -226,26 +233,32 @@ TEST_P(CsvRefused, NamesTheLineAndTheFault)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRefused,
     ::testing::Values(
-        RefusedCsv{"1,2,3,4,5,6\n1,2,3,4,5\n", "line 2: expected 6 numbers, found 5"},
-        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n1,2,3,4,5,6,7\n", "line 2: expected 6"},
-        RefusedCsv{"sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5\n",
+        RefusedCsv{"TooFewNumbers", "1,2,3,4,5,6\n1,2,3,4,5\n", "line 2: expected 6 numbers, found 5"},
+        RefusedCsv{"TooManyNumbersAfterAHeader", "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n1,2,3,4,5,6,7\n",
+                   "line 2: expected 6"},
+        RefusedCsv{"FewerFieldsThanTheHeaderNames",
+                   "sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5\n",
                    "line 2: expected 8 fields as the header names, found 7"},
-        RefusedCsv{"sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,1,2,3,x,5,6\n",
+        RefusedCsv{"LetterAfterANumberedHeader", "sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,1,2,3,x,5,6\n",
                    "line 2, column 5: 'x' is not a number"},
-        RefusedCsv{"time_s,sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5,6\n",
+        RefusedCsv{"HeaderInAnUnknownOrder",
+                   "time_s,sample,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n0,0,1,2,3,4,5,6\n",
                    "line 1: expected 6 numbers, found 8"},
-        RefusedCsv{"1,2,3,4,5,6\n\n1,2,x,4,5,6\n", "line 3, column 3: 'x' is not a number"},
-        RefusedCsv{"1,2,3,4,,6\n", "line 1, column 5: '' is not a number"},
-        RefusedCsv{"1,2,3,4,5,1 2\n", "line 1, column 6"},
-        RefusedCsv{"1,2,3,4,5,+-6\n", "line 1, column 6"},
-        RefusedCsv{"1,2,3,4,5,inf\n", "line 1, column 6: 'inf' is not a finite number"},
-        RefusedCsv{"nan,2,3,4,5,6\n", "line 1, column 1: 'nan' is not a finite number"},
-        RefusedCsv{"1,2,3,4,5,1e400\n", "'1e400' is not a finite number"},
-        RefusedCsv{"", "no rows"},
-        RefusedCsv{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n\n", "no rows"},
-        RefusedCsv{"1,2,3,4,5," + std::string(10000, '7') + "x\n",
+        RefusedCsv{"LetterAfterABlankLine", "1,2,3,4,5,6\n\n1,2,x,4,5,6\n",
+                   "line 3, column 3: 'x' is not a number"},
+        RefusedCsv{"EmptyField", "1,2,3,4,,6\n", "line 1, column 5: '' is not a number"},
+        RefusedCsv{"TwoNumbersInAField", "1,2,3,4,5,1 2\n", "line 1, column 6"},
+        RefusedCsv{"TwoSigns", "1,2,3,4,5,+-6\n", "line 1, column 6"},
+        RefusedCsv{"Infinity", "1,2,3,4,5,inf\n", "line 1, column 6: 'inf' is not a finite number"},
+        RefusedCsv{"NotANumber", "nan,2,3,4,5,6\n", "line 1, column 1: 'nan' is not a finite number"},
+        RefusedCsv{"Overflow", "1,2,3,4,5,1e400\n", "'1e400' is not a finite number"},
+        RefusedCsv{"NothingAtAll", "", "no rows"},
+        RefusedCsv{"HeaderOnly", "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n\n", "no rows"},
+        RefusedCsv{"LongField", "1,2,3,4,5," + std::string(10000, '7') + "x\n",
                    "line 1, column 6: '" + std::string(40, '7') + "…' is not a number"},
-        RefusedCsv{std::string("1,2,3,4,5,6\0\x1b[2J\n", 17), "'6\\0\\x1b[2J' is not a number"}));
+        RefusedCsv{"NulAndEscapeBytes", std::string("1,2,3,4,5,6\0\x1b[2J\n", 17),
+                   "'6\\0\\x1b[2J' is not a number"}),
+    [](const ::testing::TestParamInfo<RefusedCsv>& info) { return std::string(info.param.name); });
 
 TEST(ParseSamplesCsv, ReadsTheSameWhateverPiecesTheTextArrivesIn)
 {

@@ -4,6 +4,7 @@
 #include "ToolText.h"
 
 #include "data/MessageText.h"
+#include "support/CaseNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -271,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"import", "@in.csv", "@dir/."},
                       std::vector<std::string>{"csv", "@p.nck", "-o", "@dir/"},
                       std::vector<std::string>{"csv", "--long", "@p.nck", "-o", "@dir/.."},
-                      std::vector<std::string>{"plot", "@p.nck", "-s", "1", "-o", "@dir/"}));
+                      std::vector<std::string>{"plot", "@p.nck", "-s", "1", "-o", "@dir/"}),
+    [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+        return WordsName(info.param.front()) + "Into" + SpelledName(info.param.back().substr(1));
+    });
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "data/MessageText.h"
 #include "data/RunSidecar.h"
+#include "support/CaseNames.h"
 #include "support/RunSidecarExample.h"
 
 #include <gmock/gmock.h>
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "syntax error while parsing value - unexpected end of "
                                                      "input; expected '[', '{', or a literal"},
         UnusableSidecar{"another format", "{\"format\": \"geojson\"}",
-                        "not a run sidecar: 'format' is not \"necker-run\""}));
+                        "not a run sidecar: 'format' is not \"necker-run\""}),
+    [](const ::testing::TestParamInfo<UnusableSidecar>& info) { return WordsName(info.param.name); });
 
 // --- csv: the time axis ---------------------------------------------------
 
@@ -206,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimeCase{"the sidecar's rate", SparseRunSidecar(3, 45.0), {}, {0.0, 1.0 / 45.0, 2.0 / 45.0}},
                       TimeCase{"--fps alone", std::nullopt, {"--fps", "60"}, {0.0, 1.0 / 60.0, 2.0 / 60.0}},
                       TimeCase{"--fps over the sidecar's rate", SparseRunSidecar(3, 45.0), {"--fps", "12.5"},
-                               {0.0, 0.08, 0.16}}));
+                               {0.0, 0.08, 0.16}}),
+    [](const ::testing::TestParamInfo<TimeCase>& info) { return WordsName(info.param.name); });
 
 // --- csv --long --------------------------------------------------------------
 

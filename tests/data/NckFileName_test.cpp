@@ -1,4 +1,5 @@
 #include "data/NckFileName.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair<std::string, std::string>{"/data/.hidden", "/data/.hidden.nck"},
                     std::pair<std::string, std::string>{"run1", "run1.nck"},
                     std::pair<std::string, std::string>{std::string(300, 'a') + "/" + std::string(300, 'b'),
-                                                        std::string(300, 'a') + "/" + std::string(300, 'b') + ".nck"}));
+                                                        std::string(300, 'a') + "/" + std::string(300, 'b') + ".nck"}),
+    [](const testing::TestParamInfo<std::pair<std::string, std::string>>& info) {
+        return SpelledName(info.param.first);
+    });
 
 } // namespace

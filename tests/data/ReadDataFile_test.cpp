@@ -4,6 +4,7 @@
 #include "data/FieldReader.h"
 #include "data/ParseNumber.h"
 #include "data/ReadDataFile.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +177,11 @@ struct NumberCase {
     std::optional<double> value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << '"' << c.field << '"';
+}
+
 class RealSyntax : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(RealSyntax, ReadsOrRefuses)
@@ -198,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"--1", std::nullopt}, NumberCase{"0x10", std::nullopt},
                     NumberCase{"inf", std::nullopt}, NumberCase{"NAN", std::nullopt},
                     NumberCase{"1d", std::nullopt}, NumberCase{"1 ", std::nullopt},
-                    NumberCase{"1 2", std::nullopt}));
+                    NumberCase{"1 2", std::nullopt}),
+    [](const testing::TestParamInfo<NumberCase>& info) { return SpelledName(info.param.field); });
 
 // Digits and exponents of any length give the exact value's nearest double,
 // or overflow, or underflow.

@@ -2,6 +2,7 @@
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 #include "data/RunSidecar.h"
+#include "support/CaseNames.h"
 
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Variant{"counts written with a point", WithField("run_length", "2700.0")},
                       Variant{"whole frame rate", WithField("frame_rate", "45")},
                       Variant{"a field this version does not know", WithField("comment", "\"pilot\"")},
-                      Variant{"compact", Json::parse(RunSidecarText(FullSidecar())).dump()}));
+                      Variant{"compact", Json::parse(RunSidecarText(FullSidecar())).dump()}),
+    [](const ::testing::TestParamInfo<Variant>& info) { return WordsName(info.param.name); });
 
 // --- what is refused --------------------------------------------------------
 
@@ -259,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
-        BadSidecar{"nested deep", Nested(100000), "nested more than"}));
+        BadSidecar{"nested deep", Nested(100000), "nested more than"}),
+    [](const ::testing::TestParamInfo<BadSidecar>& info) { return WordsName(info.param.name); });
 
 // --- the sidecar beside a file ------------------------------------------------
 
@@ -277,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Names, SidecarPath,
                                            PathCase{"run", "run.json"},
                                            PathCase{"run.2.nck", "run.2.json"},
                                            PathCase{"my.data/run", "my.data/run.json"},
-                                           PathCase{"/data/.hidden", "/data/.hidden.json"}));
+                                           PathCase{"/data/.hidden", "/data/.hidden.json"}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return SpelledName(info.param.first); });
 
 class SidecarFile : public ::testing::Test {
 protected:

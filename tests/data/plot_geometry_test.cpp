@@ -1,4 +1,5 @@
 #include "data/PlotGeometry.h"
+#include "support/CaseNames.h"
 
 #include "support/SampleSeries.h"
 
@@ -79,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{600, {4}, 600, {4}, {300}},
                       BandCase{5, {5, 2}, 2, {2, 5}, {1, 3}},
                       BandCase{7, {1, 2, 3, 4, 5, 6}, 1, {1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5}},
-                      BandCase{0, {1, 6}, 0, {1, 6}, {0, 0}}));
+                      BandCase{0, {1, 6}, 0, {1, 6}, {0, 0}}),
+    [](const ::testing::TestParamInfo<BandCase>& info) {
+        std::string name = "Height" + NumberName(info.param.height) + "Ticked";
+        for (const int plot : info.param.ticked)
+            name += NumberName(plot);
+        return name;
+    });
 
 TEST(PlotGeometry, EachBandTakesItsPlotNumbersColour)
 {
@@ -158,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Columns, DotColumn,
                                            ColumnCase{10, 4, 3, 8},   // 7.5
                                            ColumnCase{900, 2700, 2, 1},
                                            ColumnCase{1920, 3600, 3599, 1919}, // just inside
-                                           ColumnCase{1, 3, 2, 1}));           // on the edge
+                                           ColumnCase{1, 3, 2, 1}),           // on the edge
+                         [](const ::testing::TestParamInfo<ColumnCase>& info) {
+                             return "Width" + NumberName(info.param.width) + "Of" + NumberName(info.param.runLength)
+                                    + "Sample" + NumberName(info.param.sample);
+                         });
 
 // --- offsets -------------------------------------------------------------
 
@@ -229,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not clipped to the band: far deviations run on, even off the area.
                       OffsetCase{8.0, 0},
                       OffsetCase{12.0, -500},
-                      OffsetCase{-12.0, 2500}));
+                      OffsetCase{-12.0, 2500}),
+    [](const ::testing::TestParamInfo<OffsetCase>& info) { return NumberName(info.param.value); });
 
 struct ClampCase {
     int height;
@@ -264,7 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Clamps, HugeOffset,
                                            ClampCase{600, 1e300, -600},
                                            ClampCase{600, -DBL_MAX, 1200},
                                            ClampCase{4, 1e12, -16}, // a small area keeps a
-                                           ClampCase{4, -1e12, 20})); // margin past the pen
+                                           ClampCase{4, -1e12, 20}), // margin past the pen
+                         [](const ::testing::TestParamInfo<ClampCase>& info) {
+                             return "Height" + NumberName(info.param.height) + "Value"
+                                    + NumberName(info.param.value);
+                         });
 
 TEST(PlotGeometry, ClampedDotRectangleFitsInInt)
 {

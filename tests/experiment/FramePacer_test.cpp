@@ -1,4 +1,5 @@
 #include "experiment/FramePacer.h"
+#include "support/CaseNames.h"
 
 #include "support/FakeClock.h"
 
@@ -20,7 +21,10 @@ TEST_P(FramePeriodAtRate, IsTenTimesTheFrequencyDivTheRate)
 
 INSTANTIATE_TEST_SUITE_P(Rates, FramePeriodAtRate,
                          ::testing::Values(PeriodCase{450, 22'222'222}, PeriodCase{150, 66'666'666},
-                                           PeriodCase{600, 16'666'666}, PeriodCase{457, 21'881'838}));
+                                           PeriodCase{600, 16'666'666}, PeriodCase{457, 21'881'838}),
+                         [](const ::testing::TestParamInfo<PeriodCase>& info) {
+                             return "Tenths" + NumberName(info.param.frameRate);
+                         });
 
 TEST(FramePacer, AFrameBeginsOnlyOnceMoreThanOnePeriodHasPassed)
 {
@@ -87,7 +91,8 @@ TEST_P(MarginAfterLateness, WouldCoverTheSameLatenessNextTime)
 
 // From well inside the initial margin to just under the cap.
 INSTANTIATE_TEST_SUITE_P(Lateness, MarginAfterLateness,
-                         ::testing::Values(100'000, 400'000, 600'000, 1'300'000, WakeMargin::CapNs - 1));
+                         ::testing::Values(100'000, 400'000, 600'000, 1'300'000, WakeMargin::CapNs - 1),
+                         [](const ::testing::TestParamInfo<int64_t>& info) { return NumberName(info.param) + "ns"; });
 
 TEST(WakeMargin, NeverRisesAboveItsCap)
 {

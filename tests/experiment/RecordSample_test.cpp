@@ -1,6 +1,7 @@
 #include "experiment/RecordSample.h"
 
 #include "experiment/ExperimentState.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,8 @@ TEST_P(ShortRun, RecordsTheFirstSampleAndEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortRun,
-                         testing::Values(1, 0, -1, std::numeric_limits<int32_t>::min()));
+                         testing::Values(1, 0, -1, std::numeric_limits<int32_t>::min()),
+                         [](const testing::TestParamInfo<int32_t>& info) { return "Length" + NumberName(info.param); });
 
 TEST(RecordSample, RunLongerThanTheBufferStopsWhenTheBufferIsFull)
 {
@@ -99,6 +101,7 @@ TEST_P(FullBuffer, WritesNothingAndReportsTheRunFull)
 
 INSTANTIATE_TEST_SUITE_P(Counts, FullBuffer,
                          testing::Values(MaxSamples, MaxSamples + 1,
-                                         std::numeric_limits<int32_t>::max(), -1));
+                                         std::numeric_limits<int32_t>::max(), -1),
+                         [](const testing::TestParamInfo<int32_t>& info) { return "Length" + NumberName(info.param); });
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "experiment/RunFileNames.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,18 +56,29 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"UnpaddedNumbersCount", None, None, {"run-7.nck"}, "run-08.nck"}),
     [](const testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
 
-class SessionLabel : public testing::TestWithParam<std::pair<const char*, bool>> {};
+struct LabelCase {
+    const char* label;
+    bool valid;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << '"' << c.label << '"';
+}
+
+class SessionLabel : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(SessionLabel, IsLettersAndDigitsOnly)
 {
-    EXPECT_EQ(IsValidSessionLabel(GetParam().first), GetParam().second) << GetParam().first;
+    EXPECT_EQ(IsValidSessionLabel(GetParam().label), GetParam().valid) << GetParam().label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, SessionLabel,
-                         testing::Values(std::pair{"P07", true}, std::pair{"2", true}, std::pair{"abcXYZ019", true},
-                                         std::pair{"", false}, std::pair{"P_07", false},
-                                         std::pair{"P-07", false}, std::pair{"P 07", false},
-                                         std::pair{"../x", false}, std::pair{"a/b", false},
-                                         std::pair{"P07\n", false}, std::pair{"Pé", false}));
+                         testing::Values(LabelCase{"P07", true}, LabelCase{"2", true}, LabelCase{"abcXYZ019", true},
+                                         LabelCase{"", false}, LabelCase{"P_07", false},
+                                         LabelCase{"P-07", false}, LabelCase{"P 07", false},
+                                         LabelCase{"../x", false}, LabelCase{"a/b", false},
+                                         LabelCase{"P07\n", false}, LabelCase{"Pé", false}),
+                         [](const testing::TestParamInfo<LabelCase>& info) { return SpelledName(info.param.label); });
 
 } // namespace

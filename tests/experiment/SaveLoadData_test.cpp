@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -136,8 +137,19 @@ TEST_F(SaveLoadData, LoadAddsTheExtension)
     EXPECT_EQ(data->Samples[0].MouseY, 6.0);
 }
 
+// A file a load fails on: "<missing>" for none, "<folder>" for a folder.
+struct BadLoad {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const BadLoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // Every way a load can fail leaves the data set exactly as it was.
-class FailedLoad : public testing::TestWithParam<std::string> {};
+class FailedLoad : public testing::TestWithParam<BadLoad> {};
 
 TEST_P(FailedLoad, LeavesTheDataSetUnchanged)
 {
@@ -151,10 +163,11 @@ TEST_P(FailedLoad, LeavesTheDataSetUnchanged)
     *before = *data;
 
     const std::string path = folder.file("bad.nck");
-    if (GetParam() == "<folder>")
+    const std::string& text = GetParam().text;
+    if (text == "<folder>")
         std::filesystem::create_directory(path);
-    else if (GetParam() != "<missing>")
-        WriteFile(path, GetParam());
+    else if (text != "<missing>")
+        WriteFile(path, text);
     dialogs.openAnswers.push_back(path);
 
     EXPECT_THROW(LoadData(*data, dialogs), DataFileError);
@@ -164,10 +177,13 @@ TEST_P(FailedLoad, LeavesTheDataSetUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedLoad,
-                         testing::Values("<missing>", "<folder>", "", "x\r\n",
-                                         "3\r\n1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n",
-                                         "2\r\n1,2,3,4,5,6\r\n7,8,9,10,11,1e999\r\n",
-                                         "2\r\n1,2,3,4,5,6\r\n7,8,9,10,11,1x\r\n"));
+                         testing::Values(BadLoad{"Missing", "<missing>"}, BadLoad{"Folder", "<folder>"},
+                                         BadLoad{"Empty", ""}, BadLoad{"CountNotANumber", "x\r\n"},
+                                         BadLoad{"FewerSamplesThanCounted",
+                                                 "3\r\n1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n"},
+                                         BadLoad{"NumberTooLarge", "2\r\n1,2,3,4,5,6\r\n7,8,9,10,11,1e999\r\n"},
+                                         BadLoad{"MalformedNumber", "2\r\n1,2,3,4,5,6\r\n7,8,9,10,11,1x\r\n"}),
+                         [](const testing::TestParamInfo<BadLoad>& info) { return std::string(info.param.name); });
 
 TEST(LoadData, AnUnopenableFileIsNamedWithTheReason)
 {

@@ -1,4 +1,5 @@
 #include "stimulus/DrawPath.h"
+#include "support/CaseNames.h"
 
 #include "support/RecordingCanvas.h"
 
@@ -71,6 +72,9 @@ TEST_P(DrawPathCount, DrawsOnlyThatManyPoints)
 INSTANTIATE_TEST_SUITE_P(Counts, DrawPathCount,
                          testing::Values(CountCase{-1, 0}, CountCase{0, 0}, CountCase{4, 4},
                                          CountCase{PathLength, PathLength},
-                                         CountCase{PathLength + 1, PathLength}));
+                                         CountCase{PathLength + 1, PathLength}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return "Count" + NumberName(info.param.count);
+                         });
 
 } // namespace

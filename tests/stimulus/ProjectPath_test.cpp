@@ -1,6 +1,7 @@
 #include "stimulus/ProjectPath.h"
 
 #include "stimulus/CubeFigure.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,9 @@ TEST_P(ProjectPathCount, ProjectsOnlyThatManyPointsAndStaysInsideThePath)
 INSTANTIATE_TEST_SUITE_P(Counts, ProjectPathCount,
                          testing::Values(CountCase{-3, 0}, CountCase{0, 0}, CountCase{5, 5},
                                          CountCase{PathLength, PathLength},
-                                         CountCase{PathLength + 10, PathLength}));
+                                         CountCase{PathLength + 10, PathLength}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return "Count" + NumberName(info.param.count);
+                         });
 
 } // namespace
