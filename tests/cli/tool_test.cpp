@@ -8,6 +8,7 @@
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
 #include "data/ReadDataFile.h"
+#include "support/CaseNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -332,8 +333,9 @@ TEST_F(Tool, ImportGivesTheOutputTheNckExtension)
 }
 
 struct RefusedImport {
-    std::string csv;
+    std::string csv;     // the file holds `copies` of it, made when the case runs
     std::string message; // the part after "necker-data: IN: "
+    int copies = 1;
 };
 
 void PrintTo(const RefusedImport& c, std::ostream* out)
@@ -347,20 +349,15 @@ TEST_P(ImportRefused, NamesTheLineAndLeavesNoFile)
 {
     TemporaryFolder folder;
     const std::string in = folder.file("in.csv");
-    WriteFile(in, GetParam().csv);
+    std::string csv;
+    for (int i = 0; i < GetParam().copies; ++i)
+        csv += GetParam().csv;
+    WriteFile(in, csv);
     const ProgramRun run = RunNeckerData({"import", in, folder.file("out.nck")});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_THAT(run.Out, IsEmpty());
     EXPECT_EQ(run.Err, "necker-data: " + in + ": " + GetParam().message + "\n");
     EXPECT_THAT(folder.entries(), ::testing::ElementsAre("in.csv"));
-}
-
-std::string ManyRows(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "1,2,3,4,5,6\n";
-    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 2, column 6: 'six' is not a number"},
         RefusedImport{"1,2,3,4,5,6\n1,2,inf,4,5,6\n", "line 2, column 3: 'inf' is not a finite number"},
         RefusedImport{"AngleX,AngleY,DistX,DistY,MouseX,MouseY\n", "no rows of data"},
-        RefusedImport{ManyRows(3601), "line 3601: more than 3600 rows, the most a recording holds"}));
+        RefusedImport{"1,2,3,4,5,6\n", "line 3601: more than 3600 rows, the most a recording holds", 3601}),
+    [](const ::testing::TestParamInfo<RefusedImport>& info) { return WordsName(info.param.message); });
 
 TEST_F(Tool, ImportKeepsAnExistingFileUnlessForced)
 {
