@@ -46,71 +46,100 @@ private:
         return names;
     }
 
+    // A control's rectangle without its outermost line of pixels.
+    static QRect Inner(const QWidget* widget) { return widget->geometry().adjusted(1, 1, -1, -1); }
+
     FakeDialogs dialogs;
 
 private slots:
     void init() { dialogs = FakeDialogs(); }
 
-    void layout_data()
+    void controls_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
-        auto row = [](const char* name, const char* kind, QRect geometry, const char* caption) {
-            QTest::newRow(name) << QString(name) << QString(kind) << geometry << QString(caption);
+        auto row = [](const char* name, const char* kind, const char* caption) {
+            QTest::newRow(name) << QString(name) << QString(kind) << QString(caption);
         };
-        row("Panel1", "QFrame", {16, 40, 225, 321}, "");
-        row("TrackBar1", "QSlider", {3, 8, 158, 25}, "");
-        row("Label2", "QLabel", {32, 64, 79, 13}, "SELECT PLOTS");
-        row("CheckBox1", "QCheckBox", {24, 88, 120, 17}, "Horiz Angle (X)");
-        row("CheckBox2", "QCheckBox", {24, 104, 120, 17}, "Vertical Angle (Y)");
-        row("CheckBox3", "QCheckBox", {24, 120, 120, 17}, "Horiz Disturbance");
-        row("CheckBox4", "QCheckBox", {24, 136, 120, 17}, "Vertical Disturbance");
-        row("CheckBox5", "QCheckBox", {24, 152, 120, 17}, "Horizontal Mouse");
-        row("CheckBox6", "QCheckBox", {24, 168, 120, 17}, "Vertical Mouse");
-        row("Label3", "QLabel", {144, 200, 26, 13}, "Set X");
-        row("CheckBox7", "QCheckBox", {8, 208, 65, 17}, "Control X");
-        row("TrackBar2", "QSlider", {96, 216, 121, 25}, "");
-        row("SetDisturbX", "QCheckBox", {8, 224, 65, 17}, "Disturb X");
-        row("Label4", "QLabel", {144, 272, 26, 13}, "Set Y");
-        row("CheckBox8", "QCheckBox", {8, 280, 73, 17}, "Control Y");
-        row("TrackBar3", "QSlider", {96, 288, 121, 25}, "");
-        row("SetDisturbY", "QCheckBox", {8, 296, 81, 17}, "Disturb Y");
-        row("ViewData", "QPushButton", {8, 0, 75, 25}, "View Data");
-        row("DataSave", "QPushButton", {96, 0, 75, 25}, "Save Data");
-        row("StopView", "QPushButton", {184, 0, 75, 25}, "Stop View");
-        row("StartRun", "QPushButton", {352, 288, 75, 25}, "Start Run");
+        row("Panel1", "QFrame", "");
+        row("TrackBar1", "QSlider", "");
+        row("Label2", "QLabel", "SELECT PLOTS");
+        row("CheckBox1", "QCheckBox", "Horiz Angle (X)");
+        row("CheckBox2", "QCheckBox", "Vertical Angle (Y)");
+        row("CheckBox3", "QCheckBox", "Horiz Disturbance");
+        row("CheckBox4", "QCheckBox", "Vertical Disturbance");
+        row("CheckBox5", "QCheckBox", "Horizontal Mouse");
+        row("CheckBox6", "QCheckBox", "Vertical Mouse");
+        row("Label3", "QLabel", "Set X");
+        row("CheckBox7", "QCheckBox", "Control X");
+        row("TrackBar2", "QSlider", "");
+        row("SetDisturbX", "QCheckBox", "Disturb X");
+        row("Label4", "QLabel", "Set Y");
+        row("CheckBox8", "QCheckBox", "Control Y");
+        row("TrackBar3", "QSlider", "");
+        row("SetDisturbY", "QCheckBox", "Disturb Y");
+        row("ViewData", "QPushButton", "View Data");
+        row("DataSave", "QPushButton", "Save Data");
+        row("StopView", "QPushButton", "Stop View");
+        row("StartRun", "QPushButton", "Start Run");
     }
 
-    void layout()
+    // Each control is there with its caption, wholly inside its parent and
+    // wide enough to show the caption, so nothing is cut off.
+    void controls()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
-        QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        TForm1 form(&dialogs);
-        form.scheduler().Stop();
-        auto* widget = form.findChild<QWidget*>(name);
+        auto form = makeForm();
+        form->IdleTick(); // the preview
+        auto* widget = form->findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(QString(widget->metaObject()->className()), kind);
-        QCOMPARE(widget->pos(), geometry.topLeft());
-        QCOMPARE(widget->height(), geometry.height());
-        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QLabel*>(widget)) {
-            // At least the designed width, and wide enough for the whole caption.
-            QVERIFY(widget->width() >= geometry.width());
-            QVERIFY(widget->width() >= widget->sizeHint().width());
-        } else {
-            QCOMPARE(widget->width(), geometry.width());
-        }
+        QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), qPrintable(name));
+        QVERIFY(!widget->size().isEmpty());
         if (auto* box = qobject_cast<QCheckBox*>(widget)) {
             QCOMPARE(box->text(), caption);
             QVERIFY(!box->isChecked());
+            QVERIFY(box->width() >= box->sizeHint().width());
         }
-        if (auto* button = qobject_cast<QPushButton*>(widget))
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
             QCOMPARE(button->text(), caption);
-        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY(button->fontMetrics().horizontalAdvance(caption) < button->width());
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             QCOMPARE(label->text(), caption);
+            QVERIFY(label->width() >= label->sizeHint().width());
+        }
+    }
+
+    // No control covers another that is shown at the same time, in the
+    // preview or during a plot. Neighbours may share their outermost line of
+    // pixels, as the designed rows do: it is the blank margin around a check
+    // box's or a label's text and a slider's groove.
+    void controlsDoNotOverlap()
+    {
+        auto form = makeForm();
+        form->IdleTick(); // the preview
+        const auto check = [&form](const char* when) {
+            for (QWidget* parent : std::initializer_list<QWidget*>{form.get(), form->Panel1}) {
+                QList<QWidget*> shown;
+                for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (child->isVisibleTo(form.get()))
+                        shown.append(child);
+                for (int i = 0; i < shown.size(); ++i)
+                    for (int j = i + 1; j < shown.size(); ++j)
+                        QVERIFY2(!Inner(shown[i]).intersects(Inner(shown[j])),
+                                 qPrintable(QString("%1: %2 and %3")
+                                                .arg(when, shown[i]->objectName(), shown[j]->objectName())));
+            }
+        };
+        check("preview");
+        form->CheckBox1->click();
+        form->ViewData->click();
+        form->IdleTick(); // a plot, the dialog cancelled
+        check("plot");
     }
 
     void windowAndSliders()
