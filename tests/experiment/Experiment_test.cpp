@@ -6,6 +6,7 @@
 #include "support/FakeControls.h"
 #include "support/FakeDialogs.h"
 #include "support/RecordingCanvas.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,36 +53,80 @@ protected:
 
 const std::set<Id> PreviewControls{Id::Panel1, Id::StartRun, Id::DataSave, Id::ViewData};
 
-TEST(ExperimentStartUp, SetsTheStartUpValuesInOrder)
-{
-    RecordingCanvas canvas(455, 431);
-    FakeClock clock;
-    clock.now = 123456;
-    FakeDialogs dialogs;
-    FakeControls controls;
-    Experiment experiment(canvas, clock, dialogs, controls);
-    experiment.InitNecker();
-    const ExperimentState& s = experiment.State();
+// What start-up leaves behind, seen as the experimenter sees it: the panel,
+// the preview, a run and a plot straight after it.
+class ExperimentStartUp : public ExperimentTest {
+protected:
+    // The pen colour in force at each dot of a plot, one entry per band.
+    std::vector<Colour> dotColours() const
+    {
+        std::vector<Colour> colours;
+        Colour pen;
+        for (const RecordingCanvas::Op& op : canvas.ops()) {
+            if (op.kind == RecordingCanvas::Kind::PenColour)
+                pen = op.colour;
+            else if (op.kind == RecordingCanvas::Kind::Ellipse && (colours.empty() || colours.back() != pen))
+                colours.push_back(pen);
+        }
+        return colours;
+    }
+};
 
-    EXPECT_EQ(s.RunState, rsReset);
-    EXPECT_EQ(s.FrameRate, 450);
-    EXPECT_EQ(s.RunLength, 2700);
-    EXPECT_EQ(s.SampleCount, 0);
-    EXPECT_EQ(s.Data.Count, 0);
-    EXPECT_EQ(s.Stimulus.Slowing, 60.0);
-    EXPECT_EQ(s.TickFrequency, 1'000'000'000);
-    EXPECT_EQ(s.Stimulus.CubePath[0].X, -1.0);
-    EXPECT_TRUE(s.Stimulus.CubePath[1].Pen);
-    EXPECT_EQ(s.PlotColours[1], (Colour{255, 0, 0}));
-    EXPECT_EQ(s.PlotColours[2], (Colour{255, 200, 0}));
-    EXPECT_EQ(s.PlotColours[3], (Colour{0, 255, 0}));
-    EXPECT_EQ(s.PlotColours[4], (Colour{0, 255, 255}));
-    EXPECT_EQ(s.PlotColours[5], (Colour{0, 0, 255}));
-    EXPECT_EQ(s.PlotColours[6], (Colour{122, 100, 75}));
+TEST_F(ExperimentStartUp, ShowsFortyFiveFramesPerSecondOnThePanel)
+{
     EXPECT_EQ(controls.shownFrameRate, 450);
-    const auto widths = canvas.opsOfKind(RecordingCanvas::Kind::PenWidth);
-    ASSERT_EQ(widths.size(), 1u);
-    EXPECT_EQ(widths[0].a, 2);
+}
+
+TEST_F(ExperimentStartUp, ThePreviewDrawsTheCubeWithATwoPixelPen)
+{
+    frame(); // reset
+    frame(); // preview
+    ASSERT_EQ(state().RunState, rsPreview);
+    int penWidth = 1; // a canvas's own default
+    int lines = 0;
+    for (const RecordingCanvas::Op& op : canvas.ops()) {
+        if (op.kind == RecordingCanvas::Kind::PenWidth)
+            penWidth = op.a;
+        if (op.kind == RecordingCanvas::Kind::LineTo) {
+            EXPECT_EQ(penWidth, 2);
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 0);
+}
+
+TEST_F(ExperimentStartUp, ARunStartedAtOnceLastsSixtySecondsOfFrames)
+{
+    frame();
+    experiment.StartRunClick();
+    int frames = 0;
+    while (state().RunState == rsRunning && frames < 10'000) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 2700); // 60 s at 45 frames per second
+    EXPECT_EQ(state().Data.Count, 2700);
+}
+
+TEST_F(ExperimentStartUp, APlotShowsEachSeriesInItsOwnColour)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("two.nck");
+    WriteFile(path, "2\r\n1,2,3,4,5,6\r\n-1,-2,-3,-4,-5,-6\r\n");
+    frame();
+    TPlotSet all;
+    for (int plot = 1; plot <= SeriesCount; ++plot)
+        all.set(plot);
+    experiment.SetPlot(all);
+    dialogs.openAnswers.push_back(path);
+    experiment.ViewDataClick();
+    frame();
+    ASSERT_EQ(state().RunState, rsViewing) << (dialogs.errors.empty() ? "" : dialogs.errors[0]);
+
+    // Red, amber, green, cyan, blue and brown, for series 1 to 6.
+    const std::vector<Colour> expected{{255, 0, 0}, {255, 200, 0}, {0, 255, 0},
+                                       {0, 255, 255}, {0, 0, 255}, {122, 100, 75}};
+    EXPECT_EQ(dotColours(), expected);
 }
 
 TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
