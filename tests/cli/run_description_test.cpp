@@ -2,6 +2,7 @@
 // long table and the fitted control model, run as a script runs the tool.
 #include "ModelRun.h"
 #include "RunProgram.h"
+#include "ToolFolder.h"
 #include "ToolText.h"
 
 #include "data/MessageText.h"
@@ -35,17 +36,8 @@ RunSidecar StoppedRun()
     return s;
 }
 
-class RunDescription : public ::testing::Test {
+class RunDescription : public ToolFolder {
 protected:
-    TemporaryFolder folder;
-
-    std::string Fixture(const std::string& name, const std::string& text)
-    {
-        const std::string path = folder.file(name);
-        WriteFile(path, text);
-        return path;
-    }
-
     // "NAME.nck" with the three samples, and "NAME.json" when a sidecar is given.
     std::string Recording(const std::string& name, const std::optional<RunSidecar>& sidecar)
     {

@@ -3,6 +3,7 @@
 // are handled in this process; one real run shows they reach the streams.
 #include "InProcess.h"
 #include "RunProgram.h"
+#include "ToolFolder.h"
 #include "ToolText.h"
 
 #include "data/DataFileError.h"
@@ -36,17 +37,7 @@ std::string ReaderMessage(const std::string& path)
     return "(read)";
 }
 
-class Tool : public ::testing::Test {
-protected:
-    TemporaryFolder folder;
-
-    std::string Fixture(const std::string& name, const std::string& text)
-    {
-        const std::string path = folder.file(name);
-        WriteFile(path, text);
-        return path;
-    }
-};
+using Tool = ToolFolder;
 
 // --- help and usage --------------------------------------------------------
 

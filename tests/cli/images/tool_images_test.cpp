@@ -3,6 +3,7 @@
 // Qt, the image canvas and the experiment.
 #include "ModelRun.h"
 #include "RunProgram.h"
+#include "ToolFolder.h"
 #include "ToolText.h"
 
 #include "canvas/ImageCanvas.h"
@@ -42,17 +43,7 @@ std::string WindowMessage(const std::string& path)
     return "(loaded)";
 }
 
-class ToolImages : public ::testing::Test {
-protected:
-    TemporaryFolder folder;
-
-    std::string Fixture(const std::string& name, const std::string& text)
-    {
-        const std::string path = folder.file(name);
-        WriteFile(path, text);
-        return path;
-    }
-};
+using ToolImages = ToolFolder;
 
 // --- messages --------------------------------------------------------------
 
