@@ -78,7 +78,7 @@ const std::string Header = "AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileCsv,
-    ::testing::Values(
+    ::testing::ValuesIn(AndNotRegularFiles({
         HostileCase{"MegabyteLine", Kind::Contents, {"1,2,3,4,5,", HostileMegabyte, "\n"},
                     "Line 1 is longer than 65536 characters"},
         HostileCase{"LongField", Kind::Contents, {"1,2,3,4,5,x", 60000, "\n"},
@@ -87,11 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1, column 6: '6\\0\\0' is not a number"},
         HostileCase{"EscapeBytes", Kind::Contents, {"\x1b]0;owned\x07,2,3,4,5,6\n"},
                     "line 1, column 1: '\\x1b]0;owned\\x07' is not a number"},
-        HostileCase{"Fifo", Kind::Fifo, {}, "<path> is not a regular file"},
-        HostileCase{"DevZero", Kind::DevZero, {}, "<path> is not a regular file"},
         HostileCase{"Sparse100GB", Kind::Sparse, {Header}, "Line 2 is longer than 65536 characters"},
-        HostileCase{"Directory", Kind::Folder, {}, "<path> is not a regular file"},
-        HostileCase{"GrowingFile", Kind::Growing, {Header}, "no rows of data"}),
+        HostileCase{"GrowingFile", Kind::Growing, {Header}, "no rows of data"}})),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_P(HostileDataFile, IsRefusedQuicklyInBoundedMemoryWithAShortSafeMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HostileDataFile,
-    testing::Values(
+    testing::ValuesIn(AndNotRegularFiles({
         HostileCase{"MegabyteCountField", Kind::Contents, {"", HostileMegabyte, "\r\n"},
                     "'" + FortyNines + "…' is not a valid integer value"},
         HostileCase{"MegabyteNumber", Kind::Contents, {"1\r\n", HostileMegabyte, ",2,3,4,5,6\r\n"},
@@ -66,12 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "'4.0\\0\\0' is not a valid floating point value"},
         HostileCase{"EscapeBytes", Kind::Contents, {"1\r\n\x1b]0;owned\x07,2,3,4,5,6\r\n"},
                     "'\\x1b]0;owned\\x07' is not a valid floating point value"},
-        HostileCase{"Fifo", Kind::Fifo, {}, "<path> is not a regular file"},
-        HostileCase{"DevZero", Kind::DevZero, {}, "<path> is not a regular file"},
         HostileCase{"Sparse100GB", Kind::Sparse, {}, "'" + TwentyEscapedNuls + "…' is not a valid integer value"},
-        HostileCase{"Directory", Kind::Folder, {}, "<path> is not a regular file"},
         HostileCase{"GrowingFile", Kind::Growing, {"2\r\n"},
-                    "The file ends after 0 complete samples, but its count says 2"}),
+                    "The file ends after 0 complete samples, but its count says 2"}})),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

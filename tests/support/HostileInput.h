@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // Hostile inputs that a reader must refuse quickly, in bounded memory, with a
 // short message that quotes them safely.
@@ -92,6 +93,16 @@ inline std::unique_ptr<GrowingFile> MakeHostileInput(const HostileCase& c, const
     }
     }
     return nullptr;
+}
+
+// `cases` followed by the inputs that are not regular files, which every
+// reader refuses alike.
+inline std::vector<HostileCase> AndNotRegularFiles(std::vector<HostileCase> cases)
+{
+    for (const auto& [name, kind] : {std::pair{"Fifo", HostileKind::Fifo}, std::pair{"DevZero", HostileKind::DevZero},
+                                     std::pair{"Directory", HostileKind::Folder}})
+        cases.push_back(HostileCase{name, kind, {}, "<path> is not a regular file"});
+    return cases;
 }
 
 // Parts of hostile inputs and of the messages they get.
