@@ -2,6 +2,7 @@
 #include "analysis/ControlModelFit.h"
 #include "data/ReadDataFile.h"
 #include "data/WriteDataFile.h"
+#include "support/CaseNames.h"
 #include "support/WanderingDisturbance.h"
 
 #include <gmock/gmock.h>
@@ -75,7 +76,12 @@ TEST_P(FitOfAModelRun, RecoversGainDelayAndReference)
 INSTANTIATE_TEST_SUITE_P(Runs, FitOfAModelRun,
                          ::testing::Values(ModelRun{15.0, 3.0, 2, 0.2}, ModelRun{45.0, 5.0, 8, -0.3},
                                            ModelRun{60.0, 4.0, 12, 0.1}, ModelRun{60.0, 8.0, 0, 0.05},
-                                           ModelRun{45.0, 2.0, 22, 0.0}));
+                                           ModelRun{45.0, 2.0, 22, 0.0}),
+                         [](const ::testing::TestParamInfo<ModelRun>& info) {
+                             const ModelRun& run = info.param;
+                             return NumberName(run.fps) + "fps_Gain" + NumberName(run.gain) + "_Delay"
+                                    + std::to_string(run.delay) + "_Reference" + NumberName(run.reference);
+                         });
 
 // Runs the fit's answers are held to: model runs, runs with a hand's wobble
 // added, one near the edge of stability, one whose drift fits better than any
@@ -237,7 +243,10 @@ TEST_P(StabilityLimit, DividesDyingFromGrowingSwings)
     EXPECT_GT(swing(1.1 * limit), 10.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, StabilityLimit, ::testing::Values(0, 1, 9, 30));
+INSTANTIATE_TEST_SUITE_P(Delays, StabilityLimit, ::testing::Values(0, 1, 9, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Delay" + std::to_string(info.param) + "Samples";
+                         });
 
 TEST(DelaySamples, IsTheWholeSamplesWithinTheDelay)
 {

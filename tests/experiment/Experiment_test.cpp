@@ -327,7 +327,10 @@ TEST_P(FrameRateSlider, SetsRateRunLengthAndLabel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, FrameRateSlider,
-                         ::testing::Values(RateCase{150, 900}, RateCase{600, 3600}, RateCase{457, 2742}));
+                         ::testing::Values(RateCase{150, 900}, RateCase{600, 3600}, RateCase{457, 2742}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return "Position" + std::to_string(info.param.position);
+                         });
 
 TEST_F(ExperimentTest, AngleSlidersSetHundredthsOfARadian)
 {
