@@ -1,6 +1,7 @@
 // necker-data bids as a researcher runs it: the values that reach the
 // dataset, the runs that refuse the whole export, and the outputs it leaves
 // alone.
+#include "InProcess.h"
 #include "RunProgram.h"
 #include "ToolText.h"
 
@@ -419,7 +420,7 @@ TEST_P(BidsUsage, IsRefusedWithStatusTwo)
     for (std::string& arg : args)
         if (arg == "RUN")
             arg = run;
-    const ProgramRun result = RunNeckerData(args);
+    const ProgramRun result = RunInProcess(args);
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_THAT(result.Err, HasSubstr(GetParam().message));
     EXPECT_THAT(result.Err, HasSubstr("Try 'necker-data bids --help'"));
@@ -438,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BidsHelp, SaysWhatTheDatasetHolds)
 {
-    const ProgramRun run = RunNeckerData({"bids", "--help"});
+    const ProgramRun run = RunInProcess({"bids", "--help"});
     EXPECT_EQ(run.ExitCode, 0);
     for (const char* part : {"dataset_description.json", "participants.tsv", "_beh.tsv", "_scans.tsv",
                                     "acq_time", "--author", "empty folder"})
