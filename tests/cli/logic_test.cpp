@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -47,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ShortestDecimalRoundTrip,
 
 // Whole thousandths, what recordings hold, take a shortcut; every value must
 // still be written exactly as the standard library's shortest form writes it.
+// The sets of thousandths run to 400 001 values, made when their case runs.
 struct ValueSet {
     const char* name;
-    std::vector<double> values;
+    std::function<std::vector<double>()> values;
 };
 
 void PrintTo(const ValueSet& c, std::ostream* out)
@@ -69,7 +71,7 @@ class ShortestDecimalForm : public ::testing::TestWithParam<ValueSet> {};
 
 TEST_P(ShortestDecimalForm, IsTheStandardShortestForm)
 {
-    for (const double value : GetParam().values) {
+    for (const double value : GetParam().values()) {
         char buffer[32];
         const std::string standard(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
         ASSERT_EQ(ShortestDecimal(value), standard);
@@ -79,14 +81,22 @@ TEST_P(ShortestDecimalForm, IsTheStandardShortestForm)
 INSTANTIATE_TEST_SUITE_P(
     Values, ShortestDecimalForm,
     ::testing::Values(
-        ValueSet{"every_thousandth_to_200", Thousandths(-200'000, 200'000, 1)},
-        ValueSet{"thousandths_to_a_hundred_thousand", Thousandths(-100'000'000, 100'000'000, 9973)},
-        ValueSet{"edges", {99999.999, -99999.999, 100000.0, 1e5 + 0.001, 10000.0, 1e-3, -1e-3, 0.0,
-                           -0.0, 5e-4, 1e-4, 1e6, 1e15}},
+        ValueSet{"every_thousandth_to_200", [] { return Thousandths(-200'000, 200'000, 1); }},
+        ValueSet{"thousandths_to_a_hundred_thousand", [] { return Thousandths(-100'000'000, 100'000'000, 9973); }},
+        ValueSet{"edges",
+                 [] {
+                     return std::vector<double>{99999.999, -99999.999, 100000.0, 1e5 + 0.001, 10000.0, 1e-3,
+                                                -1e-3, 0.0, -0.0, 5e-4, 1e-4, 1e6, 1e15};
+                 }},
         ValueSet{"not_thousandths",
-                 {1.0 / 3.0, 0.0625, 0.0005, 12345.6785, 0.1 + 0.2, 1.0000000000000002, 0.001 + 1e-17,
-                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
-                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}}),
+                 [] {
+                     return std::vector<double>{1.0 / 3.0, 0.0625, 0.0005, 12345.6785, 0.1 + 0.2,
+                                                1.0000000000000002, 0.001 + 1e-17,
+                                                std::numeric_limits<double>::denorm_min(),
+                                                std::numeric_limits<double>::max(),
+                                                std::numeric_limits<double>::infinity(),
+                                                -std::numeric_limits<double>::infinity()};
+                 }}),
     [](const ::testing::TestParamInfo<ValueSet>& info) { return std::string(info.param.name); });
 
 TEST(ShortestDecimal, UsesNoMoreDigitsThanNeeded)

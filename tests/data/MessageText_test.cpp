@@ -1,4 +1,5 @@
 #include "data/MessageText.h"
+#include "support/MadeText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 
 struct QuoteCase {
     const char* name;
-    std::string text;
+    MadeText text;
     std::string quoted;
 };
 
@@ -21,7 +22,7 @@ class QuotedText : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuotedText, IsShortSafeAndReadable)
 {
-    EXPECT_EQ(QuotedForMessage(GetParam().text), GetParam().quoted);
+    EXPECT_EQ(QuotedForMessage(GetParam().text.Make()), GetParam().quoted);
 }
 
 const std::string Forty(40, 'a');
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"Empty", "", "''"},
         QuoteCase{"FortyCharactersStayWhole", Forty, "'" + Forty + "'"},
         QuoteCase{"LongerIsCutAtForty", Forty + "bbbbbbbbbb", "'" + Forty + "…'"},
-        QuoteCase{"AMegabyteIsCutAtForty", std::string(1 << 20, 'a'), "'" + Forty + "…'"},
+        QuoteCase{"AMegabyteIsCutAtForty", {"", 1 << 20, "", 'a'}, "'" + Forty + "…'"},
         QuoteCase{"Nul", "4.0\0x"s, "'4.0\\0x'"},
         QuoteCase{"Escape", "\x1b[31mred", "'\\x1b[31mred'"},
         QuoteCase{"LineBreaks", "a\nb\rc\td", "'a\\nb\\rc\\td'"},

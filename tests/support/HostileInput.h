@@ -2,6 +2,7 @@
 
 #include "data/MessageText.h"
 #include "support/GrowingFile.h"
+#include "support/MadeText.h"
 #include "support/TemporaryFolder.h"
 
 #include <chrono>
@@ -22,29 +23,11 @@
 
 enum class HostileKind { Contents, Fifo, DevZero, Sparse, Folder, Growing };
 
-// Text made when a test runs rather than when the tests register, as some of
-// it is a megabyte long: `head`, then `repeat` copies of `fill`, then `tail`.
-struct HostileText {
-    HostileText() = default;
-    HostileText(std::string text) : head(std::move(text)) {}
-    HostileText(std::string head, std::size_t repeat, std::string tail, char fill = '9')
-        : head(std::move(head)), repeat(repeat), tail(std::move(tail)), fill(fill)
-    {
-    }
-
-    std::string Make() const { return head + std::string(repeat, fill) + tail; }
-
-    std::string head;
-    std::size_t repeat = 0;
-    std::string tail;
-    char fill = '9';
-};
-
 struct HostileCase {
     const char* name;
     HostileKind kind;
-    HostileText contents; // for Contents, and the start of a sparse or growing file
-    std::string message;  // "<path>" stands for the path quoted
+    MadeText contents;   // for Contents, and the start of a sparse or growing file
+    std::string message; // "<path>" stands for the path quoted
 };
 
 inline void PrintTo(const HostileCase& c, std::ostream* os)
