@@ -80,6 +80,11 @@ struct OffsetSpread {
     double offset;
 };
 
+void PrintTo(const OffsetSpread& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AtAnOffset : public ::testing::TestWithParam<OffsetSpread> {};
 
 TEST_P(AtAnOffset, SpreadAndCorrelationAreThoseWithoutIt)

@@ -162,6 +162,11 @@ struct Transition {
     std::set<Id> visibleAfterClick;
 };
 
+void PrintTo(const Transition& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HandlerTransitions : public ExperimentTest, public ::testing::WithParamInterface<Transition> {};
 
 TEST_P(HandlerTransitions, SwitchStateAndControls)
@@ -315,6 +320,11 @@ struct RateCase {
     int position;
     int32_t runLength;
 };
+
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << "position " << c.position;
+}
 
 class FrameRateSlider : public ExperimentTest, public ::testing::WithParamInterface<RateCase> {};
 

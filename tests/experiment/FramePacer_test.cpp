@@ -12,6 +12,11 @@ struct PeriodCase {
     int64_t period; // nanoseconds
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os)
+{
+    *os << "rate " << c.frameRate;
+}
+
 class FramePeriodAtRate : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(FramePeriodAtRate, IsTenTimesTheFrequencyDivTheRate)

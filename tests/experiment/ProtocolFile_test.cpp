@@ -252,6 +252,11 @@ struct UnreadableCase {
     std::string problem;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UnreadableProtocol : public ProtocolFileOnDisk, public testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableProtocol, IsRefusedWithoutReadingOn)

@@ -109,6 +109,11 @@ struct EdgeCase {
     std::size_t count;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ShuffleEdge : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(ShuffleEdge, StillGivesEveryIndexOnce)

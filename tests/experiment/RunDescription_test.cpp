@@ -80,6 +80,11 @@ struct LengthCase {
     bool stoppedEarly;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StoppedEarly : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(StoppedEarly, WhenItRecordedFewerSamplesThanItWasToRecord)
@@ -103,6 +108,11 @@ struct TimingCase {
     RunReport report;
     RunSidecarTiming expected;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TimingFigures : public ::testing::TestWithParam<TimingCase> {};
 
@@ -136,6 +146,11 @@ struct StartsCase {
     int32_t recorded;
     std::optional<std::vector<double>> times;
 };
+
+void PrintTo(const StartsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FrameTimes : public ::testing::TestWithParam<StartsCase> {};
 

@@ -18,6 +18,11 @@ struct NamingCase {
     std::string expected;
 };
 
+void PrintTo(const NamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NextRunFile : public testing::TestWithParam<NamingCase> {};
 
 TEST_P(NextRunFile, IsOnePastTheHighestRunWithTheSamePrefix)

@@ -92,6 +92,11 @@ struct LateCase {
     int32_t late;
 };
 
+void PrintTo(const LateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LateThreshold : public ::testing::TestWithParam<LateCase> {};
 
 // 120 % of a 1000-count period is 1200 counts: only longer is late.
@@ -181,6 +186,11 @@ struct TextCase {
     const char* separator;
     const char* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReportText : public ::testing::TestWithParam<TextCase> {};
 

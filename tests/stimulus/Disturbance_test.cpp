@@ -21,6 +21,11 @@ struct StepCase {
     Stages after;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DisturbanceStep : public testing::TestWithParam<StepCase> {};
 
 TEST_P(DisturbanceStep, MovesEachStageTowardsTheOneBefore)

@@ -60,6 +60,11 @@ struct CountCase {
     size_t drawn;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << "count " << c.count;
+}
+
 class DrawPathCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(DrawPathCount, DrawsOnlyThatManyPoints)

@@ -51,6 +51,11 @@ struct NoticeCase {
     int x;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FrameStepNotice : public testing::TestWithParam<NoticeCase> {};
 
 TEST_P(FrameStepNotice, ShownCentredOnlyInARunWithNeitherAxisControlled)
@@ -124,6 +129,11 @@ struct SwitchCase {
     bool disturb;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FrameStepStages : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(FrameStepStages, InnerStagesRunWhateverTheSwitchAndOutputOnlyWhenDisturbed)
@@ -175,6 +185,11 @@ struct AngleCase {
     bool addsDisturbance;
     Source source;
 };
+
+void PrintTo(const AngleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FrameStepAngles : public testing::TestWithParam<AngleCase> {};
 

@@ -40,6 +40,11 @@ struct RangeCase {
     long double value;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NextUniformRange : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(NextUniformRange, ReachesTheEndsOfTheHalfOpenRange)

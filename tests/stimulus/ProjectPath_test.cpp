@@ -139,6 +139,11 @@ struct CountCase {
     int projected;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << "count " << c.count;
+}
+
 class ProjectPathCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ProjectPathCount, ProjectsOnlyThatManyPointsAndStaysInsideThePath)
