@@ -2,6 +2,7 @@
 // tool printed before its reading, measuring and writing were made faster:
 // every digit must stay the same.
 #include "RunProgram.h"
+#include "ToolFolder.h"
 #include "ToolText.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +71,7 @@ uint64_t Fingerprint(const std::string& text)
     return hash;
 }
 
-class PrintedFigures : public ::testing::Test {
-protected:
-    TemporaryFolder folder;
-    std::string Fixture(const std::string& name, const std::string& text)
-    {
-        const std::string path = folder.file(name);
-        WriteFile(path, text);
-        return path;
-    }
-};
+using PrintedFigures = ToolFolder;
 
 // The cells of `stats --csv` by column name, for the row of `axis`.
 std::map<std::string, std::string> StatsRow(const std::string& csv, const std::string& axis)
