@@ -18,6 +18,9 @@ constexpr int SmallGainPoints = 4;
 constexpr double RelativeTolerance = 1e-8;
 constexpr double RangeTolerance = 1e-9;
 constexpr int MaxSearchSteps = 100;
+// How close to the stability limit a gain is said to be at it: far closer
+// than the data can tell gains apart, far wider than the search's tolerance.
+constexpr double AtLimitTolerance = 1e-6;
 // The first step away from the neighbour's gain, as a part of the stable
 // range, and how much each further step grows while the error keeps falling.
 constexpr double FirstStride = 0.02;
@@ -366,6 +369,8 @@ std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
     fit.Delay = best.Delay;
     fit.DelayMs = 1000.0 * best.Delay / frameRate;
     fit.Reference = best.Fit.Reference;
+    fit.DelayAtLimit = best.Delay == delays;
+    fit.GainAtLimit = best.Step >= StableStepLimit(best.Delay) * (1.0 - AtLimitTolerance);
     const std::vector<double> model = SimulateControlModel(
         disturbance, mouse[0], fit.Gain, fit.Delay, fit.Reference.value_or(0.0), frameRate);
 

@@ -33,6 +33,11 @@ struct ControlModelFit {
     double RmsError = 0.0; // root mean square of m^ - m
     double R2 = 0.0;       // 1 - sum (m^ - m)^2 / sum (m - mean m)^2
     std::optional<double> Corr; // Pearson of m^ and m; none when m^ is constant
+    // The optimum lies on an edge of the searched range, so the true one may
+    // lie beyond it: the delay is the largest tried, or the gain is at the
+    // stability limit of its delay (to a millionth of it).
+    bool DelayAtLimit = false;
+    bool GainAtLimit = false;
 };
 
 // The least-squares fit of k >= 0, L in 0..maxDelay and r to the mouse series

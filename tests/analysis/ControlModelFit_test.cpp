@@ -212,6 +212,63 @@ TEST(FitControlModel, MouseUnrelatedToTheDisturbanceFitsBadly)
     EXPECT_LT(fit->R2, 0.5);
 }
 
+// Whether the optimum lies on an edge of the searched range.
+struct EdgeCase {
+    const char* name;
+    std::vector<double> mouse;
+    std::vector<double> disturbance;
+    double fps;
+    int maxDelay;
+    bool delayAtLimit;
+    bool gainAtLimit;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+MadeAxis ModelAxis(const ModelRun& run)
+{
+    return AxisOf({"", run, 0.0, 0, false});
+}
+
+EdgeCase FromModel(const char* name, const ModelRun& run, int maxDelay, bool delayAtLimit)
+{
+    const MadeAxis axis = ModelAxis(run);
+    return {name, axis.mouse, axis.disturbance, run.fps, maxDelay, delayAtLimit, false};
+}
+
+// A mouse that swings from side to side every frame without any disturbance:
+// the model follows it only with the largest stable gain at no delay.
+EdgeCase SwingingEveryFrame()
+{
+    std::vector<double> mouse(600);
+    for (std::size_t i = 0; i < mouse.size(); ++i)
+        mouse[i] = i % 2 == 0 ? 0.1 : -0.1;
+    return {"swinging_every_frame", mouse, std::vector<double>(600, 0.0), 60.0, 7, false, true};
+}
+
+class FitEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(FitEdge, IsSaidWhereTheOptimumLiesOnIt)
+{
+    const EdgeCase& c = GetParam();
+    const std::optional<ControlModelFit> fit = FitControlModel(c.mouse, c.disturbance, c.fps, c.maxDelay);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_EQ(fit->DelayAtLimit, c.delayAtLimit) << "delay " << fit->Delay << " of " << c.maxDelay;
+    EXPECT_EQ(fit->GainAtLimit, c.gainAtLimit)
+        << "gain " << fit->Gain << ", limit " << StableGainLimit(fit->Delay, c.fps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitEdge,
+    ::testing::Values(FromModel("within_both", {45.0, 5.0, 8, -0.3}, 22, false),
+                      FromModel("delay_beyond_the_range", {60.0, 3.0, 12, 0.1}, 6, true),
+                      FromModel("only_delay_zero_tried", {60.0, 8.0, 0, 0.05}, 0, true),
+                      SwingingEveryFrame()),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
 TEST(SimulateControlModel, SeesTheAngleLSamplesLate)
 {
     // k = fps: each frame corrects the whole error it sees. L = 1, r = 0, m^[0] = 0:
