@@ -5,6 +5,8 @@
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
 
+#include <algorithm>
+
 namespace {
 
 // Why the sidecar beside `file` does not describe its `samples` samples, or
@@ -61,6 +63,19 @@ std::optional<std::vector<double>> SampleTimes(const Recording& recording,
     for (std::size_t i = 0; i < times.size(); ++i)
         times[i] = static_cast<double>(i) / *rate;
     return times;
+}
+
+std::optional<std::size_t> FirstSampleAt(const Recording& recording, std::optional<double> fps,
+                                         double seconds)
+{
+    if (seconds <= 0.0)
+        return 0;
+    const std::optional<std::vector<double>> times = SampleTimes(recording, fps);
+    if (!times)
+        return std::nullopt;
+    const auto first =
+        std::find_if(times->begin(), times->end(), [&](double time) { return time >= seconds; });
+    return static_cast<std::size_t>(first - times->begin());
 }
 
 std::optional<double> RunDuration(const Recording& recording)

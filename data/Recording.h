@@ -34,6 +34,13 @@ std::optional<double> FrameRate(const Recording& recording, std::optional<double
 std::optional<std::vector<double>> SampleTimes(const Recording& recording,
                                                std::optional<double> fps);
 
+// Where the samples from `seconds` on begin: the first sample whose time (as
+// SampleTimes gives it) is at or after `seconds`, or the count of samples when
+// none is that late. 0 for 0 seconds, known without any time; nothing for
+// later ones when the times are not known.
+std::optional<std::size_t> FirstSampleAt(const Recording& recording, std::optional<double> fps,
+                                         double seconds);
+
 // How long the run took in seconds: the sidecar's measured duration, else
 // samples / its frame rate; nothing without a sidecar that says either.
 std::optional<double> RunDuration(const Recording& recording);

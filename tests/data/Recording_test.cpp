@@ -107,4 +107,49 @@ TEST(ReadRecording, AFolderAsSidecarIsAProblemNotARefusal)
     EXPECT_THAT(*recording.SidecarProblem, HasSubstr("not a regular file"));
 }
 
+// Where the samples from a time on begin, for four samples.
+struct StartCase {
+    std::string name;
+    std::optional<std::vector<double>> frameTimes; // a sidecar's measured ones
+    std::optional<double> sidecarRate;
+    std::optional<double> fps;
+    double seconds;
+    std::optional<std::size_t> first;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartOfTheSamples : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartOfTheSamples, IsTheFirstAtOrAfterTheTime)
+{
+    const StartCase& c = GetParam();
+    Recording recording;
+    recording.Samples.resize(4);
+    if (c.frameTimes || c.sidecarRate) {
+        RunSidecar sidecar;
+        sidecar.Samples = 4;
+        sidecar.FrameTimesS = c.frameTimes;
+        sidecar.FrameRate = c.sidecarRate;
+        recording.Sidecar = sidecar;
+    }
+    EXPECT_EQ(FirstSampleAt(recording, c.fps, c.seconds), c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartOfTheSamples,
+    ::testing::Values(
+        StartCase{"NothingSkippedNeedsNoTime", std::nullopt, std::nullopt, std::nullopt, 0.0, 0},
+        StartCase{"LaterNeedsATime", std::nullopt, std::nullopt, std::nullopt, 0.1, std::nullopt},
+        StartCase{"BySampleOverTheSidecarsRate", std::nullopt, 10.0, std::nullopt, 0.2, 2},
+        StartCase{"ByFpsOverTheSidecarsRate", std::nullopt, 10.0, 20.0, 0.1, 2},
+        StartCase{"BetweenTwoSamplesIsTheLater", std::nullopt, 10.0, std::nullopt, 0.15, 2},
+        StartCase{"ByMeasuredFramesEvenWithFps", std::vector<double>{0.0, 0.09, 0.21, 0.3}, 10.0, 10.0,
+                  0.1, 2},
+        StartCase{"AfterTheLastIsTheCount", std::nullopt, 10.0, std::nullopt, 0.31, 4}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
 } // namespace
