@@ -9,6 +9,8 @@ namespace {
 
 constexpr double MaxDelayMs = 60000.0;
 constexpr double DefaultMaxDelayMs = 500.0;
+// A day: far beyond any run, so a larger start is a mistake.
+constexpr double MaxSkipS = 86400.0;
 
 const OptionSpec* FindLong(std::span<const OptionSpec> rules, std::string_view name)
 {
@@ -137,4 +139,15 @@ double MaxDelayOption(const ParsedArguments& parsed)
     if (!delay)
         throw UsageError("invalid delay " + QuotedForMessage(*text) + ": give milliseconds from 0 to 60000");
     return *delay;
+}
+
+double SkipOption(const ParsedArguments& parsed)
+{
+    const std::optional<std::string> text = parsed.Option("skip");
+    if (!text)
+        return 0.0;
+    const std::optional<double> seconds = ParseBoundedNumber(*text, 0.0, MaxSkipS, false);
+    if (!seconds)
+        throw UsageError("invalid time " + QuotedForMessage(*text) + ": give seconds from 0 to 86400");
+    return *seconds;
 }

@@ -52,3 +52,7 @@ std::optional<double> FpsOption(const ParsedArguments& parsed);
 // --max-delay: milliseconds from 0 to 60000, 500 when not given. Throws
 // UsageError for any other value.
 double MaxDelayOption(const ParsedArguments& parsed);
+
+// --skip: seconds from 0 to 86400 to leave out at the start of each run, 0
+// when not given. Throws UsageError for any other value.
+double SkipOption(const ParsedArguments& parsed);

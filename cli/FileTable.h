@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,19 +11,26 @@
 // it: CSV for programs, or aligned columns for people.
 enum class TableFormat { Csv, Text };
 
-// A measure that is undefined for the data.
+// What a table for people shows for a measure that is undefined for the data.
 inline constexpr std::string_view NotAvailable = "n/a";
 
 // A number as the format writes it: the shortest decimal that reads back to
 // the same double in CSV, 6 significant digits for people.
 std::string TableNumber(double value, TableFormat format);
 
-// The same, or "n/a" when the measure is undefined.
+// The same, or an undefined measure: empty in CSV, "n/a" for people.
 std::string TableNumber(const std::optional<double>& value, TableFormat format);
 
 // What a cell holds when the file does not tell: empty in CSV, "-" for people
 // so that the columns still split on blanks.
 std::string_view UnknownCell(TableFormat format);
+
+// "true" or "false" in CSV, as R and pandas read them; "yes" or "no" for people.
+std::string TableFlag(bool value, TableFormat format);
+
+// A label from outside (a participant, a session) as a cell: a CSV text
+// field, or escaped as messages escape file names for people.
+std::string TableText(const std::string& text, TableFormat format);
 
 // "yes" or "no".
 std::string YesNo(bool value);
@@ -31,6 +39,17 @@ struct FileRow {
     std::string File;
     std::vector<std::string> Cells; // after the file's
 };
+
+// What a command makes of one file, worked out from the file alone: its rows,
+// or why it has none.
+struct FileRows {
+    std::vector<FileRow> Rows;
+    std::optional<std::string> Problem;
+};
+
+// Adds the file's rows to `rows`, or reports its problem on `err` as
+// "necker-data: FILE: PROBLEM". Returns the file's exit code.
+int CollectRows(const std::string& file, FileRows&& made, std::vector<FileRow>& rows, std::ostream& err);
 
 // The header `columns` (the first being the file's) and the rows. In CSV the
 // file is a text field and the header is written even without rows; for

@@ -3,6 +3,7 @@
 // Making the tool's input and reading its output in the tests.
 
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -92,4 +93,39 @@ inline std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std
         record.clear();
     }
     return records;
+}
+
+// The records after a CSV's header, each as cells by column name; nothing
+// when the text is not CSV or a record has another number of cells.
+inline std::optional<std::vector<std::map<std::string, std::string>>> NamedRows(const std::string& text)
+{
+    const std::optional<std::vector<std::vector<std::string>>> records = CsvRecords(text);
+    if (!records || records->empty())
+        return std::nullopt;
+    const std::vector<std::string>& names = records->front();
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < records->size(); ++r) {
+        const std::vector<std::string>& cells = (*records)[r];
+        if (cells.size() != names.size())
+            return std::nullopt;
+        std::map<std::string, std::string> row;
+        for (std::size_t c = 0; c < names.size(); ++c)
+            row[names[c]] = cells[c];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The words of each line, as a table for people splits on blanks.
+inline std::vector<std::vector<std::string>> TableWords(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : Lines(text)) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        lines.push_back(std::move(words));
+    }
+    return lines;
 }

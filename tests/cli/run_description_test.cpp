@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <map>
 
 namespace {
 
@@ -253,14 +253,20 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
     const std::string complete = Recording("complete", full);
     const std::vector<std::string> lines = Lines(RunNeckerData({"stats", "--csv", stopped, complete}).Out);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,no"));
-    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,no"));
-    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,yes")); // 3 / 45
+    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,false"));
+    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,false"));
+    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,true")); // 3 / 45
 }
 
 // --- fit -------------------------------------------------------------------
 
-const std::string FitHeader = "file,axis,gain,delay_ms,reference,rms_error,r2,corr";
+const std::vector<std::string> FitColumns = {
+    "file",     "participant", "session",   "run",       "condition", "practice", "frame_rate",
+    "axis",     "controlled",  "gain",      "delay_ms",  "reference", "rms_error", "r2",
+    "corr",     "delay_at_limit", "gain_at_limit", "n"};
+
+const std::vector<std::string> FitMeasures = {"gain", "delay_ms", "reference", "rms_error", "r2", "corr",
+                                              "delay_at_limit", "gain_at_limit"};
 
 TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
 {
@@ -269,35 +275,46 @@ TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
     const ProgramRun run = RunNeckerData({"fit", "--csv", file});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_THAT(run.Err, IsEmpty());
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], FitHeader);
+    ASSERT_FALSE(Lines(run.Out).empty());
+    EXPECT_EQ(Fields(Lines(run.Out)[0], ','), FitColumns);
+    const auto rows = NamedRows(run.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
 
-    const std::vector<std::string> x = Fields(lines[1], ',');
-    ASSERT_EQ(x.size(), 8u);
-    EXPECT_EQ(x[0], file);
-    EXPECT_EQ(x[1], "X");
-    EXPECT_NEAR(Number(x[2]), ModelGain, 0.1 * ModelGain);
-    EXPECT_NEAR(Number(x[3]), 1000.0 * ModelDelay / ModelFps, 1000.0 / ModelFps);
-    EXPECT_NEAR(Number(x[4]), ModelReference, 0.02);
-    EXPECT_LT(Number(x[5]), 0.01);
-    EXPECT_GT(Number(x[6]), 0.9);
-    EXPECT_GT(Number(x[7]), 0.95);
-    EXPECT_EQ(lines[2], file + ",Y,n/a,n/a,n/a,n/a,n/a,n/a"); // the Y mouse stood still
+    std::map<std::string, std::string> x = (*rows)[0];
+    EXPECT_EQ(x["file"], file);
+    EXPECT_EQ(x["axis"], "X");
+    EXPECT_EQ(x["frame_rate"], "45");
+    EXPECT_NEAR(Number(x["gain"]), ModelGain, 0.1 * ModelGain);
+    EXPECT_NEAR(Number(x["delay_ms"]), 1000.0 * ModelDelay / ModelFps, 1000.0 / ModelFps);
+    EXPECT_NEAR(Number(x["reference"]), ModelReference, 0.02);
+    EXPECT_LT(Number(x["rms_error"]), 0.01);
+    EXPECT_GT(Number(x["r2"]), 0.9);
+    EXPECT_GT(Number(x["corr"]), 0.95);
+    EXPECT_EQ(x["delay_at_limit"], "false");
+    EXPECT_EQ(x["gain_at_limit"], "false");
+    EXPECT_EQ(x["n"], "2700");
+
+    std::map<std::string, std::string> y = (*rows)[1];
+    EXPECT_EQ(y["axis"], "Y");
+    for (const std::string& measure : FitMeasures) // the Y mouse stood still
+        EXPECT_EQ(y[measure], "") << measure;
+    EXPECT_EQ(y["n"], "2700");
 }
 
 TEST_F(RunDescription, FitsFpsWinsOverTheSidecars)
 {
     Fixture("model.json", RunSidecarText(SparseRunSidecar(2700, ModelFps)));
     const std::string file = Fixture("model.nck", ModelRunText());
-    const std::vector<std::string> lines = Lines(RunNeckerData({"fit", "--csv", "--fps", "90", file}).Out);
-    ASSERT_EQ(lines.size(), 3u);
-    const std::vector<std::string> x = Fields(lines[1], ',');
-    ASSERT_EQ(x.size(), 8u);
+    const auto rows = NamedRows(RunNeckerData({"fit", "--csv", "--fps", "90", file}).Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    std::map<std::string, std::string> x = (*rows)[0];
+    EXPECT_EQ(x["frame_rate"], "90");
     // The same samples: the same delay in samples, each now 1/90 s long, and
     // the gain per second doubled with the frames per second.
-    EXPECT_NEAR(Number(x[3]), 1000.0 * ModelDelay / 90.0, 1000.0 / 90.0);
-    EXPECT_NEAR(Number(x[2]), 2.0 * ModelGain, 0.2 * ModelGain);
+    EXPECT_NEAR(Number(x["delay_ms"]), 1000.0 * ModelDelay / 90.0, 1000.0 / 90.0);
+    EXPECT_NEAR(Number(x["gain"]), 2.0 * ModelGain, 0.2 * ModelGain);
 }
 
 TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
@@ -310,14 +327,11 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
     EXPECT_EQ(run.Err, "necker-data: " + bare + ": no frame rate known: give it with --fps F, or keep "
                            "the run's sidecar 'bare.json' beside the file\n");
     // The other file is still fitted: a header and its two axes.
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 3u);
-    std::istringstream header(lines[0]);
-    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(header), {}),
-              (std::vector<std::string>{"file", "axis", "gain", "delay_ms", "reference", "rms_error", "r2", "corr"}));
-    std::istringstream y(lines[2]);
-    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(y), {}),
-              (std::vector<std::string>{described, "Y", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a"}));
+    const std::vector<std::vector<std::string>> rows = TableWords(run.Out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], FitColumns);
+    EXPECT_EQ(rows[2], (std::vector<std::string>{described, "-", "-", "-", "-", "-", "45", "Y", "-", "n/a",
+                                                 "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
 }
 
 // --- plot --fit ------------------------------------------------------------

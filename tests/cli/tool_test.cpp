@@ -17,7 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -400,33 +400,41 @@ TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
     const ProgramRun run = RunNeckerData({"stats", "--csv", file, still});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Err, IsEmpty());
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "file,axis,rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete");
+    EXPECT_THAT(run.Out, StartsWith("file,participant,session,run,condition,practice,frame_rate,axis,"
+                                    "controlled,rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete\n"));
+    const auto rows = NamedRows(run.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 4u);
 
-    const std::vector<std::string> x = Fields(lines[1], ',');
-    ASSERT_GE(x.size(), 7u);
-    EXPECT_EQ(x[0], file);
-    EXPECT_EQ(x[1], "X");
-    EXPECT_DOUBLE_EQ(Number(x[2]), 1.0);
-    EXPECT_DOUBLE_EQ(Number(x[3]), 1.0);
-    EXPECT_DOUBLE_EQ(Number(x[4]), 1.0);
-    EXPECT_DOUBLE_EQ(Number(x[5]), -1.0);
-    EXPECT_DOUBLE_EQ(Number(x[6]), 1.0 / std::sqrt(2.0));
-    // Four samples; no sidecar tells the duration or whether the run was complete.
-    EXPECT_THAT(lines[1], ::testing::EndsWith(",4,,"));
+    std::map<std::string, std::string> x = (*rows)[0];
+    EXPECT_EQ(x["file"], file);
+    EXPECT_EQ(x["axis"], "X");
+    EXPECT_DOUBLE_EQ(Number(x["rms_a"]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x["rms_d"]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x["rms_m"]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(x["corr_md"]), -1.0);
+    EXPECT_DOUBLE_EQ(Number(x["control"]), 1.0 / std::sqrt(2.0));
+    // Four samples; no sidecar tells who ran, how long, or whether it was complete.
+    EXPECT_EQ(x["n"], "4");
+    for (const char* unknown : {"participant", "session", "run", "condition", "practice", "frame_rate",
+                                "controlled", "duration_s", "complete"})
+        EXPECT_EQ(x[unknown], "") << unknown;
 
-    const std::vector<std::string> y = Fields(lines[2], ',');
-    ASSERT_GE(y.size(), 7u);
-    EXPECT_EQ(y[1], "Y");
-    EXPECT_DOUBLE_EQ(Number(y[2]), 0.0);
-    EXPECT_DOUBLE_EQ(Number(y[3]), 1.0);
-    EXPECT_DOUBLE_EQ(Number(y[4]), 0.0);
-    EXPECT_EQ(y[5], "n/a");
-    EXPECT_DOUBLE_EQ(Number(y[6]), 0.0);
+    std::map<std::string, std::string> y = (*rows)[1];
+    EXPECT_EQ(y["axis"], "Y");
+    EXPECT_DOUBLE_EQ(Number(y["rms_a"]), 0.0);
+    EXPECT_DOUBLE_EQ(Number(y["rms_d"]), 1.0);
+    EXPECT_DOUBLE_EQ(Number(y["rms_m"]), 0.0);
+    EXPECT_EQ(y["corr_md"], "");
+    EXPECT_DOUBLE_EQ(Number(y["control"]), 0.0);
 
-    EXPECT_EQ(lines[3], still + ",X,0,0,0,n/a,n/a,2,,");
-    EXPECT_EQ(lines[4], still + ",Y,0,0,0,n/a,n/a,2,,");
+    for (std::size_t r : {2u, 3u}) {
+        std::map<std::string, std::string> row = (*rows)[r];
+        EXPECT_EQ(row["file"], still);
+        EXPECT_EQ(row["corr_md"], "");
+        EXPECT_EQ(row["control"], "");
+        EXPECT_EQ(row["n"], "2");
+    }
 }
 
 TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
@@ -434,17 +442,16 @@ TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
     const std::string file = Fixture("track.nck", NckText(TrackingLines));
     const ProgramRun run = RunNeckerData({"stats", file});
     EXPECT_EQ(run.ExitCode, 0);
-    const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 3u);
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        rows.emplace_back(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
-    }
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "axis", "rms_a", "rms_d", "rms_m", "corr_md",
-                                                 "control", "n", "duration_s", "complete"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "X", "1", "1", "1", "-1", "0.707107", "4", "-", "-"}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "Y", "0", "1", "0", "n/a", "0", "4", "-", "-"}));
+    const std::vector<std::vector<std::string>> rows = TableWords(run.Out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "participant", "session", "run", "condition",
+                                                 "practice", "frame_rate", "axis", "controlled", "rms_a",
+                                                 "rms_d", "rms_m", "corr_md", "control", "n",
+                                                 "duration_s", "complete"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "X", "-", "1", "1",
+                                                 "1", "-1", "0.707107", "4", "-", "-"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "Y", "-", "0", "1",
+                                                 "0", "n/a", "0", "4", "-", "-"}));
 }
 
 TEST_F(Tool, StatsReportsABadFileAndGoesOn)
