@@ -16,14 +16,11 @@ std::vector<std::string> RunCells(const Recording& recording, std::optional<doub
     const auto text = [&](const std::optional<std::string>& value) {
         return value ? TableText(*value, format) : unknown;
     };
-    // The sidecar does not name a condition or practice yet.
-    const std::optional<std::string> condition;
-    const std::optional<bool> practice;
     return {text(s.Participant),
             text(s.Session),
             s.Run ? std::to_string(*s.Run) : unknown,
-            text(condition),
-            practice ? TableFlag(*practice, format) : unknown,
+            text(s.Condition),
+            s.Practice ? TableFlag(*s.Practice, format) : unknown,
             frameRate ? TableNumber(*frameRate, format) : unknown};
 }
 
