@@ -113,10 +113,12 @@ int RunCsv(const ParsedArguments& arguments, const CommandContext& context)
     if (folder && folder->empty())
         throw UsageError("option '--output-dir' needs a folder name");
     const std::optional<double> fps = FpsOption(arguments);
+    if (arguments.Has("skip") && !longTable)
+        throw UsageError("option '--skip' needs '--long'");
 
     if (longTable) {
         ExpectArguments(arguments, 1, Unlimited, "FILE");
-        return LongCsvCommand(arguments.Positional, target, fps, context);
+        return LongCsvCommand(arguments.Positional, target, fps, SkipOption(arguments), context);
     }
     if (folder) {
         ExpectArguments(arguments, 1, Unlimited, "FILE");
@@ -140,6 +142,7 @@ const Command& CsvCommand()
                                   {"output-dir", 'd', true},
                                   {"long", 0, false},
                                   {"fps", 0, true},
+                                  {"skip", 0, true},
                                   {"force", 'f', false}},
                                  RunCsv};
     return command;

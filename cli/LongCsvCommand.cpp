@@ -6,9 +6,10 @@
 #include "cli/LongTable.h"
 #include "cli/Messages.h"
 #include "cli/OutputWriter.h"
+#include "cli/SkippedStart.h"
 
 int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& target,
-                   std::optional<double> fps, const CommandContext& context)
+                   std::optional<double> fps, double skipS, const CommandContext& context)
 {
     InputFiles inputs;
     for (const std::string& file : files)
@@ -24,11 +25,16 @@ int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& ta
         writer.Write(LongTableHeader());
         std::string rows;
         exitCode = ForEachRecording(files, context.Err, [&](const Recording& recording) {
+            const SkippedStart start = SkipStart(recording, fps, skipS);
+            if (start.Problem) {
+                Complain(context.Err, recording.File, *start.Problem);
+                return ExitDataProblem;
+            }
             const std::optional<std::vector<double>> times = withoutTimes.TimesOf(recording, fps);
             rows.clear();
             AppendLongTableRows(rows, recording,
                                 times ? std::optional<std::span<const double>>(*times) : std::nullopt,
-                                FrameRate(recording, fps));
+                                FrameRate(recording, fps), start.First);
             writer.Write(rows);
             return ExitSuccess;
         });

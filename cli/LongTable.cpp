@@ -36,8 +36,8 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
     std::string cells = CsvTextField(recording.File);
     for (const std::string& cell :
          {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.Condition), Cell(s.Practice),
-          Cell(s.ControlX), Cell(s.ControlY),
-          Cell(s.DisturbX), Cell(s.DisturbY), Cell(frameRate)}) {
+          Cell(s.ControlX), Cell(s.ControlY), Cell(s.DisturbX), Cell(s.DisturbY), Cell(s.SetX),
+          Cell(s.SetY), Cell(s.StoppedEarly), Cell(frameRate)}) {
         cells += Separator;
         cells += cell;
     }
@@ -49,17 +49,17 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
 
 std::string LongTableHeader()
 {
-    return "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,frame_rate,"
-           "sample,time_s,"
+    return "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,"
+           "set_x,set_y,stopped_early,frame_rate,sample,time_s,"
            + CsvHeader() + '\n';
 }
 
 void AppendLongTableRows(std::string& text, const Recording& recording,
                          std::optional<std::span<const double>> times,
-                         std::optional<double> frameRate)
+                         std::optional<double> frameRate, std::size_t first)
 {
     const std::string front = RunCells(recording, frameRate);
-    for (std::size_t i = 0; i < recording.Samples.size(); ++i) {
+    for (std::size_t i = first; i < recording.Samples.size(); ++i) {
         text += front;
         text += std::to_string(i);
         text += Separator;

@@ -2,6 +2,7 @@
 
 #include "data/Recording.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,13 +11,15 @@
 // run's description repeated in front of it.
 
 // "file,participant,session,run,condition,practice,control_x,control_y,
-// disturb_x,disturb_y,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY" and a LF.
+// disturb_x,disturb_y,set_x,set_y,stopped_early,frame_rate,sample,time_s,
+// AngleX,AngleY,DistX,DistY,MouseX,MouseY" and a LF.
 std::string LongTableHeader();
 
-// The rows of one recording, appended to `text`. Unknown cells are empty:
-// the description without a sidecar, time_s without `times`, frame_rate
-// without `frameRate`. Conditions and practice are written "true" or "false", numbers as
-// the shortest decimal that reads back to the same double.
+// The rows of one recording from the sample `first` on, appended to `text`,
+// each keeping its sample number and time. Unknown cells are empty: the
+// description without a sidecar, time_s without `times`, frame_rate without
+// `frameRate`. Conditions, practice and stopped_early are written "true" or
+// "false", numbers as the shortest decimal that reads back to the same double.
 void AppendLongTableRows(std::string& text, const Recording& recording,
                          std::optional<std::span<const double>> times,
-                         std::optional<double> frameRate);
+                         std::optional<double> frameRate, std::size_t first);

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Labels the experimenter typed travel in the sidecar and are printed as
 // file names are: the sidecar reader refuses C0 controls in them, but a C1
 // control such as CSI (U+009B) also starts a terminal sequence.
-TEST(HostileLabel, IsEscapedInInfoAndInTheLongTable)
+TEST(HostileLabel, IsEscapedInInfoAndInEveryTable)
 {
     TemporaryFolder folder;
     const std::string file = folder.file("run.nck");
@@ -147,6 +147,14 @@ TEST(HostileLabel, IsEscapedInInfoAndInTheLongTable)
     ASSERT_TRUE(records.has_value());
     ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[1].at(1), "P07\\u009b2J, \"x\"");
+
+    const ProgramRun stats = RunNeckerData({"stats", "--csv", file});
+    ASSERT_EQ(stats.ExitCode, 0) << stats.Err;
+    const auto rows = NamedRows(stats.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].at("participant"), "P07\\u009b2J, \"x\"");
+    EXPECT_THAT(RunNeckerData({"stats", file}).Out, HasSubstr("  P07\\u009b2J, \"x\"  "));
 }
 
 } // namespace
