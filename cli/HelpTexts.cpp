@@ -8,13 +8,14 @@ Commands:
   info FILE...                      check files, describe their runs and series
   csv FILE [-o OUT] [--fps F]       write a recording as CSV
   csv FILE... -d DIR [--fps F]      write each recording as DIR/NAME.csv
-  csv --long FILE... [-o OUT] [--fps F]
+  csv --long FILE... [-o OUT] [--fps F] [--skip S]
                                     write all recordings as one long table
   import IN.csv OUT.nck             make a recording from CSV
   plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
                                     draw a recording's plot as a PNG image
-  stats FILE... [--csv]             tracking measures per axis
-  fit FILE... [--csv] [--fps F] [--max-delay MS]
+  stats FILE... [--csv] [--fps F] [--skip S]
+                                    tracking measures per axis
+  fit FILE... [--csv] [--fps F] [--max-delay MS] [--skip S]
                                     fit a control model to each axis
   bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
                                     export runs as a BIDS dataset
@@ -24,6 +25,11 @@ A recording's run sidecar, the file of the same name with the extension
 and under which conditions. It is read when present; one that cannot be used,
 or that counts other samples than the recording holds, is reported and the
 recording is used without it.
+
+CSV, from every command, is for R and pandas: a cell that is unknown or
+undefined is empty, a flag is true or false, a number the shortest decimal
+that reads back to the same one. Tables for people say "-" for unknown,
+"n/a" for undefined and yes or no.
 
 Output files: "-o -" writes to standard output. An existing file is replaced
 only with --force (-f), and then in one step, never left half written. No
@@ -66,7 +72,7 @@ Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
 
 const std::string_view CsvHelp = R"(Usage: necker-data csv FILE [-o OUT] [--force] [--fps F]
   or:  necker-data csv FILE... -d DIR [--force] [--fps F]
-  or:  necker-data csv --long FILE... [-o OUT] [--force] [--fps F]
+  or:  necker-data csv --long FILE... [-o OUT] [--force] [--fps F] [--skip S]
 Write the samples of a ".nck" file as CSV: the header line
 sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY, then one line per
 sample: its number from 0, its time in seconds from the first sample, and its
@@ -87,12 +93,16 @@ refused before anything is written.
 With --long, write one tidy table of all FILEs for R or pandas, a row per
 sample, with the columns
   file,participant,session,run,condition,practice,control_x,control_y,
-  disturb_x,disturb_y,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,
-  MouseX,MouseY
+  disturb_x,disturb_y,set_x,set_y,stopped_early,frame_rate,sample,time_s,
+  AngleX,AngleY,DistX,DistY,MouseX,MouseY
 The run's description comes from its sidecar (condition is the protocol
-row's label; practice and the conditions are true or false);
-frame_rate is the one time_s is worked out with. Cells are empty where
-unknown. A bad FILE is reported as by info and left out.
+row's label; practice, the conditions and stopped_early are true or false;
+set_x and set_y are the fixed angles in radians); frame_rate is the one
+time_s is worked out with. Cells are empty where unknown. With --skip S the
+rows of each FILE start at the first sample whose time_s is S or later,
+keeping their sample numbers and times; a FILE without a time to skip by,
+or with no sample that late, is reported and left out. A bad FILE is
+reported as by info and left out.
 
 Options:
   -o, --output OUT      write to the file OUT instead of standard output ("-"
@@ -107,6 +117,8 @@ Options:
       --fps F           the frame rate for time_s, frames per second (above 0,
                         at most 1000); it wins over a sidecar's frame rate but
                         not over its measured frame times
+      --skip S          with --long, leave out each run's first S seconds (0
+                        to 86400, default 0)
   -h, --help            show this help and exit
 
 Exit status: 0 on success, 1 when a FILE is bad, an output exists (without
@@ -174,36 +186,57 @@ Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit,
 OUT exists (without --force), is FILE or cannot be written, 2 on bad usage.
 )";
 
-const std::string_view StatsHelp = R"(Usage: necker-data stats FILE... [--csv]
+const std::string_view StatsHelp = R"(Usage: necker-data stats FILE... [--csv] [--fps F] [--skip S]
 Print the tracking measures of each ".nck" file, one row per file and axis
-(X and Y). With a, d and m the angle, disturbance and mouse series of the axis:
+(X and Y). Each row starts with the file and what its run sidecar (the same
+name with ".json") says of the run:
+  participant, session, run, condition (the protocol row's label), practice,
+  frame_rate (of --fps, else of the sidecar)
+then the axis and whether it was under mouse control (controlled, from the
+sidecar). With a, d and m the angle, disturbance and mouse series of the
+axis:
   rms_a, rms_d, rms_m  root mean square deviation from the series' mean
   corr_md              Pearson correlation of m with d (near -1 when the
                        participant opposes the disturbance)
   control              rms_a / sqrt(rms_d^2 + rms_m^2) (near 1 when mouse and
                        disturbance are unrelated, near 0 under good control)
-  n                    the number of samples
-  duration_s           how long the run took, from its run sidecar: the
-                       measured duration, else n / its frame rate
-  complete             yes when the run recorded all it was to record, no
-                       when it was stopped early, from its run sidecar
-"n/a" marks a measure that is undefined: corr_md when m or d is constant,
-control when d and m are both constant. duration_s and complete are empty in
-CSV when the file has no sidecar that tells them, and "-" in the table.
-A bad file is reported on standard error as by info, and left out.
+  n                    the number of samples measured
+  duration_s           how long the whole run took, from its run sidecar: the
+                       measured duration, else samples / its frame rate
+  complete             whether the run recorded all it was to record (not
+                       when it was stopped early), from its run sidecar
+corr_md and control are undefined, "n/a" in the table, when m or d is
+constant (control: when both are). On an axis that the sidecar says was not
+under mouse control they judge no control at all and are left out:
+"uncontrolled" in the table. What the file does not tell is "-" in the
+table. In CSV every one of these is an empty cell, and flags are true or
+false.
+
+With --skip S the measures leave out the first S seconds of the run, where
+the participant takes over: they start at the first sample at or after S s,
+by the sidecar's measured frame times, else by sample / frame rate. A file
+with neither (give --fps F), or with no sample that late, is reported and
+left out. A bad file is reported on standard error as by info, and left out.
 
 Options:
-      --csv   print CSV (header file,axis,rms_a,rms_d,rms_m,corr_md,control,
-              n,duration_s,complete; numbers in full precision) instead of a
-              table
-  -h, --help  show this help and exit
+      --csv     print CSV (header file,participant,session,run,condition,
+                practice,frame_rate,axis,controlled,rms_a,rms_d,rms_m,corr_md,
+                control,n,duration_s,complete; numbers in full precision)
+                instead of a table
+      --fps F   the frame rate, frames per second (above 0, at most 1000); it
+                wins over the sidecars' frame rates
+      --skip S  leave out each run's first S seconds (0 to 86400, default 0)
+  -h, --help    show this help and exit
 
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
 )";
 
-const std::string_view FitHelp = R"(Usage: necker-data fit FILE... [--csv] [--fps F] [--max-delay MS]
+const std::string_view FitHelp = R"(Usage: necker-data fit FILE... [--csv] [--fps F] [--max-delay MS] [--skip S]
 Fit a model of the participant's control to each axis of each ".nck" file and
-print its parameters, one row per file and axis (X and Y).
+print its parameters, one row per file and axis (X and Y). Each row starts
+with the file, the run's participant, session, run, condition, practice and
+frame_rate, the axis and whether it was under mouse control (controlled), as
+in 'necker-data stats'.
 
 The model, with m the recorded mouse angle, d the disturbance, fps the frame
 rate, k >= 0 the gain per second, L >= 0 the delay in whole samples and r the
@@ -211,18 +244,27 @@ reference angle:
   m^[0] = m[0]
   m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
 It moves the mouse to hold the angle d + m at r, seeing the angle L samples
-late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample.
+late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample (from
+S seconds on with --skip S).
 
 Columns:
-  gain       k, per second
-  delay_ms   1000 L / fps
-  reference  r, radians
-  rms_error  root mean square of m^ - m, radians
-  r2         1 - sum (m^ - m)^2 / sum (m - mean m)^2
-  corr       Pearson correlation of m^ and m
-An axis whose mouse series is constant has nothing to fit: "n/a" in every
-measure. reference is "n/a" when the best gain is 0, where the model ignores
-it, and corr when m^ is constant.
+  gain            k, per second
+  delay_ms        1000 L / fps
+  reference       r, radians
+  rms_error       root mean square of m^ - m, radians
+  r2              1 - sum (m^ - m)^2 / sum (m - mean m)^2
+  corr            Pearson correlation of m^ and m
+  delay_at_limit  whether L is the longest delay tried: the best delay may
+                  lie beyond --max-delay
+  gain_at_limit   whether k is at the stability limit of its delay (to a
+                  millionth of it): the best gain may lie beyond it
+  n               the number of samples fitted
+An axis that the run sidecar says was not under mouse control is not
+fitted: "uncontrolled" in every measure of the table. An axis whose mouse
+series is constant has nothing to fit: "n/a" in every measure. reference is
+"n/a" when the best gain is 0, where the model ignores it, and corr when m^
+is constant. What the file does not tell is "-". In CSV every one of these
+is an empty cell, and flags are true or false.
 
 Method: every delay L from 0 to the longest within --max-delay is tried. For
 a given k and L the model is affine in r, so the best r and the error left
@@ -239,20 +281,26 @@ the shorter one on a tie.
 
 The frame rate is F of --fps when given, else the frame_rate of the file's
 run sidecar (the same name with ".json"). A file with neither is an error;
-the other files are still fitted.
+the other files are still fitted. --skip S leaves out the first S seconds of
+each run, where the participant takes over, as in 'necker-data stats'; the
+model then starts at the first sample kept.
 
 Options:
-      --csv           print CSV (header file,axis,gain,delay_ms,reference,
-                      rms_error,r2,corr; numbers in full precision) instead of
+      --csv           print CSV (header file,participant,session,run,
+                      condition,practice,frame_rate,axis,controlled,gain,
+                      delay_ms,reference,rms_error,r2,corr,delay_at_limit,
+                      gain_at_limit,n; numbers in full precision) instead of
                       a table
       --fps F         the frame rate, frames per second (above 0, at most
                       1000); it wins over the sidecars' frame rates
       --max-delay MS  the longest delay tried, in milliseconds, 0 to 60000
                       (default 500)
+      --skip S        leave out each run's first S seconds (0 to 86400,
+                      default 0)
   -h, --help          show this help and exit
 
-Exit status: 0 when every file is fitted, 1 when a file is bad or has no
-frame rate, 2 on bad usage.
+Exit status: 0 when every file is fitted, 1 when a file is bad, has no
+frame rate or cannot be skipped, 2 on bad usage.
 )";
 
 const std::string_view BidsHelp = R"(Usage: necker-data bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
