@@ -258,6 +258,73 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
     EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,true")); // 3 / 45
 }
 
+// --- --skip ------------------------------------------------------------------
+
+struct SkipRefusal {
+    std::string name;
+    std::vector<std::string> args; // the files follow
+    bool bare;                     // the refused file has no sidecar, else one at 45 fps
+    std::string why;               // after "necker-data: FILE: "
+};
+
+void PrintTo(const SkipRefusal& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ASkipThatCannotBeDone : public ::testing::TestWithParam<SkipRefusal> {};
+
+// The three samples last 3/45 s; a file that cannot be skipped is left out,
+// the other one still goes into the output.
+TEST_P(ASkipThatCannotBeDone, LeavesTheFileOutSayingWhy)
+{
+    const SkipRefusal& c = GetParam();
+    TemporaryFolder folder;
+    const std::string refused = folder.file("refused.nck");
+    WriteFile(refused, NckText(ThreeSamples));
+    if (!c.bare)
+        WriteFile(folder.file("refused.json"), RunSidecarText(SparseRunSidecar(3, 45.0)));
+    const std::string good = folder.file("good.nck");
+    WriteFile(good, NckText(ThreeSamples));
+    WriteFile(folder.file("good.json"), RunSidecarText(SparseRunSidecar(3, 15.0)));
+    std::vector<std::string> args = c.args;
+    args.push_back(refused);
+    args.push_back(good);
+
+    const ProgramRun run = RunNeckerData(args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "necker-data: " + refused + ": " + c.why + "\n");
+    const auto rows = NamedRows(run.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_FALSE(rows->empty());
+    for (const auto& row : *rows)
+        EXPECT_EQ(row.at("file"), good);
+}
+
+const std::string NoTimeToSkipBy = "no frame times or frame rate known, so --skip 0.1 cannot tell which "
+                                   "samples to leave out; give the frame rate with --fps F";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ASkipThatCannotBeDone,
+    ::testing::Values(
+        SkipRefusal{"stats_without_a_time", {"stats", "--csv", "--skip", "0.1"}, true, NoTimeToSkipBy},
+        SkipRefusal{"long_table_without_a_time", {"csv", "--long", "--skip", "0.1"}, true, NoTimeToSkipBy},
+        SkipRefusal{"stats_beyond_the_run", {"stats", "--csv", "--skip", "0.1"}, false,
+                    "--skip 0.1 leaves no sample: the run is shorter"},
+        SkipRefusal{"fit_beyond_the_run", {"fit", "--csv", "--skip", "0.1"}, false,
+                    "--skip 0.1 leaves no sample: the run is shorter"}),
+    [](const ::testing::TestParamInfo<SkipRefusal>& info) { return info.param.name; });
+
+TEST_F(RunDescription, LongTableWithSkipKeepsTheLaterRowsAsTheyWere)
+{
+    const std::string file = Recording("run", StoppedRun());
+    const std::vector<std::string> all = Lines(RunNeckerData({"csv", "--long", file}).Out);
+    const ProgramRun run = RunNeckerData({"csv", "--long", "--skip", "0.03", file});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    // Frame times 0, 0.022222 and 0.044445: only the last is at 0.03 s or later.
+    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{all[0], all[3]}));
+}
+
 // --- fit -------------------------------------------------------------------
 
 const std::vector<std::string> FitColumns = {

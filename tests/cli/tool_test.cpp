@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"FitAtFpsInWords", {"fit", "a.nck", "--fps", "fast"}},
         Line{"FitWithANegativeDelay", {"fit", "a.nck", "--max-delay", "-1"}},
         Line{"FitAboveTheLongestDelay", {"fit", "a.nck", "--max-delay", "60001"}},
+        Line{"StatsSkippingANegativeTime", {"stats", "a.nck", "--skip", "-1"}},
+        Line{"FitSkippingTimeInWords", {"fit", "a.nck", "--skip", "soon"}},
+        Line{"LongCsvSkippingMoreThanADay", {"csv", "--long", "a.nck", "--skip", "86401"}},
+        Line{"CsvSkippingWithoutLong", {"csv", "a.nck", "--skip", "1"}},
         Line{"PlotFitOfSeriesWithoutMouse", {"plot", "a.nck", "--series", "1,3", "--fit", "-o", "a.png"}},
         Line{"PlotWithFps", {"plot", "a.nck", "--series", "5", "--fps", "60", "-o", "a.png"}}),
     LineName);
