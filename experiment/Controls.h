@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/ProtocolSession.h"
 #include "experiment/RunTiming.h"
 
 #include <cstdint>
@@ -20,4 +21,15 @@ public:
     // The line under the panel that sums up the run just ended and names the
     // file it was saved as (empty when it was not).
     virtual void ShowRunReport(const RunReport& report, const std::string& savedAs) = 0;
+
+    // The participant's view of a protocol session: the window full screen
+    // with nothing but the stage. A screen between runs is drawn once and
+    // stays until the next call.
+    virtual void ShowParticipantScreen(const ProtocolScreen& screen) = 0;
+    // A run in the participant's view: the stage alone, the pointer hidden.
+    virtual void ShowParticipantRun() = 0;
+    // Back to the experimenter's view: the normal window.
+    virtual void ShowExperimenterView() = 0;
+    // The closing screen was clicked: the program ends.
+    virtual void CloseProgram() = 0;
 };

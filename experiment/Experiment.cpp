@@ -30,6 +30,8 @@ Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Con
       session_(std::move(session)),
       archive_(session_.DataDirectory, session_.Participant, session_.Session)
 {
+    if (session_.Protocol)
+        protocol_.emplace(*session_.Protocol, controls_);
 }
 
 void Experiment::InitNecker()
@@ -47,6 +49,16 @@ void Experiment::InitNecker()
     stimulus.DistX1 = stimulus.DistX2 = stimulus.DistX3 = 0.0;
     stimulus.DistY1 = stimulus.DistY2 = stimulus.DistY3 = 0.0;
     state_.PlotColours = PlotColourTable;
+    stimulus.NoiseSeed = session_.Seed.value_or(0);
+    if (protocol_) {
+        for (const ControlId control : {ControlId::Panel1, ControlId::StartRun, ControlId::StopRun,
+                                        ControlId::ViewData, ControlId::DataSave, ControlId::StopView})
+            controls_.SetVisible(control, false);
+        panelAxes_ = state_.Axes;
+        panelFrameRate_ = state_.FrameRate;
+        state_.RunState = rsParticipantScreen;
+        protocol_->Begin();
+    }
 }
 
 void Experiment::DispatchState()
@@ -156,14 +168,9 @@ void Experiment::SetDisturbYClick(bool checked)
 
 void Experiment::StartRunClick(const StageFacts& stage)
 {
-    if (stoppedRun_)
-        finishRun(clock_.Now());
-    stage_ = stage;
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
-    state_.RunLength = RunLengthFor(state_.FrameRate);
-    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
-    runStart_.reset();
+    prepareRun(stage, RunLengthFor(state_.FrameRate));
     controls_.SetVisible(ControlId::Panel1, false);
     controls_.SetVisible(ControlId::StartRun, false);
     controls_.SetVisible(ControlId::StopRun, true);
@@ -172,6 +179,72 @@ void Experiment::StartRunClick(const StageFacts& stage)
     controls_.SetVisible(ControlId::StopView, false);
     ClearScreen(White);
     state_.RunState = rsRunning;
+}
+
+void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
+{
+    if (stoppedRun_)
+        finishRun(clock_.Now());
+    stage_ = stage;
+    state_.RunLength = runLength;
+    // The panel's runs start from the preview, which has just set it to 0;
+    // a protocol's runs follow one another without it.
+    state_.SampleCount = 0;
+    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
+    runStart_.reset();
+    plannedRun_.reset();
+}
+
+void Experiment::StartMarkClick(const StageFacts& stage)
+{
+    if (!protocol_ || state_.RunState != rsParticipantScreen)
+        return;
+    std::optional<RunPlan> plan = protocol_->StartMarkClicked();
+    if (!plan)
+        return;
+    // The row decides everything but where the pointer is.
+    AxisSettings axes = plan->Axes;
+    axes.MouseX = state_.Axes.MouseX;
+    axes.MouseY = state_.Axes.MouseY;
+    state_.Axes = axes;
+    state_.FrameRate = plan->FrameRate;
+    controls_.ShowFrameRate(state_.FrameRate);
+    prepareRun(stage, plan->RunLength);
+    plannedRun_ = std::move(plan);
+    ClearScreen(White);
+    state_.RunState = rsRunning;
+}
+
+void Experiment::EscapePress()
+{
+    if (!protocol_ || !protocol_->Active())
+        return;
+    if (protocol_->EscapePressed()) {
+        stopRun();
+        finishRun(clock_.Now());
+    }
+    leaveProtocol();
+}
+
+void Experiment::ClosingScreenClick()
+{
+    if (protocol_)
+        protocol_->ClosingClicked();
+}
+
+void Experiment::leaveProtocol()
+{
+    state_.Axes.ControlX = panelAxes_.ControlX;
+    state_.Axes.ControlY = panelAxes_.ControlY;
+    state_.Axes.DisturbX = panelAxes_.DisturbX;
+    state_.Axes.DisturbY = panelAxes_.DisturbY;
+    state_.Axes.SetX = panelAxes_.SetX;
+    state_.Axes.SetY = panelAxes_.SetY;
+    state_.FrameRate = panelFrameRate_;
+    state_.RunLength = RunLengthFor(state_.FrameRate);
+    controls_.ShowFrameRate(state_.FrameRate);
+    // The next frame brings back the panel and the preview.
+    state_.RunState = rsReset;
 }
 
 void Experiment::StopRunClick()
@@ -238,11 +311,24 @@ bool Experiment::finishRun(int64_t end)
     const int32_t recorded = *stoppedRun_;
     stoppedRun_.reset();
     timing_.End(end);
-    return archiveRun(recorded);
+    const bool saved = archiveRun(recorded);
+    if (plannedRun_) {
+        plannedRun_.reset();
+        if (protocol_ && protocol_->Active()) {
+            protocol_->RunEnded(saved);
+            if (protocol_->Active())
+                state_.RunState = rsParticipantScreen;
+            else
+                leaveProtocol();
+        }
+    }
+    return saved;
 }
 
 void Experiment::captureRunStart()
 {
+    if (plannedRun_)
+        SeedStimulus(*plannedRun_, state_.Stimulus);
     const StimulusState& stimulus = state_.Stimulus;
     RunStart start;
     start.Started = IsoLocalTime(std::chrono::system_clock::now());
@@ -265,6 +351,8 @@ bool Experiment::archiveRun(int32_t recorded)
     if (recorded > 0 && runStart_) {
         const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()};
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
+        if (plannedRun_)
+            DescribePlannedRun(*plannedRun_, sidecar);
         const std::span<const TSample> samples =
             std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded));
         const ArchivedRun archived = archive_.Save(samples, sidecar);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experiment/ExperimentState.h"
+#include "experiment/ProtocolRunner.h"
 #include "experiment/RunArchive.h"
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
@@ -58,6 +59,17 @@ public:
     // x, y: pointer in client pixels; outerWidth: the window's width with its frame.
     void mousexy(int x, int y, int outerWidth);
 
+    // The participant's view of a protocol session. The start mark was
+    // clicked, with the pointer at the stage's centre: the row's run begins.
+    void StartMarkClick(const StageFacts& stage = {});
+    // The experimenter's Escape: a run under way ends now, stopped early, and
+    // is saved; the session ends and the experimenter's view comes back.
+    void EscapePress();
+    // A click on the closing screen after the last run.
+    void ClosingScreenClick();
+    // The protocol session, while it has not ended; nothing without one.
+    const ProtocolRunner* Protocol() const { return protocol_ && protocol_->Active() ? &*protocol_ : nullptr; }
+
     // The window is about to close. A run under way ends as Stop Run ends it
     // and is saved, as is one that has stopped but not yet ended. False when
     // that save failed (the error box said why): the window then stays open,
@@ -65,6 +77,10 @@ public:
     bool CloseRequested();
 
 private:
+    // What every run does before its first frame; `runLength` samples.
+    void prepareRun(const StageFacts& stage, int32_t runLength);
+    // The protocol session ended: the panel's settings are in force again.
+    void leaveProtocol();
     void captureRunStart();
     // The one way out of rsRunning, whether the run filled up, Stop Run was
     // pressed or the window is closing: the run records no more.
@@ -90,4 +106,10 @@ private:
     std::optional<RunStart> runStart_;
     // The samples a stopped run recorded, until the run's end.
     std::optional<int32_t> stoppedRun_;
+    std::optional<ProtocolRunner> protocol_;
+    // The protocol row's plan of the run under way (or stopped, not yet ended).
+    std::optional<RunPlan> plannedRun_;
+    // What the panel was set to when the protocol session took the stage.
+    AxisSettings panelAxes_;
+    int32_t panelFrameRate_ = 450;
 };

@@ -20,6 +20,8 @@ enum : int16_t {
     rsSaveRequested = 3,
     rsPreview = 5,
     rsViewing = 6,
+    // A protocol's screen is up between runs: the frames leave the stage alone.
+    rsParticipantScreen = 7,
 };
 
 // The whole experiment: the one piece of mutable state the program has.

@@ -3,6 +3,7 @@
 #include "experiment/Controls.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@ public:
     {
         runReports.push_back(RunReportText(report, ".", savedAs));
     }
+
+    // What the participant's view last showed: a screen, a run, or nothing
+    // (the experimenter's view); every screen shown, in order.
+    enum class View { Experimenter, Screen, Run, Closed };
+    View view = View::Experimenter;
+    std::vector<ProtocolScreen> screens;
+
+    void ShowParticipantScreen(const ProtocolScreen& screen) override
+    {
+        view = View::Screen;
+        screens.push_back(screen);
+    }
+    void ShowParticipantRun() override { view = View::Run; }
+    void ShowExperimenterView() override { view = View::Experimenter; }
+    void CloseProgram() override { view = View::Closed; }
 
     std::set<ControlId> visibleSet() const
     {
