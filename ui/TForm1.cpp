@@ -2,6 +2,7 @@
 
 #include "experiment/FrameRateLabel.h"
 #include "ui/FrameScheduler.h"
+#include "ui/ParticipantView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 
 #include <cmath>
@@ -164,6 +166,17 @@ void TForm1::createControls()
     // Shown with the panel once a run has ended.
     RunReportLabel = makeLabel(this, "RunReportLabel", 16, 368, 430, 13, "");
     RunReportLabel->hide();
+
+    SetXAngle = makeLabel(Panel1, "SetXAngle", 174, 200, 48, 13, "");
+    SetYAngle = makeLabel(Panel1, "SetYAngle", 174, 272, 48, 13, "");
+    showSetAngles();
+
+    Participant = new ParticipantView(this);
+    // Escape is the experimenter's, whichever widget has the focus; it does
+    // something only in the participant's view.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    escape_->setEnabled(false);
 }
 
 void TForm1::setTabOrder()
@@ -201,6 +214,10 @@ void TForm1::connectHandlers()
     connect(ViewData, &QPushButton::clicked, this, &TForm1::ViewDataClick);
     connect(StopView, &QPushButton::clicked, this, &TForm1::StopViewClick);
     connect(DataSave, &QPushButton::clicked, this, &TForm1::DataSaveClick);
+
+    connect(Participant, &ParticipantView::startMarkClicked, this, &TForm1::StartMarkClick);
+    connect(Participant, &ParticipantView::closingClicked, this, &TForm1::ClosingScreenClick);
+    connect(escape_, &QShortcut::activated, this, &TForm1::EscapePress);
 }
 
 void TForm1::InitNecker()
@@ -220,6 +237,7 @@ void TForm1::IdleTick()
 {
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
+    showSetAngles();
 }
 
 void TForm1::ShowRunReport(const RunReport& report, const std::string& savedAs)
@@ -253,11 +271,13 @@ void TForm1::TrackBar1Change()
 void TForm1::TrackBar2Change()
 {
     experiment_.TrackBar2Change(TrackBar2->sliderPosition());
+    showSetAngles();
 }
 
 void TForm1::TrackBar3Change()
 {
     experiment_.TrackBar3Change(TrackBar3->sliderPosition());
+    showSetAngles();
 }
 
 void TForm1::SetPlot()
@@ -289,19 +309,30 @@ void TForm1::SetDisturbYClick()
     experiment_.SetDisturbYClick(SetDisturbY->isChecked());
 }
 
-void TForm1::StartRunClick()
+void TForm1::pointerToStageCentre()
 {
+    const QPoint centre(canvas_.ClientWidth() / 2, canvas_.ClientHeight() / 2);
+    QCursor::setPos(mapToGlobal(centre));
     // The first samples should hold the pointer's real angle, not whatever
     // was left from the last move over the stage.
     const QPoint pointer = mapFromGlobal(QCursor::pos());
     if (rect().contains(pointer))
         experiment_.mousexy(pointer.x(), pointer.y(), frameGeometry().width());
+}
 
+StageFacts TForm1::stageFacts() const
+{
     StageFacts stage;
     stage.OuterWidth = frameGeometry().width();
     if (const QScreen* display = screen(); display && display->refreshRate() > 0)
         stage.RefreshRate = display->refreshRate();
-    experiment_.StartRunClick(stage);
+    return stage;
+}
+
+void TForm1::StartRunClick()
+{
+    pointerToStageCentre();
+    experiment_.StartRunClick(stageFacts());
     // The buttons just hidden may keep the keyboard focus, and a key would
     // still press them: during a run the keys go to the stage, which ignores them.
     setFocus(Qt::OtherFocusReason);
@@ -330,6 +361,68 @@ void TForm1::DataSaveClick()
     experiment_.DataSaveClick();
 }
 
+void TForm1::StartMarkClick()
+{
+    pointerToStageCentre();
+    experiment_.StartMarkClick(stageFacts());
+    // The row's frame rate may differ from the last.
+    scheduler_->Reschedule();
+    setFocus(Qt::OtherFocusReason);
+    showDrawing(false);
+}
+
+void TForm1::ClosingScreenClick()
+{
+    experiment_.ClosingScreenClick();
+}
+
+void TForm1::EscapePress()
+{
+    experiment_.EscapePress();
+    showDrawing(false);
+}
+
+void TForm1::ShowParticipantScreen(const ProtocolScreen& screen)
+{
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    unsetCursor();
+    escape_->setEnabled(true);
+    Participant->setGeometry(rect());
+    Participant->ShowScreen(screen);
+}
+
+void TForm1::ShowParticipantRun()
+{
+    Participant->hide();
+    setCursor(Qt::BlankCursor);
+}
+
+void TForm1::ShowExperimenterView()
+{
+    Participant->hide();
+    unsetCursor();
+    escape_->setEnabled(false);
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+}
+
+void TForm1::CloseProgram()
+{
+    // After the click that asked for it has been handled.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TForm1::showSetAngles()
+{
+    const AxisSettings& axes = experiment_.State().Axes;
+    if (axes.SetX == shownSetX_ && axes.SetY == shownSetY_ && !SetXAngle->text().isEmpty())
+        return;
+    shownSetX_ = axes.SetX;
+    shownSetY_ = axes.SetY;
+    const QLocale locale;
+    SetXAngle->setText(locale.toString(axes.SetX, 'f', 2) + QStringLiteral(" rad"));
+    SetYAngle->setText(locale.toString(axes.SetY, 'f', 2) + QStringLiteral(" rad"));
+}
+
 void TForm1::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -345,6 +438,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     canvas_.Resize(size());
+    Participant->setGeometry(rect());
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)

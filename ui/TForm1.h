@@ -12,10 +12,12 @@
 #include <QWidget>
 
 class FrameScheduler;
+class ParticipantView;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QSlider;
 
 // The program's one window, Form1: the stage the cube and the plots are drawn
@@ -63,6 +65,12 @@ public:
     QPushButton* StartRun = nullptr;
     // Under the panel in the preview: how well the last run kept its timing.
     QLabel* RunReportLabel = nullptr;
+    // Beside the Set captions: the fixed angle in force, which mouse control
+    // sets to 0 whatever the slider shows.
+    QLabel* SetXAngle = nullptr;
+    QLabel* SetYAngle = nullptr;
+    // A protocol session's screens between runs.
+    ParticipantView* Participant = nullptr;
 
     // Handlers.
     void InitNecker();
@@ -79,6 +87,9 @@ public:
     void ViewDataClick();
     void StopViewClick();
     void DataSaveClick();
+    void StartMarkClick();
+    void ClosingScreenClick();
+    void EscapePress();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +102,10 @@ private:
     void SetVisible(ControlId control, bool visible) override;
     void ShowFrameRate(int32_t frameRate) override;
     void ShowRunReport(const RunReport& report, const std::string& savedAs) override;
+    void ShowParticipantScreen(const ProtocolScreen& screen) override;
+    void ShowParticipantRun() override;
+    void ShowExperimenterView() override;
+    void CloseProgram() override;
 
     void createControls();
     void setTabOrder();
@@ -98,6 +113,11 @@ private:
     // Shows what was drawn since the last call; at once when `now`, else at
     // the next paint.
     void showDrawing(bool now);
+    // A run starts with the pointer at the stage's centre; where the window
+    // system does not move it, the pointer is read where it is.
+    void pointerToStageCentre();
+    StageFacts stageFacts() const;
+    void showSetAngles();
 
     ImageCanvas canvas_;
     MonotonicClock clock_;
@@ -105,4 +125,7 @@ private:
     Experiment experiment_;
     FramePacer pacer_;
     FrameScheduler* scheduler_ = nullptr; // child of this
+    QShortcut* escape_ = nullptr;         // child of this
+    double shownSetX_ = 0.0;
+    double shownSetY_ = 0.0;
 };

@@ -4,6 +4,10 @@
 #include "support/FakeDialogs.h"
 
 #include <QCursor>
+#include <QLabel>
+#include <QLocale>
+#include <QSlider>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,7 +87,7 @@ private slots:
         QCOMPARE(run.readLine(), QByteArray("         6\r\n"));
     }
 
-    void aRunStartsFromThePointersAngles()
+    void aRunStartsWithThePointerAtTheStageCentre()
     {
         auto form = makeForm();
         const QPoint click = form->StartRun->geometry().center();
@@ -92,10 +96,32 @@ private slots:
             QSKIP("this platform cannot place the pointer");
         QTest::mouseClick(form->StartRun, Qt::LeftButton);
 
-        const int outer = form->frameGeometry().width();
+        QCOMPARE(form->mapFromGlobal(QCursor::pos()), QPoint(form->width() / 2, form->height() / 2));
         const ExperimentState& state = form->experiment().State();
-        QCOMPARE(state.Axes.MouseX, (click.x() - form->width() / 2) * std::numbers::pi / outer);
-        QCOMPARE(state.Axes.MouseY, (click.y() - form->height() / 2) * std::numbers::pi / outer);
+        QCOMPARE(state.Axes.MouseX, 0.0);
+        QCOMPARE(state.Axes.MouseY, 0.0);
+    }
+
+    // Ticking Control X zeroes Set X from the next frame on, whatever the
+    // slider still shows; the label beside it says so.
+    void theSetAngleLabelsShowTheAngleInForce()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        auto form = makeForm();
+        form->TrackBar2->setValue(30);
+        form->TrackBar3->setValue(-45);
+        QCOMPARE(form->SetXAngle->text(), QString("0.30 rad"));
+        QCOMPARE(form->SetYAngle->text(), QString("-0.45 rad"));
+
+        QTest::mouseClick(form->CheckBox7, Qt::LeftButton, {}, QPoint(7, form->CheckBox7->height() / 2));
+        QVERIFY(form->CheckBox7->isChecked());
+        frame(*form);
+        QCOMPARE(form->TrackBar2->value(), 30);
+        QCOMPARE(form->SetXAngle->text(), QString("0.00 rad"));
+        QCOMPARE(form->SetYAngle->text(), QString("-0.45 rad"));
+        QVERIFY(form->SetXAngle->isVisible());
+        QLocale::setDefault(before);
     }
 };
 

@@ -1,0 +1,179 @@
+#include "ui/FrameScheduler.h"
+#include "ui/ParticipantView.h"
+#include "ui/TForm1.h"
+
+#include "support/FakeDialogs.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The window running a protocol: the participant's full-screen view, the
+// start mark, the experimenter's Escape and the closing screen.
+class ParticipantViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    static constexpr int64_t Period15 = 66'666'666;
+
+    FakeDialogs dialogs;
+    std::unique_ptr<QTemporaryDir> folder;
+
+    // `rows` rows of a second at 15 fps (15 samples each), the first a practice.
+    static ProtocolStart protocolOf(int rows)
+    {
+        ProtocolStart start;
+        start.File.FileName = "p.csv";
+        start.File.Sha256 = std::string(64, 'b');
+        for (int i = 0; i < rows; ++i) {
+            ProtocolRow row;
+            row.Row = i + 1;
+            row.Condition = "c" + std::to_string(i + 1);
+            row.Practice = i == 0;
+            row.ControlX = row.ControlY = true;
+            row.FrameRate = 150;
+            row.DurationS = 1;
+            row.RunLength = 15;
+            start.File.Rows.push_back(row);
+            start.RunOrder.push_back(static_cast<std::size_t>(i));
+        }
+        return start;
+    }
+
+    std::unique_ptr<TForm1> makeForm(int rows = 2)
+    {
+        SessionSettings session;
+        session.Participant = "P01";
+        folder = std::make_unique<QTemporaryDir>();
+        session.DataDirectory = folder->path().toStdString();
+        session.Protocol = protocolOf(rows);
+        auto form = std::make_unique<TForm1>(&dialogs, session);
+        form->scheduler().Stop();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was not shown");
+        frame(*form);
+        frame(*form);
+        return form;
+    }
+
+    static void frame(TForm1& form)
+    {
+        form.pacer().StartFrame(form.pacer().LastTick() + Period15 + 1);
+        form.IdleTick();
+    }
+
+    static int16_t runState(TForm1& form) { return form.experiment().State().RunState; }
+
+    static QStringList visibleControls(TForm1& form)
+    {
+        QStringList names;
+        for (QWidget* widget : form.findChildren<QWidget*>())
+            if (widget != form.Participant && widget->isVisibleTo(&form))
+                names << widget->objectName();
+        return names;
+    }
+
+    static void clickMark(TForm1& form, QPoint offset = {})
+    {
+        QTest::mouseClick(form.Participant, Qt::LeftButton, {}, form.Participant->MarkCentre() + offset);
+    }
+
+    QStringList savedFiles() const { return QDir(folder->path()).entryList(QDir::Files, QDir::Name); }
+
+private slots:
+    void init() { dialogs = FakeDialogs(); }
+
+    void theParticipantSeesOnlyTheStageFullScreen()
+    {
+        auto form = makeForm();
+        QVERIFY(form->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(visibleControls(*form), QStringList());
+        QVERIFY(form->Participant->isVisible());
+        QCOMPARE(form->Participant->geometry(), form->rect());
+        QCOMPARE(form->Participant->Screen().Heading, std::string("Practice 1 of 2"));
+
+        // Nothing with the panel's face: a control would show as a stretch of
+        // it, where the screen's edges of text and mark give single pixels.
+        const QImage shot = form->grab().toImage();
+        const QRgb face = QPalette().color(QPalette::Button).rgb();
+        int longestStretch = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int stretch = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                stretch = shot.pixel(x, y) == face ? stretch + 1 : 0;
+                longestStretch = std::max(longestStretch, stretch);
+            }
+        }
+        QVERIFY2(longestStretch < 6, qPrintable(QString::number(longestStretch)));
+    }
+
+    void theMarkStartsARunWithThePointerAtTheCentre()
+    {
+        auto form = makeForm();
+        clickMark(*form, QPoint(6, -5));
+        QCOMPARE(runState(*form), int16_t(rsRunning));
+        QVERIFY(!form->Participant->isVisible());
+        QCOMPARE(form->cursor().shape(), Qt::BlankCursor);
+        QCOMPARE(visibleControls(*form), QStringList());
+        if (form->mapFromGlobal(QCursor::pos()) != form->Participant->MarkCentre())
+            QSKIP("this platform cannot place the pointer");
+        frame(*form);
+        QCOMPARE(form->experiment().State().Data.Samples[0].MouseX, 0.0);
+        QCOMPARE(form->experiment().State().Data.Samples[0].MouseY, 0.0);
+    }
+
+    void neitherAClickBesideTheMarkNorAKeyStartsARun()
+    {
+        auto form = makeForm();
+        clickMark(*form, QPoint(ParticipantView::MarkReach + 2, 0));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key);
+        frame(*form);
+        QCOMPARE(runState(*form), int16_t(rsParticipantScreen));
+        QVERIFY(form->Participant->isVisible());
+    }
+
+    void escapeDuringARunSavesItAndBringsBackTheExperimentersView()
+    {
+        auto form = makeForm();
+        clickMark(*form);
+        for (int i = 0; i < 5; ++i)
+            frame(*form);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+
+        QCOMPARE(savedFiles(), (QStringList{"sub-P01_run-01.json", "sub-P01_run-01.nck"}));
+        QFile run(folder->filePath("sub-P01_run-01.nck"));
+        QVERIFY(run.open(QIODevice::ReadOnly));
+        QCOMPARE(run.readLine(), QByteArray("         5\r\n"));
+        frame(*form);
+        frame(*form);
+        QVERIFY(!(form->windowState() & Qt::WindowFullScreen));
+        QVERIFY(!form->Participant->isVisible());
+        QVERIFY(form->Panel1->isVisible());
+        QVERIFY(form->StartRun->isVisible());
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(runState(*form), int16_t(rsPreview));
+    }
+
+    void afterTheLastRunAClickOnTheClosingScreenClosesTheWindow()
+    {
+        auto form = makeForm(1);
+        clickMark(*form);
+        for (int i = 0; i < 16; ++i)
+            frame(*form);
+        QVERIFY(form->Participant->isVisible());
+        QCOMPARE(form->Participant->Screen().Heading, std::string("The session is complete. Thank you."));
+        QCOMPARE(savedFiles().size(), 2);
+
+        QTest::mouseClick(form->Participant, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(ParticipantViewTest)
+#include "participant_view_test.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "experiment/ProtocolSession.h"
+
+#include <QWidget>
+
+// The participant's screen between the runs of a protocol, laid over the
+// whole stage: the row's instructions with the start mark at the stage's
+// centre, or the closing words. Painted when it is shown or uncovered, never
+// by the frame loop.
+class ParticipantView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ParticipantView(QWidget* parent = nullptr);
+
+    void ShowScreen(const ProtocolScreen& screen);
+    const ProtocolScreen& Screen() const { return screen_; }
+
+    // Where the start mark is drawn: the stage's centre, the point the mouse
+    // angles are measured from.
+    QPoint MarkCentre() const { return {width() / 2, height() / 2}; }
+    // A press and release within this distance of the centre click the mark.
+    static constexpr int MarkReach = 20;
+
+signals:
+    void startMarkClicked();
+    // Any click on the closing screen.
+    void closingClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool onMark(const QPointF& position) const;
+
+    ProtocolScreen screen_;
+    bool pressedOnMark_ = false;
+};
