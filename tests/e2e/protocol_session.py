@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""A protocol session driven as a participant and an experimenter drive it.
+
+Starts the program with a protocol of three rows of 2 s (a practice row
+first; each row with its own conditions and frame rate). The window must
+cover the screen with nothing of the panel or the buttons on it; a click on
+the start mark at the centre starts each run. During the second run the
+experimenter presses Escape: that run is saved, stopped early, and the
+window goes back to the experimenter's view. Started again, the program
+continues at the third row, and after it a click on the closing screen ends
+the program. The three run files and their descriptions must hold the rows'
+settings, each starting with the pointer at the centre (mouse angles 0).
+Started a third time, it says every row is done and ends with status 0.
+
+    protocol_session.py PATH/TO/necker
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from record_save_view import Failure, expect, pixel, read_data_file  # noqa: E402
+from xsession import XSession, temporary_folder  # noqa: E402
+
+SCREEN = (1280, 1024)
+WHITE = (255, 255, 255)
+
+PROTOCOL = """condition,practice,frame_rate,duration_s,control_x,control_y,disturb_x,disturb_y,set_x,set_y,instructions
+warmup,yes,30,2,yes,yes,yes,no,0,0,"Practice: keep the cube still, then rest."
+steady,no,45,2,yes,no,no,yes,0,0.25,
+drift,no,20,2,no,yes,yes,yes,0.5,0,Last run.
+"""
+
+# What each row's run must say of itself, in the file's (and the session's) order.
+EXPECTED = [
+    {"condition": "warmup", "practice": True, "frame_rate": 30.0, "run_length": 60,
+     "control_x": True, "control_y": True, "disturb_x": True, "disturb_y": False,
+     "set_x": 0.0, "set_y": 0.0, "seed": None},
+    {"condition": "steady", "practice": False, "frame_rate": 45.0, "run_length": 90,
+     "control_x": True, "control_y": False, "disturb_x": False, "disturb_y": True,
+     "set_x": 0.0, "set_y": 0.25, "seed": None},
+    {"condition": "drift", "practice": False, "frame_rate": 20.0, "run_length": 40,
+     "control_x": False, "control_y": True, "disturb_x": True, "disturb_y": True,
+     "set_x": 0.5, "set_y": 0.0, "seed": None},
+]
+
+# Where the experimenter's panel and buttons are, in client pixels.
+CONTROL_RECTS = [(16, 40, 225, 321), (8, 0, 75, 25), (96, 0, 75, 25), (184, 0, 75, 25),
+                 (352, 288, 75, 25)]
+
+
+def run_name(number, extension):
+    return f"sub-P01_ses-1_run-{number:02d}.{extension}"
+
+
+def all_white(shot, left, top, width, height):
+    return all(pixel(shot, x, y) == WHITE
+               for y in range(top, top + height) for x in range(left, left + width))
+
+
+def check_participant_view(x, window, what):
+    """The window covers the screen and shows nothing of the controls."""
+    x.wait_for(lambda: x.geometry(window) == (0, 0) + SCREEN, f"the full-screen window ({what})")
+    shot = x.screenshot()
+    for rect in CONTROL_RECTS:
+        expect(all_white(shot, *rect), f"{what}: nothing but white where the controls would be {rect}")
+    return shot
+
+
+class Program:
+    def __init__(self, x, necker, work):
+        self.x = x
+        self.process = x.spawn([necker, "--participant", "P01", "--session", "1", "--data-dir", "runs",
+                                "--protocol", "p.csv"], cwd=work)
+        self.window = x.wait_for(lambda: self.alive() and x.visible_windows("^Form1$"), "the window")[0]
+
+    def alive(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended with status {self.process.returncode}")
+        return True
+
+    def click_mark(self):
+        # The mark is at the stage's centre, which is the screen's.
+        self.x.click(self.window, SCREEN[0] // 2, SCREEN[1] // 2)
+
+    def ended(self):
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+
+def wait_saved(x, runs, number):
+    x.wait_for(lambda: os.path.exists(os.path.join(runs, run_name(number, "json"))), f"run {number} saved")
+
+
+def check_first_session(x, necker, work, runs):
+    program = Program(x, necker, work)
+    shot = check_participant_view(x, program.window, "the first instruction screen")
+    centre = (SCREEN[0] // 2, SCREEN[1] // 2)
+    expect(any(pixel(shot, centre[0] + dx, centre[1]) != WHITE for dx in range(-14, 15)),
+           "the start mark at the centre")
+    expect(any(pixel(shot, px, py) != WHITE for py in range(100, centre[1] - 40, 3)
+               for px in range(200, 1080, 3)), "the instructions above the mark")
+
+    program.click_mark()
+    time.sleep(0.7)
+    check_participant_view(x, program.window, "the practice run")
+    wait_saved(x, runs, 1)
+    time.sleep(0.5)
+    check_participant_view(x, program.window, "the second instruction screen")
+
+    program.click_mark()
+    time.sleep(0.8)
+    x.run(["xdotool", "key", "Escape"])
+    wait_saved(x, runs, 2)
+    # Back to the experimenter's view: a normal window with its panel.
+    x.wait_for(lambda: x.geometry(program.window) != (0, 0) + SCREEN, "the window to leave full screen")
+    time.sleep(0.5)
+    left, top, _, _ = x.geometry(program.window)
+    shot = x.screenshot()
+    expect(not all_white(shot, left + 16, top + 40, 225, 321), "the panel is back")
+
+    program.alive()
+    x.run(["xdotool", "key", "alt+F4"])
+    status = program.ended()
+    expect(status == 0, f"closed by the experimenter, the program ends with status 0, not {status}")
+    names = sorted(os.listdir(runs))
+    expect(names == [run_name(1, "json"), run_name(1, "nck"), run_name(2, "json"), run_name(2, "nck")],
+           f"two runs saved in the first session: {names}")
+
+
+def check_resumed_session(x, necker, work, runs):
+    program = Program(x, necker, work)
+    check_participant_view(x, program.window, "the resumed session's screen")
+    program.click_mark()
+    wait_saved(x, runs, 3)
+    time.sleep(0.5)
+    check_participant_view(x, program.window, "the closing screen")
+    program.click_mark()
+    status = program.ended()
+    expect(status == 0, f"a click on the closing screen ends the program with status 0, not {status}")
+
+
+def check_runs(runs):
+    sha = None
+    for number, expected in enumerate(EXPECTED, start=1):
+        with open(os.path.join(runs, run_name(number, "json"))) as f:
+            sidecar = json.load(f)
+        for key, value in expected.items():
+            expect(sidecar.get(key) == value, f"run {number} {key}: {sidecar.get(key)!r}, not {value!r}")
+        protocol = sidecar.get("protocol") or {}
+        expect({k: protocol.get(k) for k in ("file", "row", "position", "rows", "order")} ==
+               {"file": "p.csv", "row": number, "position": number, "rows": 3, "order": "listed"},
+               f"run {number} protocol: {protocol}")
+        sha = sha or protocol.get("sha256")
+        expect(protocol.get("sha256") == sha and len(sha) == 64, f"run {number} protocol sha256: {protocol}")
+
+        count, rows = read_data_file(os.path.join(runs, run_name(number, "nck")))
+        stopped = number == 2
+        expect(sidecar["stopped_early"] is stopped, f"run {number} stopped_early: {sidecar['stopped_early']}")
+        if stopped:
+            expect(0 < count < expected["run_length"], f"run 2 stopped early: {count} samples")
+        else:
+            expect(count == expected["run_length"], f"run {number}: {count} samples, not {expected['run_length']}")
+        expect(rows[0][4] == 0.0 and rows[0][5] == 0.0,
+               f"run {number} starts with the pointer at the centre: MouseX, MouseY = {rows[0][4:]}")
+
+
+def check_nothing_left(x, necker, work):
+    result = subprocess.run([necker, "--participant", "P01", "--session", "1", "--data-dir", "runs",
+                             "--protocol", "p.csv"], cwd=work, env=x.env, capture_output=True, text=True,
+                            timeout=30)
+    expect(result.returncode == 0, f"with every row run, status 0, not {result.returncode}")
+    expect("nothing is left to run" in result.stdout, f"says every row is done: {result.stdout!r}")
+
+
+def run(necker):
+    with temporary_folder("necker-e2e-protocol-") as work:
+        log_path = os.path.join(work, "x.log")
+        runs = os.path.join(work, "runs")
+        with open(os.path.join(work, "p.csv"), "w") as f:
+            f.write(PROTOCOL)
+        try:
+            with open(log_path, "w") as log, XSession(*SCREEN, log=log) as x:
+                check_first_session(x, necker, work, runs)
+                check_resumed_session(x, necker, work, runs)
+                check_runs(runs)
+                check_nothing_left(x, necker, work)
+        except (Failure, TimeoutError) as failure:
+            with open(log_path, errors="replace") as log:
+                sys.stderr.write(log.read()[-20000:])
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+    print("three protocol runs over two starts checked")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run(os.path.abspath(sys.argv[1])))
