@@ -10,6 +10,10 @@
 // runs --seconds per rate and mode in all (a run slice is cut at 59 s, since
 // a run ends after 60).
 //
+// A protocol session is measured the same way in two more modes: a run of
+// the participant's full-screen view ("protocol"), and its instruction
+// screen, on which the frames have nothing to do ("screen").
+//
 // For each pacer and rate: frames counted; how far each frame-start interval
 // exceeds the period (mean, median, 99th percentile, maximum, and the count
 // over 1 ms); the process's CPU time (getrusage) as a share of one core; and
@@ -19,7 +23,7 @@
 // reference for the 99th percentile and for CPU.
 //
 // The window fills an offscreen screen of --screen WxH (1920x1080 unless
-// given). The whole run takes about 12 × --seconds, half of it with one core
+// given). The whole run takes about 24 × --seconds, half of it with one core
 // kept busy by the reference: run it when the machine is otherwise idle, and
 // look at the load averages it prints before trusting its figures.
 
@@ -44,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,10 +64,19 @@ struct Options {
     int screenHeight = 1080;
 };
 
-enum class Mode { Preview, Run };
+enum class Mode { Preview, Run, ProtocolRun, ProtocolScreen };
 enum class Pacer { Ours, Reference };
 
-const char* name(Mode mode) { return mode == Mode::Preview ? "preview" : "run"; }
+const char* name(Mode mode)
+{
+    switch (mode) {
+    case Mode::Preview: return "preview";
+    case Mode::Run: return "run";
+    case Mode::ProtocolRun: return "protocol";
+    case Mode::ProtocolScreen: return "screen";
+    }
+    return "?";
+}
 const char* name(Pacer pacer) { return pacer == Pacer::Ours ? "ours" : "busy-wait"; }
 
 // What one pacer did at one rate in one mode, summed over its slices.
@@ -183,6 +197,40 @@ void enter(TForm1& form, Mode mode, int frameRate)
     QCoreApplication::processEvents();
 }
 
+// A window running a protocol of one-minute rows at `frameRate`, both axes
+// disturbed and under mouse control, in the participant's view: on its first
+// instruction screen, or (ProtocolRun) in the first row's run. Runs are kept
+// in memory only.
+std::unique_ptr<TForm1> protocolForm(Mode mode, int frameRate)
+{
+    ProtocolStart start;
+    start.File.FileName = "bench.csv";
+    start.File.Sha256 = std::string(64, '0');
+    for (int i = 0; i < 4; ++i) {
+        ProtocolRow row;
+        row.Row = i + 1;
+        row.Condition = "bench";
+        row.ControlX = row.ControlY = row.DisturbX = row.DisturbY = true;
+        row.FrameRate = frameRate;
+        row.RunLength = RunLengthFor(frameRate);
+        start.File.Rows.push_back(row);
+        start.RunOrder.push_back(static_cast<std::size_t>(i));
+    }
+    SessionSettings session;
+    session.Participant = "bench";
+    session.Protocol = std::move(start);
+    auto form = std::make_unique<TForm1>(nullptr, session);
+    form->scheduler().Stop();
+    form->show();
+    QCoreApplication::processEvents();
+    if (mode == Mode::ProtocolRun)
+        form->StartMarkClick();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+bool isProtocol(Mode mode) { return mode == Mode::ProtocolRun || mode == Mode::ProtocolScreen; }
+
 double threadCpuSecondsNow()
 {
     timespec t{};
@@ -195,10 +243,15 @@ double threadCpuSecondsNow()
 double workAloneUs(TForm1& form, Mode mode)
 {
     constexpr int Frames = 300;
-    enter(form, mode, 450);
+    std::unique_ptr<TForm1> session;
+    if (isProtocol(mode))
+        session = protocolForm(mode, 450);
+    else
+        enter(form, mode, 450);
+    TForm1& target = session ? *session : form;
     const double before = threadCpuSecondsNow();
     for (int i = 0; i < Frames; ++i)
-        form.IdleTick();
+        target.IdleTick();
     return (threadCpuSecondsNow() - before) / Frames * 1e6;
 }
 
@@ -287,6 +340,8 @@ int main(int argc, char* argv[])
 
     const double previewWork = workAloneUs(form, Mode::Preview);
     const double runWork = workAloneUs(form, Mode::Run);
+    const double protocolWork = workAloneUs(form, Mode::ProtocolRun);
+    const double screenWork = workAloneUs(form, Mode::ProtocolScreen);
 
     const double slice = options.seconds / options.slices;
     std::printf("pacing benchmark: %.1f s per pacer, rate and mode, in %d slices; window %dx%d on %s\n"
@@ -297,7 +352,7 @@ int main(int argc, char* argv[])
         std::printf("note: run slices are cut at 59 s (a run lasts 60 s)\n");
     std::fflush(stdout);
 
-    const Mode modes[] = {Mode::Preview, Mode::Run};
+    const Mode modes[] = {Mode::Preview, Mode::Run, Mode::ProtocolRun, Mode::ProtocolScreen};
     const int rates[] = {150, 450, 600};
     struct Row {
         Mode mode;
@@ -307,9 +362,19 @@ int main(int argc, char* argv[])
     std::vector<Row> rows;
     for (Mode mode : modes) {
         for (int rate : rates) {
+            // A screen keeps the frame rate the session began with; a row's
+            // own rate applies from its run's start.
+            if (mode == Mode::ProtocolScreen && rate != 450)
+                continue;
             Row row{mode, rate, {}, {}};
-            const double seconds = mode == Mode::Run ? std::min(slice, 59.0) : slice;
+            const bool running = mode == Mode::Run || mode == Mode::ProtocolRun;
+            const double seconds = running ? std::min(slice, 59.0) : slice;
             for (int i = 0; i < options.slices; ++i) {
+                if (isProtocol(mode)) {
+                    runOurs(*protocolForm(mode, rate), seconds, row.ours);
+                    runReference(*protocolForm(mode, rate), seconds, row.reference);
+                    continue;
+                }
                 enter(form, mode, rate);
                 runOurs(form, seconds, row.ours);
                 enter(form, mode, rate);
@@ -342,8 +407,9 @@ int main(int argc, char* argv[])
                     reference.p99 != 0 ? ours.p99 / reference.p99 : 0.0,
                     reference.cpuPercent > 0 ? ours.cpuPercent / reference.cpuPercent : 0.0);
     }
-    std::printf("\nframe work with repaint alone, CPU per frame: preview %.1f us, run %.1f us\n", previewWork,
-                runWork);
+    std::printf("\nframe work with repaint alone, CPU per frame: preview %.1f us, run %.1f us, "
+                "protocol run %.1f us (%.2f of a run), instruction screen %.1f us\n",
+                previewWork, runWork, protocolWork, runWork > 0 ? protocolWork / runWork : 0.0, screenWork);
     std::printf("load average at end %s\n", loadAverage().c_str());
     return 0;
 }

@@ -82,6 +82,60 @@ void BM_IdleTickInARun(benchmark::State& bench)
 }
 BENCHMARK(BM_IdleTickInARun)->Unit(benchmark::kMicrosecond);
 
+// A window running a protocol of one-minute rows at 60 fps with both axes
+// disturbed, in the participant's view resized to 1920 × 1080, on its first
+// instruction screen. Runs are kept in memory only.
+std::unique_ptr<TForm1> fullHdProtocolForm(FakeDialogs& dialogs)
+{
+    ProtocolStart start;
+    start.File.FileName = "bench.csv";
+    start.File.Sha256 = std::string(64, '0');
+    for (int i = 0; i < 1000; ++i) {
+        ProtocolRow row;
+        row.Row = i + 1;
+        row.Condition = "bench";
+        row.DisturbX = row.DisturbY = true;
+        row.FrameRate = 600;
+        row.RunLength = RunLengthFor(600);
+        start.File.Rows.push_back(row);
+        start.RunOrder.push_back(static_cast<std::size_t>(i));
+    }
+    SessionSettings session;
+    session.Protocol = std::move(start);
+    auto form = std::make_unique<TForm1>(&dialogs, session);
+    form->scheduler().Stop();
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(FullHd);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+// The same frame as BM_IdleTickInARun in a protocol's run: compare the two.
+void BM_IdleTickInAProtocolRun(benchmark::State& bench)
+{
+    FakeDialogs dialogs;
+    auto form = fullHdProtocolForm(dialogs);
+    form->StartMarkClick();
+    for (auto _ : bench) {
+        if (form->experiment().State().RunState == rsParticipantScreen)
+            form->StartMarkClick();
+        form->IdleTick();
+    }
+}
+BENCHMARK(BM_IdleTickInAProtocolRun)->Unit(benchmark::kMicrosecond);
+
+// A frame while the instruction screen is up: the screen was drawn once, and
+// the frame has nothing to do.
+void BM_IdleTickOnAnInstructionScreen(benchmark::State& bench)
+{
+    FakeDialogs dialogs;
+    auto form = fullHdProtocolForm(dialogs);
+    for (auto _ : bench)
+        form->IdleTick();
+}
+BENCHMARK(BM_IdleTickOnAnInstructionScreen)->Unit(benchmark::kMicrosecond);
+
 // One frame of the preview: the cube at the slider angles, redrawn in place.
 void BM_IdleTickInThePreview(benchmark::State& bench)
 {
