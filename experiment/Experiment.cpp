@@ -93,6 +93,7 @@ void Experiment::DispatchState()
         FrameStep(state_.Stimulus, state_.Axes, false, canvas_);
         break;
     case rsViewing:
+    case rsParticipantScreen:
     default:
         break;
     }
