@@ -12,11 +12,13 @@
 // process, or by the program that holds the image code. Returns the exit code.
 using PlotAction = std::function<int(const PlotRequest&)>;
 
-// Where a command writes: data and help to Out, messages to Err.
+// Where a command writes: data and help to Out, messages to Err; and how
+// many files it may work on at once.
 struct CommandContext {
     std::ostream& Out;
     std::ostream& Err;
     const PlotAction& Plot;
+    unsigned Workers = 1;
 };
 
 // One necker-data command: its name, help, options and work. Run checks the

@@ -44,7 +44,7 @@ int UsageFailure(std::ostream& err, const std::string& message, std::string_view
 } // namespace
 
 int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                  const PlotAction& plot)
+                  const PlotAction& plot, unsigned workers)
 {
     if (args.empty())
         return UsageFailure(err, "missing command", "");
@@ -82,7 +82,7 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
     }
     try {
         const ParsedArguments parsed = ParseArguments(rest, command->Options);
-        return command->Run(parsed, CommandContext{out, err, plot});
+        return command->Run(parsed, CommandContext{out, err, plot, workers});
     } catch (const UsageError& error) {
         return UsageFailure(err, error.what(), command->Name);
     } catch (const std::bad_alloc&) {

@@ -3,7 +3,9 @@
 #include "cli/CsvText.h"
 #include "cli/ExitCode.h"
 #include "cli/FilesWithoutTimes.h"
+#include "cli/FolderOutput.h"
 #include "cli/HelpTexts.h"
+#include "cli/InInputOrder.h"
 #include "cli/LoadRecording.h"
 #include "cli/LongCsvCommand.h"
 #include "cli/Messages.h"
@@ -12,36 +14,41 @@
 #include "data/MessageText.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <map>
-#include <system_error>
 
 namespace {
 
 constexpr std::string_view NoTimeColumn = "time_s is left out";
 
+struct WrittenCsv {
+    int ExitCode = ExitSuccess;
+    bool WithoutTimes = false; // written without the time_s column
+};
+
 // The file as CSV to `target`: how both `-o` and `-d` write. The output is
 // opened first, so that one that may not be written is refused before the
 // file is read.
-int WriteCsv(const std::string& file, const OutputTarget& target, std::optional<double> fps,
-             FilesWithoutTimes& withoutTimes, const CommandContext& context)
+WrittenCsv WriteCsv(const std::string& file, const OutputTarget& target, std::optional<double> fps,
+                    std::ostream& out, std::ostream& err)
 {
-    return ForOneFile(file, context.Err, [&]() -> int {
+    WrittenCsv written;
+    written.ExitCode = ForOneFile(file, err, [&]() -> int {
         try {
-            OutputWriter writer(target, context.Out);
-            const std::optional<Recording> recording = LoadRecording(file, context.Err);
+            OutputWriter writer(target, out);
+            const std::optional<Recording> recording = LoadRecording(file, err);
             if (!recording)
                 return ExitDataProblem;
-            const std::optional<std::vector<double>> times = withoutTimes.TimesOf(*recording, fps);
+            const std::optional<std::vector<double>> times = SampleTimes(*recording, fps);
+            written.WithoutTimes = !times;
             writer.Write(SamplesCsv(recording->Samples,
                                     times ? std::optional<std::span<const double>>(*times) : std::nullopt));
             writer.Commit();
             return ExitSuccess;
         } catch (const DataFileError& error) {
-            ComplainOfOutput(context.Err, target, error);
+            ComplainOfOutput(err, target, error);
             return ExitDataProblem;
         }
     });
+    return written;
 }
 
 int CsvOfOneFile(const std::string& file, const OutputTarget& target, std::optional<double> fps,
@@ -52,9 +59,11 @@ int CsvOfOneFile(const std::string& file, const OutputTarget& target, std::optio
     if (!MayWrite(target, inputs, context.Err))
         return ExitDataProblem;
     FilesWithoutTimes withoutTimes;
-    const int exitCode = WriteCsv(file, target, fps, withoutTimes, context);
+    const WrittenCsv written = WriteCsv(file, target, fps, context.Out, context.Err);
+    if (written.WithoutTimes)
+        withoutTimes.Add(file);
     withoutTimes.Report(context.Err, NoTimeColumn);
-    return exitCode;
+    return written.ExitCode;
 }
 
 // Each file as CSV into the existing folder `folder`, named by CsvFileName. A
@@ -63,40 +72,28 @@ int CsvOfOneFile(const std::string& file, const OutputTarget& target, std::optio
 int CsvToFolder(const std::vector<std::string>& files, const std::string& folder, bool force,
                 std::optional<double> fps, const CommandContext& context)
 {
-    // Said once here, rather than once per file by every failed write.
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        Complain(context.Err, folder,
-                 std::filesystem::exists(folder, error) ? "not a folder" : "no such folder");
+    if (!IsExistingFolder(folder, context.Err))
         return ExitDataProblem;
-    }
     InputFiles inputs;
     for (const std::string& file : files)
         inputs.AddRecording(file);
     int exitCode = ExitSuccess;
     FilesWithoutTimes withoutTimes;
-    for (const std::string& file : files) {
-        const OutputTarget target =
-            OutputFile{(std::filesystem::path(folder) / CsvFileName(file)).string(), force};
-        const int fileExit = MayWrite(target, inputs, context.Err)
-                                 ? WriteCsv(file, target, fps, withoutTimes, context)
-                                 : ExitDataProblem;
-        exitCode = std::max(exitCode, fileExit);
-    }
+    InInputOrder(
+        files.size(), context.Workers, context.Err,
+        [&](std::size_t i, std::ostream& messages) {
+            const OutputTarget target = OutputFile{FileInFolder(folder, files[i], ".csv"), force};
+            if (!MayWrite(target, inputs, messages))
+                return WrittenCsv{ExitDataProblem, false};
+            return WriteCsv(files[i], target, fps, context.Out, messages);
+        },
+        [&](std::size_t i, WrittenCsv&& written) {
+            if (written.WithoutTimes)
+                withoutTimes.Add(files[i]);
+            exitCode = std::max(exitCode, written.ExitCode);
+        });
     withoutTimes.Report(context.Err, NoTimeColumn);
     return exitCode;
-}
-
-// Two files of the same base name would write one CSV over the other.
-void RefuseSharedCsvNames(const std::vector<std::string>& files)
-{
-    std::map<std::string, const std::string*, std::less<>> firstByName;
-    for (const std::string& file : files) {
-        const auto [first, added] = firstByName.emplace(CsvFileName(file), &file);
-        if (!added)
-            throw UsageError(QuotedForMessage(*first->second) + " and " + QuotedForMessage(file)
-                             + " would both be written as " + QuotedForMessage(first->first));
-    }
 }
 
 int RunCsv(const ParsedArguments& arguments, const CommandContext& context)
@@ -122,7 +119,7 @@ int RunCsv(const ParsedArguments& arguments, const CommandContext& context)
     }
     if (folder) {
         ExpectArguments(arguments, 1, Unlimited, "FILE");
-        RefuseSharedCsvNames(arguments.Positional);
+        RefuseSharedOutputNames(arguments.Positional, ".csv");
         return CsvToFolder(arguments.Positional, *folder, force, fps, context);
     }
     if (arguments.Positional.size() > 1)
@@ -150,5 +147,5 @@ const Command& CsvCommand()
 
 std::string CsvFileName(const std::string& file)
 {
-    return std::filesystem::path(file).filename().replace_extension(".csv").string();
+    return OutputFileName(file, ".csv");
 }

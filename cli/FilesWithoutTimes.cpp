@@ -9,8 +9,13 @@ std::optional<std::vector<double>> FilesWithoutTimes::TimesOf(const Recording& r
 {
     std::optional<std::vector<double>> times = SampleTimes(recording, fps);
     if (!times)
-        files_.push_back(recording.File);
+        Add(recording.File);
     return times;
+}
+
+void FilesWithoutTimes::Add(const std::string& file)
+{
+    files_.push_back(file);
 }
 
 void FilesWithoutTimes::Report(std::ostream& err, std::string_view consequence) const

@@ -16,6 +16,9 @@ public:
     // them is noted.
     std::optional<std::vector<double>> TimesOf(const Recording& recording, std::optional<double> fps);
 
+    // Notes a file found without them.
+    void Add(const std::string& file);
+
     // "no frame times or frame rate known, so CONSEQUENCE; give the frame
     // rate with --fps F", for the one file or for how many there were.
     void Report(std::ostream& err, std::string_view consequence) const;

@@ -95,10 +95,9 @@ int RunFit(const ParsedArguments& arguments, const CommandContext& context)
     const FitOptions options{arguments.Has("csv") ? TableFormat::Csv : TableFormat::Text,
                              FpsOption(arguments), MaxDelayOption(arguments), SkipOption(arguments)};
     std::vector<FileRow> rows;
-    const int exitCode =
-        ForEachRecording(arguments.Positional, context.Err, [&](const Recording& recording) {
-            return CollectRows(recording.File, FitRows(recording, options), rows, context.Err);
-        });
+    const int exitCode = CollectRowsOfEach(
+        arguments.Positional, context.Workers, context.Err,
+        [&](const Recording& recording) { return FitRows(recording, options); }, rows);
     context.Out << FileTable(Columns(), rows, options.Format, TextColumns);
     return exitCode;
 }

@@ -83,24 +83,28 @@ std::string InfoBlock(const Recording& recording)
     return block;
 }
 
-int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+int Info(const std::vector<std::string>& files, const CommandContext& context)
 {
     bool first = true;
-    return ForEachRecording(files, err, [&](const Recording& recording) {
-        std::string block;
-        if (files.size() > 1)
-            block = (first ? "" : "\n") + EscapedForMessage(recording.File) + ":\n";
-        block += InfoBlock(recording);
-        out << block;
-        first = false;
-        return ExitSuccess;
-    });
+    return ForEachRecording(
+        files, context.Workers, context.Err,
+        [&](const Recording& recording, std::ostream&) {
+            std::string block;
+            if (files.size() > 1)
+                block = EscapedForMessage(recording.File) + ":\n";
+            return std::optional(block + InfoBlock(recording));
+        },
+        [&](std::string&& block) {
+            // Blocks are set apart only once it is known which files gave one.
+            context.Out << (first || files.size() == 1 ? "" : "\n") << block;
+            first = false;
+        });
 }
 
 int RunInfo(const ParsedArguments& arguments, const CommandContext& context)
 {
     ExpectArguments(arguments, 1, Unlimited, "FILE");
-    return Info(arguments.Positional, context.Out, context.Err);
+    return Info(arguments.Positional, context);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "cli/ExitCode.h"
+#include "cli/FileTable.h"
+#include "cli/InInputOrder.h"
 #include "cli/PerFile.h"
 #include "data/Recording.h"
 
 #include <algorithm>
 #include <iosfwd>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Reads a recording for a command. A bad data file is reported on `err` as
@@ -15,22 +20,57 @@
 // used is reported the same way and left out: the samples still serve.
 std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err);
 
-// Runs `work`, which takes a Recording and returns an exit code, on each file
-// in turn: one that cannot be read is reported and left out, running out of
-// memory on one is a problem of that file (see ForOneFile). Returns the worst
-// exit code.
-template <class Work>
-int ForEachRecording(const std::vector<std::string>& files, std::ostream& err, Work&& work)
+// Reads each file and runs make(recording, messages) on it, one worker per
+// core (see InInputOrder). make returns what the command makes of the file,
+// or nothing when the file cannot give it, after saying why on `messages`;
+// take(made) gets what was made, in input order, on the calling thread. A
+// file that cannot be read is reported and left out; running out of memory
+// on one is a problem of that file (see ForOneFile). Returns the worst exit
+// code.
+template <class Make, class Take>
+int ForEachRecording(const std::vector<std::string>& files, unsigned workers, std::ostream& err,
+                     Make&& make, Take&& take)
 {
+    using Made = typename std::invoke_result_t<Make&, const Recording&, std::ostream&>::value_type;
     int exitCode = ExitSuccess;
-    for (const std::string& file : files) {
-        const int fileExit = ForOneFile(file, err, [&]() -> int {
-            const std::optional<Recording> recording = LoadRecording(file, err);
-            return recording ? work(*recording) : ExitDataProblem;
+    InInputOrder(
+        files.size(), workers, err,
+        [&](std::size_t i, std::ostream& messages) {
+            std::optional<Made> made;
+            const int fileExit = ForOneFile(files[i], messages, [&]() -> int {
+                const std::optional<Recording> recording = LoadRecording(files[i], messages);
+                if (recording)
+                    made = make(*recording, messages);
+                return made ? ExitSuccess : ExitDataProblem;
+            });
+            return std::pair<int, std::optional<Made>>(fileExit, std::move(made));
+        },
+        [&](std::size_t, std::pair<int, std::optional<Made>>&& result) {
+            exitCode = std::max(exitCode, result.first);
+            if (result.second)
+                take(std::move(*result.second));
         });
-        exitCode = std::max(exitCode, fileExit);
-    }
     return exitCode;
+}
+
+// The rows that rowsOf(recording), worked out from the file alone, gives for
+// each file, added to `rows` in input order (see CollectRows), one worker per
+// core. Returns the worst exit code.
+template <class RowsOf>
+int CollectRowsOfEach(const std::vector<std::string>& files, unsigned workers, std::ostream& err,
+                      RowsOf&& rowsOf, std::vector<FileRow>& rows)
+{
+    return ForEachRecording(
+        files, workers, err,
+        [&](const Recording& recording, std::ostream& messages) -> std::optional<std::vector<FileRow>> {
+            std::vector<FileRow> fileRows;
+            if (CollectRows(recording.File, rowsOf(recording), fileRows, messages) != ExitSuccess)
+                return std::nullopt;
+            return fileRows;
+        },
+        [&](std::vector<FileRow>&& fileRows) {
+            std::move(fileRows.begin(), fileRows.end(), std::back_inserter(rows));
+        });
 }
 
 // What a recording without a frame rate is told, with how to give one.

@@ -23,21 +23,31 @@ int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& ta
         // should hold at once.
         OutputWriter writer(target, context.Out);
         writer.Write(LongTableHeader());
-        std::string rows;
-        exitCode = ForEachRecording(files, context.Err, [&](const Recording& recording) {
-            const SkippedStart start = SkipStart(recording, fps, skipS);
-            if (start.Problem) {
-                Complain(context.Err, recording.File, *start.Problem);
-                return ExitDataProblem;
-            }
-            const std::optional<std::vector<double>> times = withoutTimes.TimesOf(recording, fps);
-            rows.clear();
-            AppendLongTableRows(rows, recording,
-                                times ? std::optional<std::span<const double>>(*times) : std::nullopt,
-                                FrameRate(recording, fps), start.First);
-            writer.Write(rows);
-            return ExitSuccess;
-        });
+        struct LongRows {
+            std::string File;
+            bool WithoutTimes = false;
+            std::string Rows;
+        };
+        exitCode = ForEachRecording(
+            files, context.Workers, context.Err,
+            [&](const Recording& recording, std::ostream& messages) -> std::optional<LongRows> {
+                const SkippedStart start = SkipStart(recording, fps, skipS);
+                if (start.Problem) {
+                    Complain(messages, recording.File, *start.Problem);
+                    return std::nullopt;
+                }
+                const std::optional<std::vector<double>> times = SampleTimes(recording, fps);
+                LongRows made{recording.File, !times, {}};
+                AppendLongTableRows(made.Rows, recording,
+                                    times ? std::optional<std::span<const double>>(*times) : std::nullopt,
+                                    FrameRate(recording, fps), start.First);
+                return made;
+            },
+            [&](LongRows&& made) {
+                if (made.WithoutTimes)
+                    withoutTimes.Add(made.File);
+                writer.Write(made.Rows);
+            });
         writer.Commit();
     } catch (const DataFileError& error) {
         ComplainOfOutput(context.Err, target, error);

@@ -82,10 +82,9 @@ int RunStats(const ParsedArguments& arguments, const CommandContext& context)
     const StatsOptions options{arguments.Has("csv") ? TableFormat::Csv : TableFormat::Text,
                                FpsOption(arguments), SkipOption(arguments)};
     std::vector<FileRow> rows;
-    const int exitCode =
-        ForEachRecording(arguments.Positional, context.Err, [&](const Recording& recording) {
-            return CollectRows(recording.File, StatsRows(recording, options), rows, context.Err);
-        });
+    const int exitCode = CollectRowsOfEach(
+        arguments.Positional, context.Workers, context.Err,
+        [&](const Recording& recording) { return StatsRows(recording, options); }, rows);
     context.Out << FileTable(Columns(), rows, options.Format, TextColumns);
     return exitCode;
 }

@@ -1,0 +1,123 @@
+// The commands that take many files work on several at once, and say and
+// write exactly what they say and write taking them one by one.
+#include "cli/CommandLine.h"
+#include "data/RunSidecar.h"
+#include "data/WriteDataFile.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args; // "FILES" stands for the files, "OUT" for an output folder
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+    std::vector<std::string> Written; // the output folder's files, name and contents
+};
+
+// A mixed set, in an order that is not the folder's: good recordings with a
+// sidecar, without one and with a broken one, one without a frame rate, a
+// file that is no recording and one that is missing.
+class AllCores : public ::testing::TestWithParam<CommandCase> {
+protected:
+    TemporaryFolder folder;
+    std::vector<std::string> files;
+
+    void SetUp() override
+    {
+        for (int f = 0; f < 12; ++f) {
+            std::vector<TSample> samples(240);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const double t = static_cast<double>(i) / 60.0;
+                const double d = std::round(1000 * std::sin(t * (1 + f % 5) * 0.7)) / 1000;
+                const double m = std::round(-800 * std::sin((t - 0.1) * (1 + f % 5) * 0.7)) / 1000;
+                samples[i] = {d + m, -d - m, d, -d, m, -m};
+            }
+            const std::string name = "run" + std::to_string(f * 7 % 12);
+            WriteFile(folder.file(name + ".nck"), DataFileText(samples));
+            if (f % 4 != 3) {
+                RunSidecar sidecar;
+                sidecar.Samples = static_cast<int32_t>(samples.size());
+                sidecar.FrameRate = 60.0;
+                sidecar.Participant = "P" + std::to_string(f);
+                WriteFile(folder.file(name + ".json"), RunSidecarText(sidecar));
+            }
+            if (f == 5)
+                WriteFile(folder.file(name + ".json"), "{\"format\": ");
+            files.push_back(folder.file(name + ".nck"));
+            if (f == 2) {
+                WriteFile(folder.file("not-a-run.nck"), "garbage\r\n");
+                files.push_back(folder.file("not-a-run.nck"));
+            }
+            if (f == 8)
+                files.push_back(folder.file("missing.nck"));
+        }
+    }
+
+    Outcome Run(unsigned workers, const std::string& outFolder)
+    {
+        std::vector<std::string> args;
+        for (const std::string& arg : GetParam().args) {
+            if (arg == "FILES")
+                args.insert(args.end(), files.begin(), files.end());
+            else
+                args.push_back(arg == "OUT" ? outFolder : arg);
+        }
+        std::filesystem::create_directory(outFolder);
+        std::ostringstream out;
+        std::ostringstream err;
+        const PlotAction noPlot = [](const PlotRequest&) { return 2; };
+        Outcome outcome;
+        outcome.ExitCode = RunNeckerData(args, out, err, noPlot, workers);
+        outcome.Out = out.str();
+        outcome.Err = err.str();
+        for (const std::string& name : TemporaryFolder::EntriesOf(outFolder))
+            outcome.Written.push_back(name + ":\n" + ReadFile(outFolder + "/" + name));
+        return outcome;
+    }
+};
+
+TEST_P(AllCores, SayAndWriteWhatOneWorkerDoesInInputOrder)
+{
+    const Outcome one = Run(1, folder.file("by-one"));
+    ASSERT_FALSE(one.Err.empty()) << "the bad files are not reported";
+    for (const unsigned workers : {2u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        const std::string outFolder = folder.file("by-" + std::to_string(workers));
+        Outcome many = Run(workers, outFolder);
+        // Messages about outputs name the folder they are in.
+        for (std::size_t at; (at = many.Err.find(outFolder)) != std::string::npos;)
+            many.Err.replace(at, outFolder.size(), folder.file("by-one"));
+        EXPECT_EQ(many.ExitCode, one.ExitCode);
+        EXPECT_EQ(many.Out, one.Out);
+        EXPECT_EQ(many.Err, one.Err);
+        EXPECT_EQ(many.Written, one.Written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AllCores,
+    ::testing::Values(CommandCase{"Info", {"info", "FILES"}}, CommandCase{"Stats", {"stats", "FILES"}},
+                      CommandCase{"StatsCsv", {"stats", "--csv", "FILES"}},
+                      CommandCase{"FitCsv", {"fit", "--csv", "FILES"}},
+                      CommandCase{"LongCsv", {"csv", "--long", "FILES"}},
+                      CommandCase{"CsvIntoAFolder", {"csv", "FILES", "-d", "OUT"}}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+} // namespace
