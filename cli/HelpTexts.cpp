@@ -13,6 +13,8 @@ Commands:
   import IN.csv OUT.nck             make a recording from CSV
   plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
                                     draw a recording's plot as a PNG image
+  plot FILE... --series LIST [--size WxH] [--fit] -d DIR
+                                    draw each recording as DIR/NAME.png
   stats FILE... [--csv] [--fps F] [--skip S]
                                     tracking measures per axis
   fit FILE... [--csv] [--fps F] [--max-delay MS] [--skip S]
@@ -68,6 +70,9 @@ Options:
   -h, --help  show this help and exit
 
 Exit status: 0 when every file is good, 1 otherwise, 2 on bad usage.
+
+Commands that take several files work on them with one thread per core, and
+write their output and messages in the order of the files given.
 )";
 
 const std::string_view CsvHelp = R"(Usage: necker-data csv FILE [-o OUT] [--force] [--fps F]
@@ -154,10 +159,17 @@ usage.
 )";
 
 const std::string_view PlotHelp = R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png [--force]
+  or:  necker-data plot FILE... --series LIST [--size WxH] -d DIR [--force]
   or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
 Draw into a PNG image exactly the picture that View Data draws for FILE on a
 client area of W x H pixels: each selected series in its own band, in plot
 number order, with the window's colours. Needs no display.
+
+With -d, draw each FILE into the existing folder DIR as its base name with
+".png" ("data/p01.nck" gives DIR/p01.png), all in one process; a bad file, or
+an image that may not be written, is reported and the others are still
+drawn. Two files that would give the same name are refused before any is
+drawn.
 
 With --fit, draw over the band of each selected mouse series (5 MouseX,
 6 MouseY) the series of the control model fitted to that axis, as
@@ -172,18 +184,20 @@ Options:
   -s, --series LIST   the series to plot (required, not empty)
       --size WxH      the client area in pixels, each side 1 to 16384
                       (default 1280x720)
-  -o, --output OUT    the PNG file to write (required; "-" is standard
-                      output); it is written in one step, never left half
-                      written
-  -f, --force         replace OUT if it exists; FILE and its sidecar are
-                      never written over, even with --force
+  -o, --output OUT    the PNG file to write ("-" is standard output); it is
+                      written in one step, never left half written
+  -d, --output-dir DIR
+                      write each FILE's image into DIR instead
+  -f, --force         replace an image that exists; FILE and its sidecar
+                      are never written over, even with --force
       --fit           draw the fitted control model over the mouse bands
       --fps F         the frame rate for the fit (default: the sidecar's)
       --max-delay MS  the longest delay the fit tries (default 500)
   -h, --help          show this help and exit
 
-Exit status: 0 on success, 1 when FILE is bad, has no frame rate for --fit,
-OUT exists (without --force), is FILE or cannot be written, 2 on bad usage.
+Exit status: 0 on success, 1 when a FILE is bad, has no frame rate for --fit,
+or its image exists (without --force), is a FILE or cannot be written, or
+DIR is not a folder; 2 on bad usage.
 )";
 
 const std::string_view StatsHelp = R"(Usage: necker-data stats FILE... [--csv] [--fps F] [--skip S]

@@ -2,7 +2,9 @@
 
 #include "analysis/AxisModelFit.h"
 #include "cli/ExitCode.h"
+#include "cli/FolderOutput.h"
 #include "cli/HelpTexts.h"
+#include "cli/InInputOrder.h"
 #include "cli/LoadRecording.h"
 #include "cli/Messages.h"
 #include "cli/OutputWriter.h"
@@ -11,6 +13,7 @@
 #include "data/MessageText.h"
 #include "data/PlotGeometry.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <ostream>
@@ -47,11 +50,12 @@ bool AddModelLines(PlotGeometry& geometry, const Recording& recording, const Plo
     return true;
 }
 
-// The image of the file's plot, or nothing after saying why not.
-std::optional<std::string> PlotImage(const PlotRequest& request, const PngRenderer& render,
+// The image of the plot of `file`, or nothing after saying why not.
+std::optional<std::string> PlotImage(const PlotRequest& request, const std::string& file,
+                                     const OutputTarget& output, const PngRenderer& render,
                                      std::ostream& err)
 {
-    const std::optional<Recording> recording = LoadRecording(request.File, err);
+    const std::optional<Recording> recording = LoadRecording(file, err);
     if (!recording)
         return std::nullopt;
     PlotGeometry geometry = ComputePlotGeometry(request.Series, recording->Samples, PlotColourTable,
@@ -61,18 +65,48 @@ std::optional<std::string> PlotImage(const PlotRequest& request, const PngRender
     try {
         return render(geometry);
     } catch (const std::bad_alloc&) {
-        Complain(err, OutputName(request.Output), "There is not enough memory to draw the image");
+        Complain(err, OutputName(output), "There is not enough memory to draw the image");
     } catch (const std::exception& error) {
-        Complain(err, OutputName(request.Output), error.what());
+        Complain(err, OutputName(output), error.what());
     }
     return std::nullopt;
 }
 
+// The image of `file` written to `output`. The output is opened first, so
+// that one that may not be written is refused before the file is read.
+int WriteImage(const PlotRequest& request, const std::string& file, const OutputTarget& output,
+               const PngRenderer& render, std::ostream& out, std::ostream& err)
+{
+    return ForOneFile(file, err, [&]() -> int {
+        try {
+            OutputWriter writer(output, out);
+            const std::optional<std::string> png = PlotImage(request, file, output, render, err);
+            if (!png)
+                return ExitDataProblem;
+            writer.Write(*png);
+            writer.Commit();
+            return ExitSuccess;
+        } catch (const DataFileError& error) {
+            ComplainOfOutput(err, output, error);
+            return ExitDataProblem;
+        }
+    });
+}
+
 int RunPlot(const ParsedArguments& arguments, const CommandContext& context)
 {
-    ExpectArguments(arguments, 1, 1, "FILE");
+    const std::optional<std::string> output = arguments.Option("output");
+    const std::optional<std::string> folder = arguments.Option("output-dir");
+    if (output && folder)
+        throw UsageError("options '--output' and '--output-dir' cannot be given together");
+    if (folder && folder->empty())
+        throw UsageError("option '--output-dir' needs a folder name");
+    if (!folder && arguments.Positional.size() > 1)
+        throw UsageError("several files need '--output-dir DIR'"
+                         + std::string(output ? ", not '--output' alone" : ""));
+    ExpectArguments(arguments, 1, folder ? Unlimited : 1, "FILE");
     PlotRequest request;
-    request.File = arguments.Positional[0];
+    request.Files = arguments.Positional;
 
     const std::optional<std::string> series = arguments.Option("series");
     if (!series)
@@ -102,10 +136,15 @@ int RunPlot(const ParsedArguments& arguments, const CommandContext& context)
         throw UsageError("options '--fps' and '--max-delay' are for '--fit'");
     }
 
-    const std::optional<std::string> output = arguments.Option("output");
-    if (!output)
-        throw UsageError("option '-o OUT.png' is required");
-    request.Output = ParseOutputTarget(*output, arguments.Has("force"));
+    request.Force = arguments.Has("force");
+    if (folder) {
+        RefuseSharedOutputNames(request.Files, ".png");
+        request.OutputFolder = *folder;
+    } else if (output) {
+        request.Output = ParseOutputTarget(*output, request.Force);
+    } else {
+        throw UsageError("option '-o OUT.png' or '-d DIR' is required");
+    }
     return context.Plot(request);
 }
 
@@ -118,6 +157,7 @@ const Command& PlotCommand()
                                  {{"series", 's', true},
                                   {"size", 0, true},
                                   {"output", 'o', true},
+                                  {"output-dir", 'd', true},
                                   {"fit", 0, false},
                                   {"fps", 0, true},
                                   {"max-delay", 0, true},
@@ -126,25 +166,29 @@ const Command& PlotCommand()
     return command;
 }
 
-int WritePlotImage(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
-             std::ostream& err)
+int WritePlotImages(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
+                    std::ostream& err, unsigned workers)
 {
     InputFiles inputs;
-    inputs.AddRecording(request.File);
-    if (!MayWrite(request.Output, inputs, err))
-        return ExitDataProblem;
-    return ForOneFile(request.File, err, [&]() -> int {
-        try {
-            OutputWriter writer(request.Output, out);
-            const std::optional<std::string> png = PlotImage(request, render, err);
-            if (!png)
-                return ExitDataProblem;
-            writer.Write(*png);
-            writer.Commit();
-            return ExitSuccess;
-        } catch (const DataFileError& error) {
-            ComplainOfOutput(err, request.Output, error);
+    for (const std::string& file : request.Files)
+        inputs.AddRecording(file);
+    if (!request.OutputFolder) {
+        if (!MayWrite(request.Output, inputs, err))
             return ExitDataProblem;
-        }
-    });
+        return WriteImage(request, request.Files.at(0), request.Output, render, out, err);
+    }
+    if (!IsExistingFolder(*request.OutputFolder, err))
+        return ExitDataProblem;
+    int exitCode = ExitSuccess;
+    InInputOrder(
+        request.Files.size(), workers, err,
+        [&](std::size_t i, std::ostream& messages) -> int {
+            const OutputTarget output =
+                OutputFile{FileInFolder(*request.OutputFolder, request.Files[i], ".png"), request.Force};
+            if (!MayWrite(output, inputs, messages))
+                return ExitDataProblem;
+            return WriteImage(request, request.Files[i], output, render, out, messages);
+        },
+        [&](std::size_t, int fileExit) { exitCode = std::max(exitCode, fileExit); });
+    return exitCode;
 }

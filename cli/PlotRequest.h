@@ -6,15 +6,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Everything `plot` needs, checked: the data file, the series, the size of the
-// client area to draw on and the image file to write.
+// Everything `plot` needs, checked: the data files, the series, the size of
+// the client area to draw on and where the images go.
 struct PlotRequest {
-    std::string File;
+    std::vector<std::string> Files; // one, or any number with OutputFolder
     TPlotSet Series;
     int Width = 1280;
     int Height = 720;
-    OutputTarget Output;
+    OutputTarget Output; // the one file's image
+    // Or each file's image in this folder as <name>.png, an existing one
+    // replaced only with Force.
+    std::optional<std::string> OutputFolder;
+    bool Force = false;
     bool Fit = false; // the fitted control model over each mouse band
     std::optional<double> Fps; // for the fit; else the sidecar's frame rate
     double MaxDelayMs = 500.0;

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DescriptorStreamBuffer.h"
 #include "cli/ExitCode.h"
+#include "cli/InInputOrder.h"
 #include "cli/PlotCommand.h"
 #include "cli/PngPlot.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     DescriptorStreamBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);
     const PlotAction plot = [&out](const PlotRequest& request) {
-        return WritePlotImage(request, RenderPlotPng, out, std::cerr);
+        return WritePlotImages(request, RenderPlotPng, out, std::cerr, OneWorkerPerCore());
     };
     const int exitCode = RunNeckerData(args, out, std::cerr, plot);
     out.flush();
