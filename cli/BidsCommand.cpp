@@ -19,13 +19,19 @@
 
 namespace {
 
-void WriteRun(DatasetFolder& folder, const PlannedRun& run, const Recording& recording,
-              std::string_view task, std::string& table)
+// The run's table of samples.
+std::string BehTable(const Recording& recording)
 {
     const std::optional<std::vector<double>> times = SampleTimes(recording, std::nullopt);
-    table = BehTsvHeader();
+    std::string table = BehTsvHeader();
     AppendBehTsvRows(table, recording.Samples,
                      times ? std::optional<std::span<const double>>(*times) : std::nullopt);
+    return table;
+}
+
+void WriteRun(DatasetFolder& folder, const PlannedRun& run, std::string_view task,
+              const std::string& table)
+{
     const std::string stem = BehPath(run.Name, task);
     folder.Write(stem + ".tsv", table);
     folder.Write(stem + ".json", BehJson(task, run.Description));
@@ -88,7 +94,7 @@ int RunBids(const ParsedArguments& arguments, const CommandContext& context)
         if (author.empty())
             throw UsageError("option '--author' needs a name");
     request.ToolVersion = NeckerVersion;
-    return ExportBids(request, context.Err);
+    return ExportBids(request, context.Err, context.Workers);
 }
 
 } // namespace
@@ -103,7 +109,7 @@ const Command& BidsCommand()
     return command;
 }
 
-int ExportBids(const BidsRequest& request, std::ostream& err)
+int ExportBids(const BidsRequest& request, std::ostream& err, unsigned workers)
 {
     if (const std::optional<std::string> refusal = FolderOutputRefusal(request.Output)) {
         Complain(err, request.Output, *refusal);
@@ -114,11 +120,9 @@ int ExportBids(const BidsRequest& request, std::ostream& err)
         // every run before it had its place; a refused run drops the folder
         // with all in it, so nothing of a refused export ever reaches OUT.
         DatasetFolder folder(request.Output);
-        std::string table; // one buffer for every run's table, grown once
         const std::optional<std::vector<PlannedRun>> plan = PlanBidsExport(
-            request.Files, request.Task, err, [&](const PlannedRun& run, const Recording& recording) {
-                WriteRun(folder, run, recording, request.Task, table);
-            });
+            request.Files, request.Task, err, workers, BehTable,
+            [&](const PlannedRun& run, std::string&& table) { WriteRun(folder, run, request.Task, table); });
         if (!plan) {
             Complain(err, request.Output, "nothing was written: every run must have its place");
             return ExitDataProblem;

@@ -25,6 +25,7 @@ const Command& BidsCommand();
 // reported on `err` ("necker-data: FILE: MESSAGE") and nothing is written to
 // Output. An Output that exists and is not an empty folder is reported and
 // left as it is. The dataset is built beside Output and put in place in one
-// step; a refusal or a failure on the way leaves nothing behind. Returns the
+// step; a refusal or a failure on the way leaves nothing behind. The runs are
+// read by up to `workers` threads and written in the order given. Returns the
 // exit code.
-int ExportBids(const BidsRequest& request, std::ostream& err);
+int ExportBids(const BidsRequest& request, std::ostream& err, unsigned workers);

@@ -1,5 +1,6 @@
 #include "cli/BidsPlan.h"
 
+#include "cli/InInputOrder.h"
 #include "cli/Messages.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
@@ -55,43 +56,61 @@ BidsRunName RunNameOf(const RunSidecar& sidecar)
 
 std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::string>& files,
                                                       std::string_view task, std::ostream& err,
+                                                      unsigned workers, const RunPreparer& prepare,
                                                       const PlacedRunHandler& onPlaced)
 {
+    // A file as a worker reads it: its name and description and what was
+    // prepared of it, or why it cannot be exported.
+    struct ReadRun {
+        BidsRunName Name;
+        RunSidecar Description;
+        std::string Prepared;
+        std::optional<std::string> Problem;
+    };
     std::vector<PlannedRun> plan;
     bool placedAll = true;
     // Each name with the first file that wants it, and whether that file has
     // been told of a clash yet.
     std::map<std::string, std::pair<std::string, bool>> firstByName;
-    for (const std::string& file : files) {
-        std::optional<Recording> recording;
-        BidsRunName name;
-        try {
-            recording = ReadExportedRun(file);
-            name = RunNameOf(*recording->Sidecar);
-        } catch (const DataFileError& error) {
-            Complain(err, file, error.Message());
-            placedAll = false;
-            continue;
-        }
-        // Every file of a clash is named, each with another that wants its
-        // name, so that the user sees which to leave out.
-        const std::string stem = BehFileStem(name, task) + ".tsv";
-        const auto [first, added] = firstByName.try_emplace(stem, file, false);
-        if (!added) {
-            auto& [firstFile, told] = first->second;
-            if (!told)
-                Complain(err, firstFile, "it and " + QuotedForMessage(file) + " would both be " + QuotedForMessage(stem));
-            told = true;
-            Complain(err, file, "it and " + QuotedForMessage(firstFile) + " would both be " + QuotedForMessage(stem));
-            placedAll = false;
-            continue;
-        }
-        RunSidecar description = *recording->Sidecar;
-        description.FrameTimesS.reset();
-        plan.push_back({file, std::move(name), std::move(description)});
-        if (placedAll)
-            onPlaced(plan.back(), *recording);
-    }
+    InInputOrder(
+        files.size(), workers, err,
+        [&](std::size_t i, std::ostream&) {
+            ReadRun read;
+            try {
+                const Recording recording = ReadExportedRun(files[i]);
+                read.Name = RunNameOf(*recording.Sidecar);
+                read.Description = *recording.Sidecar;
+                read.Description.FrameTimesS.reset();
+                read.Prepared = prepare(recording);
+            } catch (const DataFileError& error) {
+                read.Problem = error.Message();
+            }
+            return read;
+        },
+        [&](std::size_t i, ReadRun&& read) {
+            const std::string& file = files[i];
+            if (read.Problem) {
+                Complain(err, file, *read.Problem);
+                placedAll = false;
+                return;
+            }
+            // Every file of a clash is named, each with another that wants its
+            // name, so that the user sees which to leave out.
+            const std::string stem = BehFileStem(read.Name, task) + ".tsv";
+            const auto [first, added] = firstByName.try_emplace(stem, file, false);
+            if (!added) {
+                auto& [firstFile, told] = first->second;
+                if (!told)
+                    Complain(err, firstFile, "it and " + QuotedForMessage(file) + " would both be " + QuotedForMessage(stem));
+                told = true;
+                Complain(err, file, "it and " + QuotedForMessage(firstFile) + " would both be " + QuotedForMessage(stem));
+                placedAll = false;
+                return;
+            }
+            plan.push_back({file, std::move(read.Name), std::move(read.Description)});
+            if (placedAll)
+                onPlaced(plan.back(), std::move(read.Prepared));
+        });
     if (!placedAll)
         return std::nullopt;
     std::sort(plan.begin(), plan.end(), PlacedBefore);

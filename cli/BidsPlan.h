@@ -36,15 +36,22 @@ Recording ReadExportedRun(const std::string& file);
 // session that is not a BIDS label.
 BidsRunName RunNameOf(const RunSidecar& sidecar);
 
-// Called with each run and its recording as soon as it is placed, as long as
-// every file before it was placed too: once one is refused, the export is
-// lost and nothing more is handed on. Whatever it throws ends the planning.
-using PlacedRunHandler = std::function<void(const PlannedRun&, const Recording&)>;
+// What is made of a run's recording for the dataset (its table), on any of
+// the workers that read the files.
+using RunPreparer = std::function<std::string(const Recording&)>;
+
+// Called, in the order of the files, with each run and what was prepared of
+// it as soon as it is placed, as long as every file before it was placed too:
+// once one is refused, the export is lost and nothing more is handed on.
+// Whatever it throws ends the planning.
+using PlacedRunHandler = std::function<void(const PlannedRun&, std::string&& prepared)>;
 
 // Every file's place, ordered by participant, session and run (a run without
 // a number first), or nothing after one message per file that cannot be
 // placed on `err`: one that ReadExportedRun or RunNameOf refuses, and each of
-// two or more files that would get the same name.
+// two or more files that would get the same name. The files are read and
+// prepared by up to `workers` threads, with the messages of one.
 std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::string>& files,
                                                       std::string_view task, std::ostream& err,
+                                                      unsigned workers, const RunPreparer& prepare,
                                                       const PlacedRunHandler& onPlaced);

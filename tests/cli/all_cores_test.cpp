@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +120,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"StatsCsv", {"stats", "--csv", "FILES"}},
                       CommandCase{"FitCsv", {"fit", "--csv", "FILES"}},
                       CommandCase{"LongCsv", {"csv", "--long", "FILES"}},
-                      CommandCase{"CsvIntoAFolder", {"csv", "FILES", "-d", "OUT"}}),
+                      CommandCase{"CsvIntoAFolder", {"csv", "FILES", "-d", "OUT"}},
+                      CommandCase{"RefusedBids", {"bids", "FILES", "-o", "OUT"}}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+// Every file of a dataset, by its path inside it, with its contents.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), root).string()] = ReadFile(entry.path().string());
+    return files;
+}
+
+TEST(AllCoresBids, ExportsTheDatasetOfOneWorker)
+{
+    TemporaryFolder folder;
+    std::vector<std::string> args = {"bids"};
+    for (int r = 0; r < 9; ++r) {
+        std::vector<TSample> samples(120 + 10 * r);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = {0.001 * static_cast<double>(i), 0.002 * r, 0.5, -0.5, 0.25, 0.0};
+        RunSidecar sidecar;
+        sidecar.Samples = static_cast<int32_t>(samples.size());
+        sidecar.FrameRate = 60.0;
+        sidecar.Participant = r % 2 ? "P02" : "P01";
+        sidecar.Run = 9 - r;
+        const std::string name = folder.file("run" + std::to_string(r));
+        WriteFile(name + ".nck", DataFileText(samples));
+        WriteFile(name + ".json", RunSidecarText(sidecar));
+        args.push_back(name + ".nck");
+    }
+    args.push_back("-o");
+    const PlotAction noPlot = [](const PlotRequest&) { return 2; };
+    std::map<std::string, std::string> byOne;
+    for (const unsigned workers : {1u, 2u, 5u}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        const std::string dataset = folder.file("by-" + std::to_string(workers));
+        args.push_back(dataset);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunNeckerData(args, out, err, noPlot, workers), 0) << err.str();
+        args.pop_back();
+        const std::map<std::string, std::string> files = FilesUnder(dataset);
+        if (workers == 1)
+            byOne = files;
+        EXPECT_EQ(files, byOne);
+    }
+    const auto tables = std::count_if(byOne.begin(), byOne.end(),
+                                      [](const auto& file) { return file.first.ends_with("_beh.tsv"); });
+    EXPECT_EQ(tables, 9) << "not every run was exported";
+}
 
 } // namespace
