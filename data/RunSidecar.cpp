@@ -1,6 +1,7 @@
 #include "data/RunSidecar.h"
 
 #include "data/DataFileError.h"
+#include "data/QuickJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -267,6 +268,10 @@ Json ParseJson(std::string_view text)
             Invalid("not a run sidecar: nested more than " + std::to_string(MaxDepth) + " deep");
         return true;
     };
+    // The window's own sidecars, and most others, take the quick way; the
+    // rest are parsed here, which also says what is wrong with them.
+    if (std::optional<Json> json = ParseJsonQuickly(text, MaxDepth))
+        return std::move(*json);
     try {
         return Json::parse(text, depthLimit);
     } catch (const Json::exception& error) {

@@ -1,0 +1,98 @@
+#include "data/QuickJson.h"
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// What simdjson reads otherwise than nlohmann: "-0" is a negative integer to
+// nlohmann and 0 to simdjson; a "\u" escape may name a lone surrogate, which
+// the two need not treat alike.
+bool MayReadOtherwise(std::string_view text)
+{
+    if (text.find("\\u") != std::string_view::npos)
+        return true;
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E')
+            return true;
+    }
+    return false;
+}
+
+// The element as nlohmann's parser would have made it; false on anything
+// simdjson cannot say exactly.
+bool Convert(simdjson::dom::element element, Json& json)
+{
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        json = Json::object();
+        for (const simdjson::dom::key_value_pair field : simdjson::dom::object(element)) {
+            Json value;
+            if (!Convert(field.value, value))
+                return false;
+            json[std::string(field.key)] = std::move(value); // the last of a repeated key wins
+        }
+        return true;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array array(element);
+        json = Json::array();
+        json.get_ref<Json::array_t&>().reserve(array.size());
+        for (const simdjson::dom::element item : array) {
+            Json value;
+            if (!Convert(item, value))
+                return false;
+            json.push_back(std::move(value));
+        }
+        return true;
+    }
+    case simdjson::dom::element_type::INT64: {
+        const int64_t number = int64_t(element);
+        if (number >= 0)
+            json = static_cast<uint64_t>(number);
+        else
+            json = number;
+        return true;
+    }
+    case simdjson::dom::element_type::UINT64:
+        json = uint64_t(element);
+        return true;
+    case simdjson::dom::element_type::DOUBLE:
+        json = double(element);
+        return true;
+    case simdjson::dom::element_type::STRING:
+        json = std::string(std::string_view(element));
+        return true;
+    case simdjson::dom::element_type::BOOL:
+        json = bool(element);
+        return true;
+    case simdjson::dom::element_type::NULL_VALUE:
+        json = nullptr;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<Json> ParseJsonQuickly(std::string_view text, int maxDepth)
+{
+    if (MayReadOtherwise(text))
+        return std::nullopt;
+    // simdjson counts the outermost value as the first level, nlohmann's
+    // depth as the 0th: anything it takes, nlohmann takes too.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.allocate(text.size(), static_cast<std::size_t>(maxDepth)) != simdjson::SUCCESS
+        || parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    Json json;
+    if (!Convert(root, json))
+        return std::nullopt;
+    return json;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+
+// A JSON text read by simdjson, several times faster than nlohmann's own
+// parser on a sidecar's thousands of frame times, into the very value
+// nlohmann's parser gives: the same objects (where a key given twice keeps
+// its last value), the same numbers of the same kinds (unsigned, negative,
+// floating), the same strings. So whatever checks the value afterwards sees
+// no difference.
+//
+// Nothing when the text holds anything on which the two parsers could
+// disagree (a "\u" escape, "-0", a number beyond a double's or a 64-bit
+// integer's range), is nested deeper than `maxDepth` or is not valid JSON:
+// the caller then parses it the usual way, which also says what is wrong.
+std::optional<nlohmann::json> ParseJsonQuickly(std::string_view text, int maxDepth);

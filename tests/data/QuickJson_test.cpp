@@ -1,0 +1,93 @@
+// The quick JSON reader gives what nlohmann's parser gives, value for value
+// and kind for kind, or leaves the text to it.
+#include "data/QuickJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Equal values of equal kinds all the way down: nlohmann's own == takes the
+// unsigned 1 and the signed 1 for one value.
+bool SameKinds(const Json& a, const Json& b)
+{
+    if (a.type() != b.type() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!SameKinds(it.value(), b.at(it.key())))
+                return false;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameKinds(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
+
+struct Text {
+    const char* name;
+    std::string json;
+    bool leftToNlohmann;
+};
+
+void PrintTo(const Text& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+constexpr int Depth = 8;
+
+class QuickJson : public ::testing::TestWithParam<Text> {};
+
+TEST_P(QuickJson, GivesNlohmannsValueOrLeavesTheTextToIt)
+{
+    const std::optional<Json> quick = ParseJsonQuickly(GetParam().json, Depth);
+    EXPECT_EQ(!quick, GetParam().leftToNlohmann);
+    if (quick)
+        EXPECT_TRUE(SameKinds(*quick, Json::parse(GetParam().json)))
+            << quick->dump() << " against " << Json::parse(GetParam().json).dump();
+}
+
+std::string Nested(int levels)
+{
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuickJson,
+    ::testing::Values(
+        Text{"SidecarLike",
+             R"({"format": "necker-run", "samples": 3, "run": null, "frame_rate": 60.0,
+                 "control_x": true, "stopped_early": false, "participant": "P\u00e9" ,
+                 "timing": {"frames": 3, "duration_s": 0.05}, "frame_times_s": [0, 0.016667, 0.033334]})",
+             true},
+        Text{"WindowsSidecar",
+             "{\n  \"format\": \"necker-run\",\n  \"samples\": 3,\n  \"participant\": \"Zoë \\\"Z\\\"\",\n"
+             "  \"set_x\": -0.25,\n  \"generator\": {\"seed\": 4294967295, \"dist_x\": [1e-300, -2.5e10, 0.1]},\n"
+             "  \"frame_times_s\": [0.0, 0.016667, 0.033334]\n}\n",
+             false},
+        Text{"NumbersOfEveryKind", R"([0, 7, -7, 2700.0, 1e2, -0.0, 18446744073709551615, -9223372036854775808, 4.9e-324, 0.1])", false},
+        Text{"ARepeatedKeyKeepsItsLastValue", R"({"run": 1, "run": "two", "a": {"b": 1, "b": [2]}})", false},
+        Text{"EscapesBesidesUnicode", R"({"s": "a\nb\t\"c\"\\/d"})", false},
+        Text{"AsDeepAsNlohmannTakes", Nested(Depth), false},
+        Text{"NegativeZeroInteger", R"({"samples": -0})", true},
+        Text{"UnicodeEscape", R"({"s": "\u0041"})", true},
+        Text{"LoneSurrogate", R"({"s": "\udc00"})", true},
+        Text{"IntegerBeyond64Bits", "[18446744073709551616]", true},
+        Text{"NumberBeyondADouble", "[1e400]", true},
+        Text{"TooDeep", Nested(Depth + 1), true},
+        Text{"NotJson", R"({"format": )", true},
+        Text{"TrailingComma", "[1, 2,]", true},
+        Text{"ControlByteInAString", "{\"s\": \"a\x01b\"}", true},
+        Text{"LineBreakInAString", "{\"s\": \"a\nb\"}", true},
+        Text{"InvalidUtf8", "{\"s\": \"\xff\"}", true},
+        Text{"TextAfterTheValue", "{} x", true},
+        Text{"Empty", "", true}),
+    [](const ::testing::TestParamInfo<Text>& info) { return std::string(info.param.name); });
+
+} // namespace
