@@ -3,6 +3,8 @@
 #include "cli/CsvText.h"
 #include "cli/ShortestDecimal.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char Separator = ',';
@@ -59,6 +61,10 @@ void AppendLongTableRows(std::string& text, const Recording& recording,
                          std::optional<double> frameRate, std::size_t first)
 {
     const std::string front = RunCells(recording, frameRate);
+    // Grown once: a row is the run's cells and at most seven short numbers.
+    constexpr std::size_t NumbersOfARow = 8 * 12;
+    const std::size_t rowCount = recording.Samples.size() - std::min(first, recording.Samples.size());
+    text.reserve(text.size() + rowCount * (front.size() + NumbersOfARow));
     for (std::size_t i = first; i < recording.Samples.size(); ++i) {
         text += front;
         text += std::to_string(i);
