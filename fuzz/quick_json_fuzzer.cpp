@@ -1,0 +1,59 @@
+// Arbitrary bytes as JSON: whatever the quick reader makes of them, nlohmann's
+// parser must make too, value for value and kind for kind, so that taking the
+// quick way never lets through what the sidecar reader would refuse.
+
+#include "data/QuickJson.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using Json = nlohmann::json;
+
+void Require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool SameKinds(const Json& a, const Json& b)
+{
+    if (a.type() != b.type() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!SameKinds(it.value(), b.at(it.key())))
+                return false;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameKinds(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
+
+constexpr int MaxDepth = 8;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::optional<Json> quick = ParseJsonQuickly(text, MaxDepth);
+    if (!quick)
+        return 0;
+    Json slow;
+    try {
+        slow = Json::parse(text);
+    } catch (const Json::exception&) {
+        Require(false, "what the quick reader takes, nlohmann's parser takes");
+    }
+    Require(SameKinds(*quick, slow), "the same value of the same kinds");
+    return 0;
+}
