@@ -90,9 +90,9 @@ void InInputOrder(std::size_t count, unsigned workers, std::ostream& err, Make&&
             std::size_t i = 0;
             {
                 std::unique_lock lock(mutex);
-                if (!tookOne.wait(lock, stop, [&] { return next >= count || next < taken + window; }))
-                    return;
-                if (next >= count)
+                // Once the caller has left, nothing more is begun.
+                if (!tookOne.wait(lock, stop, [&] { return next >= count || next < taken + window; })
+                    || stop.stop_requested() || next >= count)
                     return;
                 i = next++;
             }
@@ -107,6 +107,7 @@ void InInputOrder(std::size_t count, unsigned workers, std::ostream& err, Make&&
     // Declared after what the workers share, so that they are stopped and
     // joined before it goes, however this function is left.
     std::vector<std::jthread> threads;
+    threads.reserve(threadCount);
     for (std::size_t t = 0; t < threadCount; ++t) {
         try {
             threads.emplace_back(worker);
