@@ -4,15 +4,6 @@
 
 #include <ostream>
 
-std::optional<std::vector<double>> FilesWithoutTimes::TimesOf(const Recording& recording,
-                                                              std::optional<double> fps)
-{
-    std::optional<std::vector<double>> times = SampleTimes(recording, fps);
-    if (!times)
-        Add(recording.File);
-    return times;
-}
-
 void FilesWithoutTimes::Add(const std::string& file)
 {
     files_.push_back(file);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/Recording.h"
-
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +9,7 @@
 // times nor a frame rate. Said once at the end rather than once per file.
 class FilesWithoutTimes {
 public:
-    // The recording's sample times (see SampleTimes); a recording without
-    // them is noted.
-    std::optional<std::vector<double>> TimesOf(const Recording& recording, std::optional<double> fps);
-
-    // Notes a file found without them.
+    // Notes a file found without them (see SampleTimes).
     void Add(const std::string& file);
 
     // "no frame times or frame rate known, so CONSEQUENCE; give the frame
