@@ -20,6 +20,9 @@ namespace {
 struct CommandCase {
     const char* name;
     std::vector<std::string> args; // "FILES" stands for the files, "OUT" for an output folder
+    // What one worker's output must hold, so that the case compares what it
+    // is meant to: an uncontrolled axis, the first sample kept by --skip.
+    const char* shows = "";
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os)
@@ -36,7 +39,10 @@ struct Outcome {
 
 // A mixed set, in an order that is not the folder's: good recordings with a
 // sidecar, without one and with a broken one, one without a frame rate, a
-// file that is no recording and one that is missing.
+// file that is no recording and one that is missing. The sidecars differ in
+// who ran, the protocol row and which axis was controlled, so that every
+// column a run's rows carry differs between files; some runs are too short
+// for a second to be skipped.
 class AllCores : public ::testing::TestWithParam<CommandCase> {
 protected:
     TemporaryFolder folder;
@@ -45,7 +51,7 @@ protected:
     void SetUp() override
     {
         for (int f = 0; f < 12; ++f) {
-            std::vector<TSample> samples(240);
+            std::vector<TSample> samples(f % 3 == 1 ? 50 : 240);
             for (std::size_t i = 0; i < samples.size(); ++i) {
                 const double t = static_cast<double>(i) / 60.0;
                 const double d = std::round(1000 * std::sin(t * (1 + f % 5) * 0.7)) / 1000;
@@ -59,6 +65,12 @@ protected:
                 sidecar.Samples = static_cast<int32_t>(samples.size());
                 sidecar.FrameRate = 60.0;
                 sidecar.Participant = "P" + std::to_string(f);
+                sidecar.Session = "S" + std::to_string(f % 2);
+                sidecar.Run = f;
+                sidecar.Condition = f % 2 ? "slow" : "fast";
+                sidecar.Practice = f == 0;
+                sidecar.ControlX = f % 3 != 2;
+                sidecar.ControlY = f % 5 != 4;
                 WriteFile(folder.file(name + ".json"), RunSidecarText(sidecar));
             }
             if (f == 5)
@@ -100,6 +112,7 @@ TEST_P(AllCores, SayAndWriteWhatOneWorkerDoesInInputOrder)
 {
     const Outcome one = Run(1, folder.file("by-one"));
     ASSERT_FALSE(one.Err.empty()) << "the bad files are not reported";
+    ASSERT_NE(one.Out.find(GetParam().shows), std::string::npos) << one.Out;
     for (const unsigned workers : {2u, 3u, 8u}) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
         const std::string outFolder = folder.file("by-" + std::to_string(workers));
@@ -119,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{"Info", {"info", "FILES"}}, CommandCase{"Stats", {"stats", "FILES"}},
                       CommandCase{"StatsCsv", {"stats", "--csv", "FILES"}},
                       CommandCase{"FitCsv", {"fit", "--csv", "FILES"}},
+                      CommandCase{"StatsCsvSkip", {"stats", "--csv", "--skip", "1", "FILES"}, ",60,X,false,"},
+                      CommandCase{"FitSkip", {"fit", "--skip", "1", "FILES"}, "uncontrolled"},
                       CommandCase{"LongCsv", {"csv", "--long", "FILES"}},
+                      CommandCase{"LongCsvSkip", {"csv", "--long", "--skip", "1", "FILES"}, ",60,60,1,"},
                       CommandCase{"CsvIntoAFolder", {"csv", "FILES", "-d", "OUT"}},
                       CommandCase{"RefusedBids", {"bids", "FILES", "-o", "OUT"}}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
