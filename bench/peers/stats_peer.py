@@ -30,15 +30,27 @@ def cell(value):
     return "" if value is None else repr(float(value))
 
 
-print("file,axis,rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete")
+def text(value):
+    return "" if value is None else str(value)
+
+
+def flag(value):
+    return "" if value is None else str(value).lower()
+
+
+print("file,participant,session,run,condition,practice,frame_rate,axis,controlled,"
+      "rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete")
 for path in sys.argv[1:]:
     data = np.loadtxt(path, delimiter=",", skiprows=1, ndmin=2)
     run = sidecar(path)
     timing = run.get("timing") or {}
     duration = timing.get("duration_s")
     complete = run.get("samples") == run.get("run_length") if "run_length" in run else None
+    front = [path, text(run.get("participant")), text(run.get("session")), text(run.get("run")),
+             text(run.get("condition")), flag(run.get("practice")), cell(run.get("frame_rate"))]
     for axis, (a, d, m) in (("X", (0, 2, 4)), ("Y", (1, 3, 5))):
         cells = measures(data[:, a], data[:, d], data[:, m])
-        print(",".join([path, axis] + [cell(v) for v in cells]
+        controlled = run.get("control_" + axis.lower())
+        print(",".join(front + [axis, flag(controlled)] + [cell(v) for v in cells]
                        + [str(len(data)), cell(duration),
                           "" if complete is None else str(complete).lower()]))
