@@ -25,15 +25,18 @@ bool MayReadOtherwise(std::string_view text)
 }
 
 // The element as nlohmann's parser would have made it; false on anything
-// simdjson cannot say exactly.
-bool Convert(simdjson::dom::element element, Json& json)
+// simdjson cannot say exactly, or once more than `valuesLeft` values were met.
+bool Convert(simdjson::dom::element element, Json& json, std::size_t& valuesLeft)
 {
+    if (valuesLeft == 0)
+        return false;
+    --valuesLeft;
     switch (element.type()) {
     case simdjson::dom::element_type::OBJECT: {
         json = Json::object();
         for (const simdjson::dom::key_value_pair field : simdjson::dom::object(element)) {
             Json value;
-            if (!Convert(field.value, value))
+            if (!Convert(field.value, value, valuesLeft))
                 return false;
             json[std::string(field.key)] = std::move(value); // the last of a repeated key wins
         }
@@ -45,7 +48,7 @@ bool Convert(simdjson::dom::element element, Json& json)
         json.get_ref<Json::array_t&>().reserve(array.size());
         for (const simdjson::dom::element item : array) {
             Json value;
-            if (!Convert(item, value))
+            if (!Convert(item, value, valuesLeft))
                 return false;
             json.push_back(std::move(value));
         }
@@ -80,7 +83,7 @@ bool Convert(simdjson::dom::element element, Json& json)
 
 } // namespace
 
-std::optional<Json> ParseJsonQuickly(std::string_view text, int maxDepth)
+std::optional<Json> ParseJsonQuickly(std::string_view text, int maxDepth, std::size_t maxValues)
 {
     if (MayReadOtherwise(text))
         return std::nullopt;
@@ -92,7 +95,8 @@ std::optional<Json> ParseJsonQuickly(std::string_view text, int maxDepth)
         || parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json json;
-    if (!Convert(root, json))
+    std::size_t valuesLeft = maxValues;
+    if (!Convert(root, json, valuesLeft))
         return std::nullopt;
     return json;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 //
 // Nothing when the text holds anything on which the two parsers could
 // disagree (a "\u" escape, "-0", a number beyond a double's or a 64-bit
-// integer's range), is nested deeper than `maxDepth` or is not valid JSON:
+// integer's range), is nested deeper than `maxDepth`, holds more than
+// `maxValues` values (each object, list and scalar one) or is not valid JSON:
 // the caller then parses it the usual way, which also says what is wrong.
-std::optional<nlohmann::json> ParseJsonQuickly(std::string_view text, int maxDepth);
+std::optional<nlohmann::json> ParseJsonQuickly(std::string_view text, int maxDepth, std::size_t maxValues);

@@ -1,7 +1,7 @@
 #include "data/RunSidecar.h"
 
 #include "data/DataFileError.h"
-#include "data/QuickJson.h"
+#include "data/SidecarJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +16,6 @@ using OrderedJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
 constexpr std::string_view Format = "necker-run";
-// A sidecar is three levels deep; anything much deeper is not one, and
-// refusing it early keeps a hostile file from building a deep tree.
-constexpr int MaxDepth = 8;
 constexpr double MicrosecondsPerSecond = 1e6;
 
 template <typename T>
@@ -246,39 +243,6 @@ private:
     std::string prefix_;
 };
 
-// The parser's own text without its "[json.exception.parse_error.101] " tag.
-// It quotes the bytes it choked on; any that are not printable ASCII become
-// "?", so a hostile file cannot send escape sequences to a terminal.
-std::string ParserMessage(const std::string& message)
-{
-    const std::size_t end = message.starts_with('[') ? message.find("] ") : std::string::npos;
-    std::string text = end == std::string::npos ? message : message.substr(end + 2);
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F)
-            c = '?';
-    }
-    return text;
-}
-
-Json ParseJson(std::string_view text)
-{
-    const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > MaxDepth)
-            Invalid("not a run sidecar: nested more than " + std::to_string(MaxDepth) + " deep");
-        return true;
-    };
-    // The window's own sidecars, and most others, take the quick way; the
-    // rest are parsed here, which also says what is wrong with them.
-    if (std::optional<Json> json = ParseJsonQuickly(text, MaxDepth))
-        return std::move(*json);
-    try {
-        return Json::parse(text, depthLimit);
-    } catch (const Json::exception& error) {
-        Invalid("not valid JSON: " + ParserMessage(error.what()));
-    }
-}
-
 void CheckFormat(const Json& json)
 {
     if (!json.is_object())
@@ -395,6 +359,7 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["run_length"] = Nullable(sidecar.RunLength);
     json["samples"] = sidecar.Samples;
     json["stopped_early"] = Nullable(sidecar.StoppedEarly);
+    json["recovered"] = Nullable(sidecar.Recovered);
     json["control_x"] = Nullable(sidecar.ControlX);
     json["control_y"] = Nullable(sidecar.ControlY);
     json["disturb_x"] = Nullable(sidecar.DisturbX);
@@ -419,7 +384,7 @@ std::string RunSidecarText(const RunSidecar& sidecar)
 
 RunSidecar ParseRunSidecar(std::string_view text)
 {
-    const Json json = ParseJson(text);
+    const Json json = ParseSidecarJson(text);
     CheckFormat(json);
     const ObjectReader fields(json, "");
 
@@ -441,6 +406,8 @@ RunSidecar ParseRunSidecar(std::string_view text)
     sidecar.FrameRate = fields.OptionalRate("frame_rate", MaxFrameRate);
     sidecar.RunLength = fields.OptionalCount("run_length");
     sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");
+    if (fields.Has("recovered"))
+        sidecar.Recovered = fields.OptionalBoolean("recovered");
     sidecar.ControlX = fields.OptionalBoolean("control_x");
     sidecar.ControlY = fields.OptionalBoolean("control_y");
     sidecar.DisturbX = fields.OptionalBoolean("disturb_x");

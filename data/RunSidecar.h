@@ -67,6 +67,9 @@ struct RunSidecar {
     std::optional<int32_t> RunLength; // samples the run was to record
     int32_t Samples = 0;              // samples in the ".nck" file
     std::optional<bool> StoppedEarly;
+    // True for a run rebuilt from its journal after the program ended before
+    // saving it. Sidecars written before the field was added lack it.
+    std::optional<bool> Recovered;
     std::optional<bool> ControlX;
     std::optional<bool> ControlY;
     std::optional<bool> DisturbX;
@@ -100,8 +103,9 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed` and `protocol` came later than the others: a sidecar without them is
-// read as one with them null.
+// `seed`, `protocol` and `recovered` came later than the others: a sidecar
+// without them is read as one with them null. Linear in the text's length
+// whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,

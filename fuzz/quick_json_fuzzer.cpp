@@ -39,13 +39,14 @@ bool SameKinds(const Json& a, const Json& b)
 }
 
 constexpr int MaxDepth = 8;
+constexpr std::size_t MaxValues = 100'000;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::optional<Json> quick = ParseJsonQuickly(text, MaxDepth);
+    const std::optional<Json> quick = ParseJsonQuickly(text, MaxDepth, MaxValues);
     if (!quick)
         return 0;
     Json slow;

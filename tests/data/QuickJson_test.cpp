@@ -41,12 +41,13 @@ void PrintTo(const Text& t, std::ostream* os)
 }
 
 constexpr int Depth = 8;
+constexpr std::size_t Values = 100;
 
 class QuickJson : public ::testing::TestWithParam<Text> {};
 
 TEST_P(QuickJson, GivesNlohmannsValueOrLeavesTheTextToIt)
 {
-    const std::optional<Json> quick = ParseJsonQuickly(GetParam().json, Depth);
+    const std::optional<Json> quick = ParseJsonQuickly(GetParam().json, Depth, Values);
     EXPECT_EQ(!quick, GetParam().leftToNlohmann);
     if (quick)
         EXPECT_TRUE(SameKinds(*quick, Json::parse(GetParam().json)))
@@ -56,6 +57,15 @@ TEST_P(QuickJson, GivesNlohmannsValueOrLeavesTheTextToIt)
 std::string Nested(int levels)
 {
     return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// A list of `count` zeros: count + 1 values.
+std::string Zeros(std::size_t count)
+{
+    std::string list = "[0";
+    for (std::size_t i = 1; i < count; ++i)
+        list += ",0";
+    return list + "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Text{"IntegerBeyond64Bits", "[18446744073709551616]", true},
         Text{"NumberBeyondADouble", "[1e400]", true},
         Text{"TooDeep", Nested(Depth + 1), true},
+        Text{"AsManyValuesAsTheLimit", Zeros(Values - 1), false},
+        Text{"MoreValuesThanTheLimit", Zeros(Values), true},
         Text{"NotJson", R"({"format": )", true},
         Text{"TrailingComma", "[1, 2,]", true},
         Text{"ControlByteInAString", "{\"s\": \"a\x01b\"}", true},

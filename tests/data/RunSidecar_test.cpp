@@ -2,6 +2,7 @@
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 #include "data/RunSidecar.h"
+#include "data/SidecarJson.h"
 #include "support/CaseNames.h"
 
 #include "support/RunSidecarExample.h"
@@ -32,6 +33,9 @@ RunSidecar FullSidecar()
     RunSidecar s = ExampleRunSidecar(4);
     s.Condition = "track-xy_2";
     s.Practice = false;
+    s.Recovered = true;
+    s.ControlX = true;
+    s.ControlY = false;
     s.DisturbX = false;
     s.DisturbY = true;
     s.SetX = 1.0 / 3.0;
@@ -71,7 +75,7 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 // Other programs read the file by these names: each must be there, null when unknown.
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
-    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "control_x", "control_y",
+    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
     "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
 
@@ -88,6 +92,13 @@ TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
     EXPECT_EQ(names, FieldNames);
     EXPECT_EQ(json["format"], "necker-run");
     EXPECT_EQ(json["format_version"], 1);
+}
+
+TEST(RunSidecar, ASidecarWrittenBeforeTheRecoveredFieldIsReadWithItUnknown)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    json.erase("recovered");
+    EXPECT_EQ(ParseRunSidecar(json.dump()).Recovered, std::nullopt);
 }
 
 TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
@@ -222,6 +233,15 @@ std::string Nested(int depth)
            + RunSidecarText(FullSidecar()).substr(1);
 }
 
+// A list of `count` zeros, as JSON.
+std::string Zeros(std::size_t count)
+{
+    std::string list = "[0";
+    for (std::size_t i = 1; i < count; ++i)
+        list += ",0";
+    return list + "]";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusesABadSidecar,
     ::testing::Values(
@@ -261,7 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
-        BadSidecar{"nested deep", Nested(100000), "nested more than"}),
+        BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
+        BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
+        BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),
+                   "not a run sidecar: more than 100000 values"},
+        BadSidecar{"a long string cut by a control byte", Replaced("\"hybrid\"", "\"" + std::string(5000, 'a') + "\x01\""),
+                   "last read: '\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u2026'"}),
     [](const ::testing::TestParamInfo<BadSidecar>& info) { return WordsName(info.param.name); });
 
 // --- the sidecar beside a file ------------------------------------------------
