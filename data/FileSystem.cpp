@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +46,9 @@ int PosixFileSystem::Status(const std::string& path, bool followLinks, FileStatu
     status.permissions = info.st_mode & 07777;
     status.owner = info.st_uid;
     status.group = info.st_gid;
+    status.modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
     return 0;
 }
 
@@ -145,6 +151,43 @@ int PosixFileSystem::Write(int handle, std::string_view bytes, std::size_t& writ
 int PosixFileSystem::Flush(int handle)
 {
     return fsync(handle) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::FlushFolder(const std::string& folder)
+{
+    int handle = -1;
+    if (const int error = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, handle); error != 0)
+        return error;
+    const int error = fsync(handle) == 0 ? 0 : errno;
+    close(handle);
+    // Some file systems cannot flush a folder and say so; their renames are
+    // as durable as they get.
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+int PosixFileSystem::Lock(int handle)
+{
+    int result;
+    do {
+        result = flock(handle, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::ListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing)
+        return errno;
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+        errno = 0;
+    }
+    return errno;
 }
 
 int PosixFileSystem::Close(int handle)

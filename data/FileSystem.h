@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // What a save needs to know of a path.
 struct FileStatus {
@@ -13,6 +15,7 @@ struct FileStatus {
     mode_t permissions = 0; // the 07777 bits
     uid_t owner = 0;
     gid_t group = 0;
+    std::chrono::system_clock::time_point modified{};
 };
 
 // The file-system calls a save makes, one per step, so that tests can make any
@@ -48,6 +51,15 @@ public:
     virtual int Write(int handle, std::string_view bytes, std::size_t& written) = 0;
     // Makes the written bytes durable.
     virtual int Flush(int handle) = 0;
+    // Makes the names in `folder` durable: a rename is only sure to survive a
+    // power cut once its folder has been flushed.
+    virtual int FlushFolder(const std::string& folder) = 0;
+    // Takes the advisory lock of the open file `handle` without waiting;
+    // EWOULDBLOCK while another open file (in any process) holds it. It goes
+    // when the file is closed or the process ends, however it ends.
+    virtual int Lock(int handle) = 0;
+    // The names in `folder`, without "." and "..", in no particular order.
+    virtual int ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
     // The handle is gone afterwards, even when an error is returned.
     virtual int Close(int handle) = 0;
     // Replaces `to` by `from` in one step.
@@ -71,6 +83,9 @@ public:
     int SetPermissions(int handle, mode_t permissions) override;
     int Write(int handle, std::string_view bytes, std::size_t& written) override;
     int Flush(int handle) override;
+    int FlushFolder(const std::string& folder) override;
+    int Lock(int handle) override;
+    int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
     int Close(int handle) override;
     int Rename(const std::string& from, const std::string& to) override;
     int RenameNoReplace(const std::string& from, const std::string& to) override;
