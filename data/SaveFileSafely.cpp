@@ -4,11 +4,13 @@
 #include "data/MessageText.h"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,16 +51,51 @@ std::string FolderOf(const std::string& path)
     return folder.empty() ? "." : folder.string();
 }
 
+constexpr std::string_view TemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view TemporaryStart = ".necker-";
+constexpr std::string_view TemporaryEnd = ".tmp";
+constexpr std::size_t TemporaryRandomLength = 10;
+// A save names its temporary file only just before renaming it, so one that
+// old was left by a save that was killed in between.
+constexpr auto StaleTemporaryAge = std::chrono::minutes(1);
+
 // A short name unlike any the user would choose, of the same length whatever
 // the target's.
 std::string RandomName(std::mt19937& random)
 {
-    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string name = ".necker-";
-    for (int i = 0; i < 10; ++i)
-        name += letters[pick(random)];
-    return name + ".tmp";
+    std::uniform_int_distribution<std::size_t> pick(0, TemporaryLetters.size() - 1);
+    std::string name(TemporaryStart);
+    for (std::size_t i = 0; i < TemporaryRandomLength; ++i)
+        name += TemporaryLetters[pick(random)];
+    return name + std::string(TemporaryEnd);
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    if (name.size() != TemporaryStart.size() + TemporaryRandomLength + TemporaryEnd.size()
+        || !name.starts_with(TemporaryStart) || !name.ends_with(TemporaryEnd))
+        return false;
+    const std::string_view random = name.substr(TemporaryStart.size(), TemporaryRandomLength);
+    return random.find_first_not_of(TemporaryLetters) == std::string_view::npos;
+}
+
+// Best effort: a temporary file that cannot be listed or removed stays, and
+// the save goes on.
+void RemoveStaleTemporaries(const std::string& folder, FileSystem& fileSystem)
+{
+    std::vector<std::string> names;
+    if (fileSystem.ListFolder(folder, names) != 0)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    for (const std::string& name : names) {
+        if (!IsTemporaryName(name))
+            continue;
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        FileStatus status;
+        if (fileSystem.Status(path, false, status) == 0 && status.type == FileStatus::Type::Regular
+            && now - status.modified > StaleTemporaryAge)
+            fileSystem.Remove(path);
+    }
 }
 
 // Where the save goes: the file at the end of any symbolic links, and whether
@@ -151,6 +188,8 @@ public:
 
     void Write(std::string_view bytes)
     {
+        if (!open_)
+            Fail(path_, EBADF);
         if (const int error = WriteAll(fileSystem_, handle_, bytes); error != 0)
             Fail(path_, error);
     }
@@ -158,6 +197,8 @@ public:
     // Flushed, named and closed: ready to be renamed.
     void Finish()
     {
+        if (!open_)
+            return;
         if (const int error = fileSystem_.Flush(handle_); error != 0)
             Fail(path_, error);
         if (name_.empty())
@@ -172,6 +213,7 @@ public:
         if (const int error = fileSystem_.Rename(name_, target); error != 0)
             Fail(path_, error);
         name_.clear();
+        FlushFolder();
     }
 
     // False when something already has the name `target`; the file is then
@@ -184,10 +226,18 @@ public:
         if (error != 0)
             Fail(path_, error);
         name_.clear();
+        FlushFolder();
         return true;
     }
 
 private:
+    // The new name survives a power cut only once the folder is flushed.
+    void FlushFolder()
+    {
+        if (const int error = fileSystem_.FlushFolder(folder_); error != 0)
+            Fail(path_, error);
+    }
+
     // Gives the file a random name in the folder by `take`, trying another
     // while the name is taken.
     template <class Take>
@@ -240,6 +290,7 @@ public:
             Fail(path, error);
         target_ = target.path;
         newTarget_ = target.status.type == FileStatus::Type::Missing;
+        RemoveStaleTemporaries(FolderOf(target.path), fileSystem_);
         temporary_.emplace(fileSystem_, FolderOf(target.path), path);
         if (target.status.type == FileStatus::Type::Regular)
             temporary_->KeepOwnerAndPermissions(target.status);
@@ -287,6 +338,12 @@ public:
         return temporary_->MoveToNew(target_);
     }
 
+    void Prepare()
+    {
+        if (!inPlace_)
+            temporary_->Finish();
+    }
+
 private:
     FileSystem& fileSystem_;
     std::string path_; // as the user gave it, for messages
@@ -318,6 +375,37 @@ void SafeFileWriter::Commit()
 bool SafeFileWriter::CommitAsNew()
 {
     return impl_->CommitAsNew();
+}
+
+void SafeFileWriter::Prepare()
+{
+    impl_->Prepare();
+}
+
+bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSystem& fileSystem)
+{
+    SafeFileWriter firstWriter(first.Path, fileSystem);
+    firstWriter.Write(first.Contents);
+    SafeFileWriter secondWriter(second.Path, fileSystem);
+    secondWriter.Write(second.Contents);
+    // Both complete and on disk before either has its name: a failure up to
+    // here publishes nothing.
+    firstWriter.Prepare();
+    secondWriter.Prepare();
+    if (!firstWriter.CommitAsNew())
+        return false;
+    // The first must not stay without the second.
+    try {
+        if (secondWriter.CommitAsNew())
+            return true;
+    } catch (...) {
+        fileSystem.Remove(first.Path);
+        fileSystem.FlushFolder(FolderOf(first.Path));
+        throw;
+    }
+    fileSystem.Remove(first.Path);
+    fileSystem.FlushFolder(FolderOf(first.Path));
+    return false;
 }
 
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)

@@ -24,6 +24,11 @@
 // file (a device, a pipe) or that lies under /dev or /proc (/dev/stdout) is
 // written in place, never renamed over.
 //
+// Once renamed, the file's folder is flushed too, so that the new name
+// survives a power cut. A temporary file of an earlier save that was killed
+// between naming and renaming it is removed from the folder when it is more
+// than a minute old.
+//
 // When any step fails, `path` is left exactly as it was, nothing else is left
 // behind, and DataFileError is thrown naming the file and the failure
 // ("Disk full", "File access denied"...).
@@ -63,8 +68,22 @@ public:
     // As Commit, but only where nothing has the name: false, with nothing
     // written, when something was there (or appeared meanwhile).
     bool CommitAsNew();
+    // Makes the bytes durable under the temporary name, so that Commit or
+    // CommitAsNew only has to rename. Writing after it is an error.
+    void Prepare();
 
 private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+struct FileToSave {
+    std::string Path;
+    std::string_view Contents;
+};
+
+// Two new files that belong together (a run and its sidecar), published
+// together or not at all: both are written and made durable before either is
+// renamed into place. False, with neither there, when something has either
+// name; a failure throws DataFileError and leaves neither there.
+bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSystem& fileSystem);
