@@ -2,6 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
+#include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
@@ -15,34 +16,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> EntriesOf(const fs::path& folder)
+std::vector<std::string> EntriesOf(const std::string& folder, FileSystem& fileSystem)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    if (error)
-        throw DataFileError("Cannot read the data folder '" + folder.string() + "': " + error.message());
+    if (const int error = fileSystem.ListFolder(folder, names); error != 0) {
+        throw DataFileError("Cannot read the data folder " + QuotedForMessage(folder) + ": "
+                            + std::generic_category().message(error));
+    }
     return names;
 }
 
 constexpr int MaxAttempts = 100;
 
-// False when something already has the name.
-bool SaveAsNew(const std::string& path, std::string_view contents, FileSystem& fileSystem)
-{
-    SafeFileWriter writer(path, fileSystem);
-    writer.Write(contents);
-    return writer.CommitAsNew();
-}
-
 } // namespace
 
 RunArchive::RunArchive(std::string folder, std::optional<std::string> participant,
                        std::optional<std::string> session)
-    : folder_(std::move(folder)), prefix_(RunFilePrefix(participant, session))
+    : ownFileSystem_(std::make_unique<PosixFileSystem>()), fileSystem_(ownFileSystem_.get()),
+      folder_(std::move(folder)), prefix_(RunFilePrefix(participant, session))
 {
 }
+
+RunArchive::RunArchive(std::string folder, std::optional<std::string> participant,
+                       std::optional<std::string> session, FileSystem& fileSystem)
+    : fileSystem_(&fileSystem), folder_(std::move(folder)), prefix_(RunFilePrefix(participant, session))
+{
+}
+
+RunArchive::~RunArchive() = default;
+RunArchive::RunArchive(RunArchive&&) noexcept = default;
+RunArchive& RunArchive::operator=(RunArchive&&) noexcept = default;
 
 ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sidecar)
 {
@@ -61,25 +64,22 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
             throw DataFileError("Cannot make the data folder '" + folder_ + "': " + error.message());
 
         // The number is one past every run file there. Should another program
-        // take that name meanwhile, the run takes the next one: no file is
+        // take either name meanwhile, the run takes the next one: no file is
         // ever replaced.
         const std::string data = DataFileText(samples);
-        PosixFileSystem fileSystem;
-        std::string name;
-        std::string path;
         for (int attempt = 0;; ++attempt) {
-            archived.Run = NextRunNumber(EntriesOf(folder), prefix_);
-            name = RunFileName(prefix_, archived.Run);
-            path = (folder / name).string();
-            if (SaveAsNew(path, data, fileSystem))
+            archived.Run = NextRunNumber(EntriesOf(folder_, *fileSystem_), prefix_);
+            const std::string name = RunFileName(prefix_, archived.Run);
+            const std::string path = (folder / name).string();
+            sidecar.Run = archived.Run;
+            const std::string description = RunSidecarText(sidecar);
+            if (SaveFilePairAsNew({path, data}, {RunSidecarPath(path), description}, *fileSystem_)) {
+                archived.FileName = name;
                 break;
+            }
             if (attempt == MaxAttempts)
                 throw CannotSaveError(path, "no free run number in the data folder");
         }
-        sidecar.Run = archived.Run;
-        if (!SaveAsNew(RunSidecarPath(path), RunSidecarText(sidecar), fileSystem))
-            throw CannotSaveError(RunSidecarPath(path), "a file of that name appeared meanwhile");
-        archived.FileName = name;
     } catch (const DataFileError& error) {
         archived.Error = error.Message();
     } catch (const std::exception& error) {

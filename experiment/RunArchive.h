@@ -3,6 +3,7 @@
 #include "core/Sample.h"
 #include "data/RunSidecar.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,13 +15,24 @@ struct ArchivedRun {
     std::optional<std::string> Error; // why it could not be saved
 };
 
+class FileSystem;
+
 // Saves each run of a session by itself, as the next numbered ".nck" file of
-// the data folder with its sidecar beside it, both through the safe save, so
-// that no run is lost and no file is ever replaced.
+// the data folder with its sidecar beside it, so that no run is lost and no
+// file is ever replaced. The two are published together or not at all: both
+// are written and flushed before either is renamed into place, and the
+// folder is flushed after.
 class RunArchive {
 public:
+    // Through the real file system.
     RunArchive(std::string folder, std::optional<std::string> participant,
                std::optional<std::string> session);
+    // Through `fileSystem`, which must outlive the archive.
+    RunArchive(std::string folder, std::optional<std::string> participant,
+               std::optional<std::string> session, FileSystem& fileSystem);
+    ~RunArchive();
+    RunArchive(RunArchive&&) noexcept;
+    RunArchive& operator=(RunArchive&&) noexcept;
 
     // Without a folder nothing is written; runs are still numbered.
     bool Enabled() const { return !folder_.empty(); }
@@ -31,6 +43,8 @@ public:
     ArchivedRun Save(std::span<const TSample> samples, RunSidecar sidecar);
 
 private:
+    std::unique_ptr<FileSystem> ownFileSystem_; // when none was given
+    FileSystem* fileSystem_;
     std::string folder_;
     std::string prefix_;
     int lastRun_ = 0; // numbers runs when the folder cannot say
