@@ -1,0 +1,126 @@
+#include "data/RunJournal.h"
+
+#include "data/DataFileError.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view Magic = "NCKJRNL1";
+constexpr std::string_view NameStart = ".";
+constexpr std::string_view NameMiddle = "journal-";
+constexpr std::string_view NameEnd = ".nckj";
+constexpr std::size_t RecordBodyBytes = RunJournalRecordBytes - 4;
+
+uint32_t Checksum(std::string_view bytes)
+{
+    return static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+template <typename T>
+void Put(std::string& bytes, T value)
+{
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof value);
+}
+
+template <typename T>
+T Take(std::string_view bytes, std::size_t at)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+[[noreturn]] void NotAJournal(const std::string& why)
+{
+    throw DataFileError("not a run journal: " + why);
+}
+
+} // namespace
+
+std::string RunJournalHeader(RunSidecar description)
+{
+    description.Samples = 0;
+    description.FrameTimesS.reset();
+    const std::string text = RunSidecarText(description);
+    std::string bytes(Magic);
+    Put(bytes, static_cast<uint32_t>(text.size()));
+    bytes += text;
+    Put(bytes, Checksum(std::string_view(bytes).substr(Magic.size())));
+    return bytes;
+}
+
+void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& sample, double frameTimeS)
+{
+    const std::size_t start = bytes.size();
+    Put(bytes, index);
+    for (const double value : {sample.AngleX, sample.AngleY, sample.DistX, sample.DistY, sample.MouseX,
+                               sample.MouseY, frameTimeS})
+        Put(bytes, value);
+    Put(bytes, Checksum(std::string_view(bytes).substr(start)));
+}
+
+bool RunJournalHeaderIsIncomplete(std::string_view bytes)
+{
+    const std::size_t known = std::min(bytes.size(), Magic.size());
+    if (bytes.substr(0, known) != Magic.substr(0, known))
+        return false;
+    if (bytes.size() < RunJournalHeaderFixedBytes)
+        return true;
+    const uint32_t length = Take<uint32_t>(bytes, Magic.size());
+    return length <= MaxRunJournalDescriptionBytes
+           && bytes.size() < RunJournalHeaderFixedBytes + length + RunJournalHeaderEndBytes;
+}
+
+RunJournalContents ParseRunJournal(std::string_view bytes)
+{
+    if (RunJournalHeaderIsIncomplete(bytes))
+        NotAJournal("its header was cut short");
+    if (!bytes.starts_with(Magic))
+        NotAJournal("it does not start as one");
+    const uint32_t length = Take<uint32_t>(bytes, Magic.size());
+    if (length > MaxRunJournalDescriptionBytes)
+        NotAJournal("its header is damaged");
+    const std::size_t headerEnd = RunJournalHeaderFixedBytes + length;
+    if (Take<uint32_t>(bytes, headerEnd) != Checksum(bytes.substr(Magic.size(), headerEnd - Magic.size())))
+        NotAJournal("its header is damaged");
+
+    RunJournalContents contents;
+    try {
+        contents.Description = ParseRunSidecar(bytes.substr(RunJournalHeaderFixedBytes, length));
+    } catch (const DataFileError& error) {
+        NotAJournal("its description: " + error.Message());
+    }
+
+    std::string_view records = bytes.substr(headerEnd + RunJournalHeaderEndBytes);
+    for (uint32_t index = 0; records.size() >= RunJournalRecordBytes && index < MaxSamples; ++index) {
+        const std::string_view body = records.substr(0, RecordBodyBytes);
+        if (Take<uint32_t>(records, RecordBodyBytes) != Checksum(body) || Take<uint32_t>(body, 0) != index)
+            break;
+        std::array<double, 7> values{};
+        std::memcpy(values.data(), body.data() + 4, sizeof values);
+        contents.Samples.push_back(TSample{values[0], values[1], values[2], values[3], values[4], values[5]});
+        contents.FrameTimesS.push_back(values[6]);
+        records.remove_prefix(RunJournalRecordBytes);
+    }
+    contents.CutShort = !records.empty();
+    return contents;
+}
+
+std::string RunJournalFileName(std::string_view prefix, std::string_view random)
+{
+    return std::string(NameStart) + std::string(prefix) + std::string(NameMiddle) + std::string(random)
+           + std::string(NameEnd);
+}
+
+bool IsRunJournalFileName(std::string_view name)
+{
+    return name.size() > NameStart.size() + NameMiddle.size() + NameEnd.size() && name.starts_with(NameStart)
+           && name.ends_with(NameEnd) && name.find(NameMiddle) != std::string_view::npos;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Sample.h"
+#include "data/RunSidecar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A run's journal: what the run has recorded so far, on disk while it goes
+// on, so that a run the program never got to save (a crash, a kill, a power
+// cut) can be rebuilt at the next start.
+//
+// The file is a header, then one fixed-size record per sample, each with its
+// own checksum, appended as the run goes on:
+//   header: "NCKJRNL1", the description's length (u32), the run's
+//           description as sidecar JSON (the fields known at its first
+//           frame), a CRC-32 of the length and the description (u32);
+//   record: the sample's index (u32), its six values and the start of its
+//           frame in seconds from the run's first frame (seven doubles), a
+//           CRC-32 of the 60 bytes before it (u32): 64 bytes in all.
+// Numbers are in the machine's own byte order: a journal is read back by the
+// machine that wrote it. A write cut short by a crash leaves a record whose
+// length or checksum is wrong; every whole record before it is kept.
+
+inline constexpr std::size_t RunJournalRecordBytes = 64;
+// Far beyond a description's few hundred bytes, which holds no frame times.
+inline constexpr std::size_t MaxRunJournalDescriptionBytes = 64 * 1024;
+// The header's bytes before the description, and after it.
+inline constexpr std::size_t RunJournalHeaderFixedBytes = 8 + 4;
+inline constexpr std::size_t RunJournalHeaderEndBytes = 4;
+inline constexpr std::size_t MaxRunJournalBytes = RunJournalHeaderFixedBytes + MaxRunJournalDescriptionBytes
+                                                  + RunJournalHeaderEndBytes
+                                                  + static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes;
+
+// The header of a journal for the run `description` tells of; its sample
+// count and frame times are left out.
+std::string RunJournalHeader(RunSidecar description);
+
+// Appends the record of sample `index` to `bytes`.
+void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& sample, double frameTimeS);
+
+struct RunJournalContents {
+    RunSidecar Description; // as the header gave it
+    std::vector<TSample> Samples;
+    std::vector<double> FrameTimesS; // one per sample
+    // Bytes after the last whole record (a write cut short), or a record that
+    // does not follow on: none of it is kept.
+    bool CutShort = false;
+};
+
+// What a journal's bytes hold: the description and every whole record in
+// order up to the first that is cut short, damaged or out of order, at most
+// MaxSamples. Throws DataFileError when the header is damaged or not a
+// journal's; RunJournalHeaderIsIncomplete says when it was merely cut short
+// (the run then recorded nothing).
+RunJournalContents ParseRunJournal(std::string_view bytes);
+
+// True when `bytes` are the start of a header that was cut short while it was
+// being written: no sample can follow such a header.
+bool RunJournalHeaderIsIncomplete(std::string_view bytes);
+
+// ".<prefix>journal-<random>.nckj": hidden, and naming whose run it is
+// (".sub-P07_ses-2_journal-k3j9x0a1.nckj").
+std::string RunJournalFileName(std::string_view prefix, std::string_view random);
+bool IsRunJournalFileName(std::string_view name);

@@ -1,0 +1,194 @@
+#include "data/RunJournalWriter.h"
+
+#include "data/DataFileError.h"
+#include "data/FileSystem.h"
+#include "data/RunJournal.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+constexpr int NameAttempts = 100;
+
+std::string RandomLetters(std::mt19937& random)
+{
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += letters[pick(random)];
+    return text;
+}
+
+int WriteAll(FileSystem& fileSystem, int handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        std::size_t written = 0;
+        if (const int error = fileSystem.Write(handle, bytes, written); error != 0)
+            return error;
+        if (written == 0)
+            return ENOSPC;
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+[[noreturn]] void CannotKeep(const std::string& path, int error)
+{
+    throw CannotSaveError(path, error);
+}
+
+} // namespace
+
+RunJournalWriter::RunJournalWriter(const std::string& folder, std::string_view prefix,
+                                   const RunSidecar& description, FileSystem& fileSystem, RunJournalTiming timing)
+    : fileSystem_(fileSystem), folder_(folder), timing_(timing)
+{
+    std::mt19937 random(std::random_device{}());
+    const std::string header = RunJournalHeader(description);
+    // Where the file system allows, the journal gets its name only once it is
+    // locked and its header is on disk: another program's recovery never
+    // sees it half made.
+    int error = fileSystem_.CreateUnnamed(folder_, handle_);
+    const bool unnamed = error == 0;
+    for (int attempt = 0; !unnamed && attempt < NameAttempts; ++attempt) {
+        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix, RandomLetters(random))).string();
+        if ((error = fileSystem_.Create(path_, handle_)) != EEXIST)
+            break;
+    }
+    if (error != 0)
+        CannotKeep(path_.empty() ? folder_ : path_, error);
+    const auto closeOnFailure = [&](int failure) {
+        fileSystem_.Close(handle_);
+        if (!unnamed)
+            fileSystem_.Remove(path_);
+        CannotKeep(path_.empty() ? folder_ : path_, failure);
+    };
+    if ((error = fileSystem_.Lock(handle_)) != 0 || (error = WriteAll(fileSystem_, handle_, header)) != 0
+        || (error = fileSystem_.Flush(handle_)) != 0)
+        closeOnFailure(error);
+    for (int attempt = 0; unnamed && attempt < NameAttempts; ++attempt) {
+        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix, RandomLetters(random))).string();
+        if ((error = fileSystem_.Link(handle_, path_)) != EEXIST)
+            break;
+    }
+    if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
+        closeOnFailure(error);
+
+    pending_.reserve(MaxSamples);
+    writing_.reserve(MaxSamples);
+    bytes_.reserve(static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes);
+    lastFlush_ = std::chrono::steady_clock::now();
+    worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+}
+
+RunJournalWriter::~RunJournalWriter()
+{
+    Stop();
+    if (handle_ >= 0)
+        fileSystem_.Close(handle_);
+}
+
+void RunJournalWriter::Append(const TSample& sample, double frameTimeS)
+{
+    const std::lock_guard lock(mutex_);
+    // Room for a whole run was taken up front; a run never holds more.
+    if (appended_ < static_cast<std::size_t>(MaxSamples)) {
+        pending_.push_back({sample, frameTimeS});
+        ++appended_;
+    }
+}
+
+void RunJournalWriter::Sync()
+{
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable())
+        return;
+    const std::uint64_t ticket = ++syncsAsked_;
+    wake_.notify_one();
+    synced_.wait(lock, [&] { return syncsDone_ >= ticket; });
+}
+
+void RunJournalWriter::Discard()
+{
+    Stop();
+    if (handle_ >= 0) {
+        fileSystem_.Close(handle_);
+        handle_ = -1;
+    }
+    fileSystem_.Remove(path_);
+    fileSystem_.FlushFolder(folder_);
+}
+
+std::optional<std::string> RunJournalWriter::Problem() const
+{
+    const std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+void RunJournalWriter::Stop()
+{
+    if (!worker_.joinable())
+        return;
+    worker_.request_stop();
+    worker_.join();
+}
+
+void RunJournalWriter::Work(std::stop_token stop)
+{
+    for (;;) {
+        std::uint64_t asked = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, stop, timing_.AppendEvery, [&] { return syncsAsked_ > syncsDone_; });
+            asked = syncsAsked_;
+            writing_.swap(pending_);
+        }
+        WriteOut(writing_);
+        writing_.clear();
+        const bool last = stop.stop_requested();
+        if (asked > syncsDone_ || last || std::chrono::steady_clock::now() - lastFlush_ >= timing_.FlushEvery)
+            FlushOut();
+        {
+            const std::lock_guard lock(mutex_);
+            syncsDone_ = asked;
+        }
+        synced_.notify_all();
+        if (last)
+            return;
+    }
+}
+
+void RunJournalWriter::WriteOut(std::vector<Entry>& entries)
+{
+    if (entries.empty() || handle_ < 0)
+        return;
+    bytes_.clear();
+    for (const Entry& entry : entries)
+        AppendRunJournalRecord(bytes_, nextIndex_++, entry.Sample, entry.FrameTimeS);
+    if (const int error = WriteAll(fileSystem_, handle_, bytes_); error != 0)
+        return Fail(error);
+    unflushed_ = true;
+}
+
+void RunJournalWriter::FlushOut()
+{
+    lastFlush_ = std::chrono::steady_clock::now();
+    if (!unflushed_ || handle_ < 0)
+        return;
+    unflushed_ = false;
+    if (const int error = fileSystem_.Flush(handle_); error != 0)
+        Fail(error);
+}
+
+void RunJournalWriter::Fail(int error)
+{
+    // What was written stays; a later record after a failed one could not be
+    // trusted to follow on.
+    fileSystem_.Close(handle_);
+    handle_ = -1;
+    const std::lock_guard lock(mutex_);
+    problem_ = CannotSaveError(path_, error).Message();
+}

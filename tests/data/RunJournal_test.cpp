@@ -1,0 +1,347 @@
+#include "data/DataFileError.h"
+#include "data/FileSystem.h"
+#include "data/LeftRunJournal.h"
+#include "data/RunJournal.h"
+#include "data/RunJournalWriter.h"
+
+#include "support/CaseNames.h"
+#include "support/RunSidecarExample.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// What a protocol run's first frame knows of it: whether it stopped early is
+// not known yet.
+RunSidecar Description()
+{
+    RunSidecar description = ExampleRunSidecar(0);
+    description.StoppedEarly.reset();
+    description.Condition = "track-xy_2";
+    description.Practice = false;
+    description.SetX = 1.0 / 3.0;
+    description.Seed = 4294967295u;
+    description.Generator = RunSidecarGenerator{4294967295u, {0.1, -0.2, 5e-324}, {1e300, -0.0, 0.5}};
+    description.Protocol = RunSidecarProtocol{"study, pilot.csv",
+                                              "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
+                                              7, 2, 12, "shuffled"};
+    return description;
+}
+
+// Values that any loss of precision would change.
+TSample SampleNumber(int i)
+{
+    const double x = i + 1.0 / 3.0;
+    return TSample{x, -x, x / 7.0, 1e-300 * i, -1e300, std::nextafter(static_cast<double>(i), 0.0)};
+}
+
+double FrameTimeOf(int i)
+{
+    return i / 45.0 + 1e-9;
+}
+
+// The journal of a run that recorded `samples` samples, as its bytes.
+std::string JournalBytes(int samples)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "sub-P07_ses-2_", Description(), fileSystem);
+    for (int i = 0; i < samples; ++i)
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+    writer.Sync();
+    return ReadFile(writer.Path());
+}
+
+std::size_t HeaderBytes()
+{
+    return JournalBytes(0).size();
+}
+
+TEST(RunJournal, KeepsTheDescriptionEverySampleAndItsFrameTimeExactly)
+{
+    const RunJournalContents contents = ParseRunJournal(JournalBytes(50));
+    RunSidecar expected = Description();
+    EXPECT_EQ(contents.Description, expected);
+    ASSERT_EQ(contents.Samples.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(contents.Samples[i], SampleNumber(i)) << i;
+        EXPECT_EQ(contents.FrameTimesS[i], FrameTimeOf(i)) << i;
+    }
+    EXPECT_FALSE(contents.CutShort);
+}
+
+// --- a journal cut anywhere -------------------------------------------------
+
+struct Cut {
+    std::string name;
+    std::ptrdiff_t intoRecords; // bytes after the header; negative: into the header
+    std::size_t kept;
+    bool cutShort;
+};
+
+void PrintTo(const Cut& cut, std::ostream* out)
+{
+    *out << cut.name;
+}
+
+class AJournalCut : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(AJournalCut, KeepsEveryWholeSampleBeforeTheCut)
+{
+    const std::string whole = JournalBytes(5);
+    const std::string bytes = whole.substr(0, HeaderBytes() + GetParam().intoRecords);
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    ASSERT_EQ(contents.Samples.size(), GetParam().kept);
+    for (std::size_t i = 0; i < contents.Samples.size(); ++i)
+        EXPECT_EQ(contents.Samples[i], SampleNumber(static_cast<int>(i)));
+    EXPECT_EQ(contents.CutShort, GetParam().cutShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, AJournalCut,
+    ::testing::Values(Cut{"right_after_the_header", 0, 0, false},
+                      Cut{"one_byte_into_the_first_record", 1, 0, true},
+                      Cut{"before_the_first_records_checksum", 60, 0, true},
+                      Cut{"after_one_record", 64, 1, false},
+                      Cut{"in_the_middle_of_the_third_record", 64 * 2 + 30, 2, true},
+                      Cut{"one_byte_short_of_the_end", 64 * 5 - 1, 4, true},
+                      Cut{"not_at_all", 64 * 5, 5, false}),
+    [](const ::testing::TestParamInfo<Cut>& info) { return info.param.name; });
+
+// Bytes of the header kept; negative: that many short of its end.
+class AJournalCutInItsHeader : public ::testing::TestWithParam<std::ptrdiff_t> {};
+
+TEST_P(AJournalCutInItsHeader, IsKnownToHoldNoSample)
+{
+    const std::ptrdiff_t kept = GetParam() >= 0 ? GetParam() : static_cast<std::ptrdiff_t>(HeaderBytes()) + GetParam();
+    const std::string bytes = JournalBytes(3).substr(0, static_cast<std::size_t>(kept));
+    EXPECT_TRUE(RunJournalHeaderIsIncomplete(bytes));
+    EXPECT_THROW(ParseRunJournal(bytes), DataFileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, AJournalCutInItsHeader, ::testing::Values<std::ptrdiff_t>(0, 3, 8, 11, 12, 100, -4, -1),
+                         [](const ::testing::TestParamInfo<std::ptrdiff_t>& info) {
+                             return info.param >= 0 ? "after_" + std::to_string(info.param) + "_bytes"
+                                                    : std::to_string(-info.param) + "_bytes_short";
+                         });
+
+// --- damage ------------------------------------------------------------------
+
+struct Damage {
+    std::string name;
+    std::ptrdiff_t at; // from the end of a journal of 5 samples; negative: before the records
+    std::size_t kept;
+};
+
+class ADamagedJournal : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(ADamagedJournal, KeepsTheWholeRecordsBeforeTheDamage)
+{
+    std::string bytes = JournalBytes(5);
+    bytes[bytes.size() - GetParam().at] ^= 0x10;
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    EXPECT_EQ(contents.Samples.size(), GetParam().kept);
+    EXPECT_TRUE(contents.CutShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ADamagedJournal,
+                         ::testing::Values(Damage{"torn_last_record", 20, 4},
+                                           Damage{"last_records_checksum", 1, 4},
+                                           Damage{"third_records_index", 64 * 3, 2},
+                                           Damage{"first_records_value", 64 * 5 - 10, 0}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST(RunJournal, ADamagedHeaderIsNoJournal)
+{
+    std::string bytes = JournalBytes(5);
+    bytes[HeaderBytes() / 2] ^= 0x10;
+    EXPECT_FALSE(RunJournalHeaderIsIncomplete(bytes));
+    try {
+        ParseRunJournal(bytes);
+        FAIL() << "read";
+    } catch (const DataFileError& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("not a run journal: its header is damaged"));
+    }
+}
+
+TEST(RunJournal, AnotherFileIsNoJournal)
+{
+    EXPECT_FALSE(RunJournalHeaderIsIncomplete("         1\r\n1,2,3,4,5,6\r\n"));
+    EXPECT_THROW(ParseRunJournal("         1\r\n1,2,3,4,5,6\r\n"), DataFileError);
+}
+
+// --- names -------------------------------------------------------------------
+
+TEST(RunJournal, IsAHiddenFileNamedForItsRunsLabels)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    const RunJournalWriter writer(folder.path().string(), "sub-P07_ses-2_", Description(), fileSystem);
+    const std::string name = std::filesystem::path(writer.Path()).filename().string();
+    EXPECT_THAT(name, ::testing::StartsWith(".sub-P07_ses-2_journal-"));
+    EXPECT_TRUE(IsRunJournalFileName(name));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{name});
+}
+
+using NameCase = std::pair<std::string, bool>;
+class AFileName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(AFileName, IsAJournalsOnlyInItsOwnForm)
+{
+    EXPECT_EQ(IsRunJournalFileName(GetParam().first), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AFileName,
+                         ::testing::Values(NameCase{".sub-P07_journal-k3j9x0a1.nckj", true},
+                                           NameCase{".journal-k3j9x0a1.nckj", true},
+                                           NameCase{"sub-P07_run-01.nck", false},
+                                           NameCase{".necker-k3j9x0a1b2.tmp", false},
+                                           NameCase{"journal-k3j9x0a1.nckj", false},
+                                           NameCase{".sub-P07_journal-k3j9x0a1.nckj.json", false}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return SpelledName(info.param.first); });
+
+// --- the writer ----------------------------------------------------------------
+
+TEST(RunJournalWriter, WritesWhatTheRunRecordsWithoutBeingAsked)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+    for (int i = 0; i < 20; ++i)
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+    // Generous: the writer's own pace is a fraction of a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::size_t seen = 0;
+    while ((seen = ParseRunJournal(ReadFile(writer.Path())).Samples.size()) < 20
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(seen, 20u);
+}
+
+TEST(RunJournalWriter, LeavesTheJournalWhenTheRunWasNotSaved)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    std::string path;
+    {
+        RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+        for (int i = 0; i < 7; ++i)
+            writer.Append(SampleNumber(i), FrameTimeOf(i));
+        path = writer.Path();
+    }
+    EXPECT_EQ(ParseRunJournal(ReadFile(path)).Samples.size(), 7u);
+}
+
+TEST(RunJournalWriter, RemovesTheJournalOnceTheRunIsSaved)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+    writer.Append(SampleNumber(0), 0.0);
+    writer.Discard();
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+TEST(RunJournalWriter, KeepsNoMoreThanALongestRun)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+    for (int i = 0; i < MaxSamples + 10; ++i)
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+    writer.Sync();
+    EXPECT_EQ(ParseRunJournal(ReadFile(writer.Path())).Samples.size(), static_cast<std::size_t>(MaxSamples));
+}
+
+class FullAfterTheHeader : public PosixFileSystem {
+public:
+    int Write(int handle, std::string_view bytes, std::size_t& written) override
+    {
+        return writes_++ == 0 ? PosixFileSystem::Write(handle, bytes, written) : ENOSPC;
+    }
+
+private:
+    int writes_ = 0;
+};
+
+TEST(RunJournalWriter, ThatCannotWriteSaysWhyAndKeepsTheJournal)
+{
+    const TemporaryFolder folder;
+    FullAfterTheHeader fileSystem;
+    RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+    writer.Append(SampleNumber(0), 0.0);
+    writer.Sync();
+    ASSERT_TRUE(writer.Problem().has_value());
+    EXPECT_THAT(*writer.Problem(), HasSubstr("Disk full"));
+    writer.Append(SampleNumber(1), 0.1); // the run goes on
+    EXPECT_EQ(ParseRunJournal(ReadFile(writer.Path())).Description, Description());
+}
+
+TEST(RunJournalWriter, ThatCannotBeMadeSaysWhy)
+{
+    PosixFileSystem fileSystem;
+    try {
+        RunJournalWriter writer("/nonexistent-folder-of-necker", "", Description(), fileSystem);
+        FAIL() << "made";
+    } catch (const DataFileError& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("nonexistent-folder-of-necker"));
+    }
+}
+
+// --- left behind ----------------------------------------------------------------
+
+TEST(LeftRunJournal, OfARunUnderWayIsLeftAlone)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    std::string path;
+    {
+        RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+        path = writer.Path();
+        EXPECT_FALSE(LeftRunJournal::Open(path).has_value());
+    }
+    EXPECT_TRUE(LeftRunJournal::Open(path).has_value());
+}
+
+TEST(LeftRunJournal, OfAKilledProgramHoldsEverySampleItHadWritten)
+{
+    const TemporaryFolder folder;
+    constexpr int Samples = 100;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PosixFileSystem fileSystem;
+        RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
+        for (int i = 0; i < Samples; ++i)
+            writer.Append(SampleNumber(i), FrameTimeOf(i));
+        // Killed as soon as the writer has written on its own, unflushed or not.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadFile(writer.Path()).size() < HeaderBytes() + Samples * RunJournalRecordBytes
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<std::string> names = folder.entries();
+    ASSERT_EQ(names.size(), 1u);
+    const std::optional<LeftRunJournal> journal = LeftRunJournal::Open(folder.file(names[0]));
+    ASSERT_TRUE(journal.has_value()) << "still locked by the killed program";
+    EXPECT_EQ(ParseRunJournal(journal->Bytes()).Samples.size(), static_cast<std::size_t>(Samples));
+}
+
+} // namespace
