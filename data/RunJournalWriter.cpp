@@ -77,8 +77,7 @@ RunJournalWriter::RunJournalWriter(const std::string& folder, std::string_view p
     if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
         closeOnFailure(error);
 
-    pending_.reserve(MaxSamples);
-    writing_.reserve(MaxSamples);
+    entries_.resize(MaxSamples);
     bytes_.reserve(static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes);
     lastFlush_ = std::chrono::steady_clock::now();
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
@@ -93,12 +92,11 @@ RunJournalWriter::~RunJournalWriter()
 
 void RunJournalWriter::Append(const TSample& sample, double frameTimeS)
 {
-    const std::lock_guard lock(mutex_);
     // Room for a whole run was taken up front; a run never holds more.
-    if (appended_ < static_cast<std::size_t>(MaxSamples)) {
-        pending_.push_back({sample, frameTimeS});
-        ++appended_;
-    }
+    if (appended_ == entries_.size())
+        return;
+    entries_[appended_] = {sample, frameTimeS};
+    published_.store(++appended_, std::memory_order_release);
 }
 
 void RunJournalWriter::Sync()
@@ -144,10 +142,8 @@ void RunJournalWriter::Work(std::stop_token stop)
             std::unique_lock lock(mutex_);
             wake_.wait_for(lock, stop, timing_.AppendEvery, [&] { return syncsAsked_ > syncsDone_; });
             asked = syncsAsked_;
-            writing_.swap(pending_);
         }
-        WriteOut(writing_);
-        writing_.clear();
+        WriteOut();
         const bool last = stop.stop_requested();
         if (asked > syncsDone_ || last || std::chrono::steady_clock::now() - lastFlush_ >= timing_.FlushEvery)
             FlushOut();
@@ -161,13 +157,16 @@ void RunJournalWriter::Work(std::stop_token stop)
     }
 }
 
-void RunJournalWriter::WriteOut(std::vector<Entry>& entries)
+void RunJournalWriter::WriteOut()
 {
-    if (entries.empty() || handle_ < 0)
+    const std::size_t published = published_.load(std::memory_order_acquire);
+    if (published == written_ || handle_ < 0)
         return;
     bytes_.clear();
-    for (const Entry& entry : entries)
-        AppendRunJournalRecord(bytes_, nextIndex_++, entry.Sample, entry.FrameTimeS);
+    for (; written_ < published; ++written_) {
+        const Entry& entry = entries_[written_];
+        AppendRunJournalRecord(bytes_, static_cast<uint32_t>(written_), entry.Sample, entry.FrameTimeS);
+    }
     if (const int error = WriteAll(fileSystem_, handle_, bytes_); error != 0)
         return Fail(error);
     unflushed_ = true;

@@ -3,6 +3,7 @@
 #include "core/Sample.h"
 #include "data/RunSidecar.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,8 +25,10 @@ struct RunJournalTiming {
 
 // Keeps the journal of one run (see RunJournal.h) in the data folder while
 // the run goes on. The frame only copies its sample into memory reserved up
-// front (Append); a helper thread of its own writes what has come in at
-// least every AppendEvery and flushes it to disk at least every FlushEvery.
+// front for the longest run and publishes it with one atomic store (Append):
+// it never takes a lock, so it never waits for the helper thread, which
+// writes what has come in at least every AppendEvery and flushes it to disk
+// at least every FlushEvery.
 // The journal is locked while open, so that recovery at another program's
 // start leaves a run under way alone.
 //
@@ -45,8 +48,8 @@ public:
     RunJournalWriter(const RunJournalWriter&) = delete;
     RunJournalWriter& operator=(const RunJournalWriter&) = delete;
 
-    // The frame's part: never allocates, never waits on the disk. Samples
-    // beyond MaxSamples are not kept.
+    // The frame's part: never allocates, locks or waits. One thread only
+    // appends. Samples beyond MaxSamples are not kept.
     void Append(const TSample& sample, double frameTimeS);
     // Writes and flushes everything appended so far before returning.
     void Sync();
@@ -64,7 +67,7 @@ private:
     };
 
     void Work(std::stop_token stop);
-    void WriteOut(std::vector<Entry>& entries);
+    void WriteOut();
     void FlushOut();
     void Stop();
     void Fail(int error);
@@ -75,19 +78,22 @@ private:
     int handle_ = -1;
     RunJournalTiming timing_;
 
+    // Entries [0, published_) are the frame's to write once and the helper
+    // thread's to read after.
+    std::vector<Entry> entries_;
+    std::size_t appended_ = 0; // the frame's own count
+    std::atomic<std::size_t> published_{0};
+
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable_any synced_;
-    std::vector<Entry> pending_; // filled by the frame
-    std::size_t appended_ = 0;   // by the frame, so far
     std::uint64_t syncsAsked_ = 0;
     std::uint64_t syncsDone_ = 0;
     std::optional<std::string> problem_;
 
     // The helper thread's own.
-    std::vector<Entry> writing_;
     std::string bytes_;
-    uint32_t nextIndex_ = 0;
+    std::size_t written_ = 0;
     bool unflushed_ = false;
     std::chrono::steady_clock::time_point lastFlush_;
 
