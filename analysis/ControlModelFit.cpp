@@ -107,6 +107,10 @@ public:
         sumBB += bNow * bNow;
 
         Profile profile;
+        // Overflowed sums would make inf - inf, which the max below takes
+        // for a perfect fit.
+        if (!std::isfinite(sumEE) || !std::isfinite(sumBE) || !std::isfinite(sumBB))
+            return profile;
         if (!(sumBB > 0.0)) {
             profile.Error = sumEE;
         } else {
@@ -364,6 +368,11 @@ std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
             best = candidate;
     }
 
+    // Values whose squares overflow leave no error to compare gains by: any
+    // gain chosen would be a guess.
+    if (!std::isfinite(best.Fit.Error))
+        return std::nullopt;
+
     ControlModelFit fit;
     fit.Gain = best.Step * frameRate;
     fit.Delay = best.Delay;
@@ -402,5 +411,9 @@ std::optional<ControlModelFit> FitControlModel(std::span<const double> mouse,
         const long double r = products / std::sqrt(mouseSpread * modelSpread);
         fit.Corr = static_cast<double>(std::clamp(r, -1.0L, 1.0L));
     }
+    // The figures of a model that overflowed in the simulation above.
+    const auto finite = [](std::optional<double> value) { return !value || std::isfinite(*value); };
+    if (!finite(fit.Gain) || !finite(fit.Reference) || !finite(fit.RmsError) || !finite(fit.R2) || !finite(fit.Corr))
+        return std::nullopt;
     return fit;
 }

@@ -42,7 +42,9 @@ struct ControlModelFit {
 
 // The least-squares fit of k >= 0, L in 0..maxDelay and r to the mouse series
 // `mouse` under the disturbance `disturbance` (of the same length), over every
-// sample. Nothing when the mouse series is constant: there is nothing to fit.
+// sample. Nothing when the mouse series is constant (there is nothing to fit)
+// or when the model's sums overflow a double (values beyond about 1e150):
+// no gain could then be told better than another.
 //
 // For each L: for fixed k, m^ is affine in r, so the best r and the remaining
 // error follow in closed form from one simulation. At L = 0 that error is

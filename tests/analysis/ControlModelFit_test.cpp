@@ -269,6 +269,71 @@ INSTANTIATE_TEST_SUITE_P(
                       SwingingEveryFrame()),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
+struct Overflowing {
+    std::string name;
+    double mouseScale;
+    double disturbanceScale;
+};
+
+void PrintTo(const Overflowing& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AFitWhoseModelOverflows : public ::testing::TestWithParam<Overflowing> {};
+
+// A model run with its values scaled up, as a hostile or broken file may
+// hold them: a fit whose sums overflow cannot be told from a wrong one.
+TEST_P(AFitWhoseModelOverflows, HasNoResultRatherThanAWrongOne)
+{
+    const ModelRun run{45.0, 5.0, 8, -0.3};
+    std::vector<double> mouse, disturbance;
+    for (const TSample& s : RunMadeByTheModel(run)) {
+        mouse.push_back(s.MouseX * GetParam().mouseScale);
+        disturbance.push_back(s.DistX * GetParam().disturbanceScale);
+    }
+    const std::optional<ControlModelFit> fit = FitControlModel(mouse, disturbance, run.fps, 22);
+    EXPECT_FALSE(fit.has_value()) << "gain " << fit->Gain << ", r2 " << fit->R2 << ", rms " << fit->RmsError;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, AFitWhoseModelOverflows,
+    ::testing::Values(Overflowing{"both_near_the_largest_double", 1e306, 1e306},
+                      Overflowing{"both_beyond_the_square_root_of_it", 1e160, 1e160},
+                      Overflowing{"the_mouse_alone", 1e200, 1.0}),
+    [](const ::testing::TestParamInfo<Overflowing>& info) { return info.param.name; });
+
+// Any gain above 0 would swing the model's mouse by 1e300: truly the worst
+// fits, so no gain is the best, however those errors overflow.
+TEST(FitControlModel, ADisturbanceNoMouseCouldFollowIsBestFitWithoutGain)
+{
+    const ModelRun run{45.0, 5.0, 8, -0.3};
+    std::vector<double> mouse, disturbance;
+    for (const TSample& s : RunMadeByTheModel(run)) {
+        mouse.push_back(s.MouseX);
+        disturbance.push_back(s.DistX * 1e300);
+    }
+    const std::optional<ControlModelFit> fit = FitControlModel(mouse, disturbance, run.fps, 22);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_EQ(fit->Gain, 0.0);
+    EXPECT_EQ(fit->Reference, std::nullopt);
+    EXPECT_TRUE(std::isfinite(fit->R2) && std::isfinite(fit->RmsError));
+}
+
+TEST(FitControlModel, ValuesWhoseSquaresStillFitAreFitAsUsual)
+{
+    const ModelRun run{45.0, 5.0, 8, -0.3};
+    std::vector<double> mouse, disturbance;
+    for (const TSample& s : RunMadeByTheModel(run)) {
+        mouse.push_back(s.MouseX * 1e100);
+        disturbance.push_back(s.DistX * 1e100);
+    }
+    const std::optional<ControlModelFit> fit = FitControlModel(mouse, disturbance, run.fps, 22);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_NEAR(fit->Gain, run.gain, 0.1 * run.gain);
+    EXPECT_GT(fit->R2, 0.9);
+}
+
 TEST(SimulateControlModel, SeesTheAngleLSamplesLate)
 {
     // k = fps: each frame corrects the whole error it sees. L = 1, r = 0, m^[0] = 0:
