@@ -56,6 +56,9 @@ std::string DescriptionLines(const Recording& recording)
         line("duration", RoundedDecimal(*duration) + " s");
     if (s.StoppedEarly)
         line("stopped early", YesNo(*s.StoppedEarly));
+    // Said only of a recovered run: "no" would be noise on every other.
+    if (s.Recovered.value_or(false))
+        line("recovered", "yes, from the journal of a run the program did not get to save");
     if (const std::string conditions = Conditions(s); !conditions.empty())
         line("conditions", conditions);
     if (s.Timing) {

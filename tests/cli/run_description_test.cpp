@@ -67,6 +67,16 @@ TEST_F(RunDescription, InfoTellsWhatTheSidecarKnowsBetweenCountAndSeries)
                   "AngleX mean=0.2 sd=0.0816497 min=0.1 max=0.3"}));
 }
 
+TEST_F(RunDescription, InfoSaysWhenARunWasRecoveredFromItsJournal)
+{
+    RunSidecar recovered = StoppedRun();
+    recovered.Recovered = true;
+    const std::vector<std::string> lines = Lines(RunNeckerData({"info", Recording("run", recovered)}).Out);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[7], "stopped early: yes");
+    EXPECT_EQ(lines[8], "recovered: yes, from the journal of a run the program did not get to save");
+}
+
 TEST_F(RunDescription, InfoLeavesOutWhatTheSidecarDoesNotKnow)
 {
     const std::string file = Recording("run", SparseRunSidecar(3, 30.0));
