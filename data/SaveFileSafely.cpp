@@ -289,7 +289,6 @@ public:
         if (const int error = fileSystem_.CheckWritable(target.path); error != 0)
             Fail(path, error);
         target_ = target.path;
-        newTarget_ = target.status.type == FileStatus::Type::Missing;
         RemoveStaleTemporaries(FolderOf(target.path), fileSystem_);
         temporary_.emplace(fileSystem_, FolderOf(target.path), path);
         if (target.status.type == FileStatus::Type::Regular)
@@ -330,14 +329,6 @@ public:
             Fail(path_, error);
     }
 
-    bool CommitAsNew()
-    {
-        if (inPlace_ || !newTarget_)
-            return false; // something is there already
-        temporary_->Finish();
-        return temporary_->MoveToNew(target_);
-    }
-
     void Prepare()
     {
         if (!inPlace_)
@@ -350,7 +341,6 @@ private:
     Replace replace_;
     std::string target_;
     bool inPlace_ = false;
-    bool newTarget_ = false;
     int handle_ = -1; // when written in place
     std::optional<TemporaryFile> temporary_;
 };
@@ -372,11 +362,6 @@ void SafeFileWriter::Commit()
     impl_->Commit();
 }
 
-bool SafeFileWriter::CommitAsNew()
-{
-    return impl_->CommitAsNew();
-}
-
 void SafeFileWriter::Prepare()
 {
     impl_->Prepare();
@@ -384,28 +369,28 @@ void SafeFileWriter::Prepare()
 
 bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSystem& fileSystem)
 {
-    SafeFileWriter firstWriter(first.Path, fileSystem);
-    firstWriter.Write(first.Contents);
-    SafeFileWriter secondWriter(second.Path, fileSystem);
-    secondWriter.Write(second.Contents);
-    // Both complete and on disk before either has its name: a failure up to
-    // here publishes nothing.
-    firstWriter.Prepare();
-    secondWriter.Prepare();
-    if (!firstWriter.CommitAsNew())
-        return false;
-    // The first must not stay without the second.
     try {
-        if (secondWriter.CommitAsNew())
-            return true;
-    } catch (...) {
-        fileSystem.Remove(first.Path);
-        fileSystem.FlushFolder(FolderOf(first.Path));
-        throw;
+        SafeFileWriter firstWriter(first.Path, fileSystem, Replace::Never);
+        firstWriter.Write(first.Contents);
+        SafeFileWriter secondWriter(second.Path, fileSystem, Replace::Never);
+        secondWriter.Write(second.Contents);
+        // Both complete and on disk before either has its name: a failure up
+        // to here publishes nothing.
+        firstWriter.Prepare();
+        secondWriter.Prepare();
+        firstWriter.Commit();
+        // The first must not stay without the second.
+        try {
+            secondWriter.Commit();
+        } catch (...) {
+            fileSystem.Remove(first.Path);
+            fileSystem.FlushFolder(FolderOf(first.Path));
+            throw;
+        }
+        return true;
+    } catch (const FileExistsError&) {
+        return false;
     }
-    fileSystem.Remove(first.Path);
-    fileSystem.FlushFolder(FolderOf(first.Path));
-    return false;
 }
 
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)

@@ -65,11 +65,8 @@ public:
     void Write(std::string_view bytes);
     // Makes the bytes durable and puts the file in place.
     void Commit();
-    // As Commit, but only where nothing has the name: false, with nothing
-    // written, when something was there (or appeared meanwhile).
-    bool CommitAsNew();
-    // Makes the bytes durable under the temporary name, so that Commit or
-    // CommitAsNew only has to rename. Writing after it is an error.
+    // Makes the bytes durable under the temporary name, so that Commit only
+    // has to rename. Writing after it is an error.
     void Prepare();
 
 private:

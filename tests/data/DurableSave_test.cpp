@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.nck"},
         SaveKind{"a_file_only_where_none_is",
                  [](const TemporaryFolder& f, FileSystem& fs) {
-                     SafeFileWriter writer(f.file("a.nck"), fs);
+                     SafeFileWriter writer(f.file("a.nck"), fs, Replace::Never);
                      writer.Write("new");
-                     ASSERT_TRUE(writer.CommitAsNew());
+                     writer.Commit();
                  },
                  "a.nck"},
         SaveKind{"a_pair",

@@ -79,38 +79,6 @@ TEST_F(SafeFileWriterTest, AFailedPieceLeavesTheOldFileAndNoOtherAndSaysWhy)
     EXPECT_THAT(folder.entries(), ElementsAre("long.csv"));
 }
 
-TEST_F(SafeFileWriterTest, CommitAsNewLeavesATakenNameAlone)
-{
-    PosixFileSystem fileSystem;
-    SafeFileWriter writer(path, fileSystem);
-    writer.Write("new");
-    EXPECT_FALSE(writer.CommitAsNew());
-    EXPECT_EQ(ReadFile(path), "old");
-    EXPECT_THAT(folder.entries(), ElementsAre("long.csv"));
-}
-
-TEST_F(SafeFileWriterTest, CommitAsNewLeavesANameTakenMeanwhileAlone)
-{
-    const std::string fresh = folder.file("run-01.nck");
-    PosixFileSystem fileSystem;
-    SafeFileWriter writer(fresh, fileSystem);
-    writer.Write("ours");
-    WriteFile(fresh, "theirs"); // another program was quicker
-    EXPECT_FALSE(writer.CommitAsNew());
-    EXPECT_EQ(ReadFile(fresh), "theirs");
-}
-
-TEST_F(SafeFileWriterTest, CommitAsNewPutsANewFileInPlace)
-{
-    const std::string fresh = folder.file("run-01.nck");
-    PosixFileSystem fileSystem;
-    SafeFileWriter writer(fresh, fileSystem);
-    writer.Write("ours");
-    EXPECT_TRUE(writer.CommitAsNew());
-    EXPECT_EQ(ReadFile(fresh), "ours");
-    EXPECT_THAT(folder.entries(), ElementsAre("long.csv", "run-01.nck"));
-}
-
 // Without --force the tool puts a file in place only where no file has the
 // name, by the rename that does not replace; a device is written as ever.
 struct NoReplaceCase {
