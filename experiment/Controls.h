@@ -18,9 +18,9 @@ public:
     virtual void SetVisible(ControlId control, bool visible) = 0;
     // Label1: the frame rate, in the user's locale.
     virtual void ShowFrameRate(int32_t frameRate) = 0;
-    // The line under the panel that sums up the run just ended and names the
-    // file it was saved as (empty when it was not).
-    virtual void ShowRunReport(const RunReport& report, const std::string& savedAs) = 0;
+    // The line under the panel that sums up the run just ended and says
+    // where it was saved, or why it was not.
+    virtual void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) = 0;
 
     // The participant's view of a protocol session: the window full screen
     // with nothing but the stage. A screen between runs is drawn once and

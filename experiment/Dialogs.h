@@ -17,4 +17,10 @@ public:
 
     // The program's error box: stop icon, the program's title as caption.
     virtual void ShowError(const std::string& message) = 0;
+
+    // Asked before something would replace a run that could not be saved.
+    enum class UnsavedRunAnswer { Save, Discard, Cancel };
+    virtual UnsavedRunAnswer AskAboutUnsavedRun(const std::string& question) = 0;
+    // The second, explicit yes before that run is thrown away; false keeps it.
+    virtual bool ConfirmDiscard(const std::string& question) = 0;
 };

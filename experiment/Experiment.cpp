@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
+#include "data/FileSystem.h"
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
@@ -14,6 +15,7 @@
 #include "experiment/FramePacer.h"
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
+#include "experiment/RunFileNames.h"
 #include "experiment/RunLength.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
@@ -27,12 +29,27 @@
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
                        SessionSettings session, const ExperimentState& start)
     : state_(start), canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls),
-      session_(std::move(session)),
-      archive_(session_.DataDirectory, session_.Participant, session_.Session)
+      session_(std::move(session)), ownFileSystem_(std::make_unique<PosixFileSystem>()),
+      fileSystem_(*ownFileSystem_),
+      archive_(session_.DataDirectory, session_.Participant, session_.Session, fileSystem_),
+      unsaved_(session_.DataDirectory, RunFilePrefix(session_.Participant, session_.Session), fileSystem_)
 {
     if (session_.Protocol)
         protocol_.emplace(*session_.Protocol, controls_);
 }
+
+Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
+                       SessionSettings session, FileSystem& fileSystem, const ExperimentState& start)
+    : state_(start), canvas_(canvas), clock_(clock), dialogs_(dialogs), controls_(controls),
+      session_(std::move(session)), fileSystem_(fileSystem),
+      archive_(session_.DataDirectory, session_.Participant, session_.Session, fileSystem_),
+      unsaved_(session_.DataDirectory, RunFilePrefix(session_.Participant, session_.Session), fileSystem_)
+{
+    if (session_.Protocol)
+        protocol_.emplace(*session_.Protocol, controls_);
+}
+
+Experiment::~Experiment() = default;
 
 void Experiment::InitNecker()
 {
@@ -86,7 +103,8 @@ void Experiment::DispatchState()
         state_.RunState = rsViewing;
         break;
     case rsSaveRequested:
-        SaveData(state_.Data, dialogs_);
+        if (SaveData(state_.Data, dialogs_))
+            unsaved_.Saved();
         state_.RunState = rsReset;
         break;
     case rsPreview:
@@ -103,11 +121,16 @@ void Experiment::RunFrameWork(int64_t frameStart)
 {
     if (stoppedRun_)
         finishRun(frameStart);
-    if (state_.RunState == rsRunning) {
-        if (!runStart_)
+    const bool recording = state_.RunState == rsRunning;
+    if (recording) {
+        if (!runStart_) {
             captureRunStart();
+            unsaved_.Begin(DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_), frameStart,
+                           state_.TickFrequency);
+        }
         timing_.Frame(frameStart);
     }
+    const int32_t recordedBefore = state_.SampleCount;
 
     try {
         DispatchState();
@@ -117,6 +140,8 @@ void Experiment::RunFrameWork(int64_t frameStart)
     } catch (const std::exception& error) {
         dialogs_.ShowError(ErrorBoxText(error.what()));
     }
+    if (recording && state_.SampleCount > recordedBefore)
+        unsaved_.Record(state_.Data.Samples[static_cast<std::size_t>(recordedBefore)], frameStart);
 }
 
 void Experiment::ClearScreen(Colour colour)
@@ -169,6 +194,12 @@ void Experiment::SetDisturbYClick(bool checked)
 
 void Experiment::StartRunClick(const StageFacts& stage)
 {
+    // A run that ended but is still to be archived is, before anything else,
+    // so that one whose save fails is asked about below.
+    if (stoppedRun_)
+        finishRun(clock_.Now());
+    if (!unsaved_.SettleBefore("starting a new run", state_.Data, dialogs_))
+        return;
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
     prepareRun(stage, RunLengthFor(state_.FrameRate));
@@ -258,6 +289,8 @@ void Experiment::StopRunClick()
 
 void Experiment::ViewDataClick()
 {
+    if (!unsaved_.SettleBefore("viewing a file", state_.Data, dialogs_))
+        return;
     controls_.SetVisible(ControlId::Panel1, false);
     controls_.SetVisible(ControlId::StartRun, false);
     controls_.SetVisible(ControlId::ViewData, false);
@@ -293,10 +326,10 @@ bool Experiment::CloseRequested()
 {
     if (state_.RunState == rsRunning)
         StopRunClick();
-    if (!stoppedRun_)
-        return true;
     // The run ends now rather than at a next frame that will not come.
-    return finishRun(clock_.Now());
+    if (stoppedRun_)
+        finishRun(clock_.Now());
+    return unsaved_.SettleBefore("closing the window", state_.Data, dialogs_);
 }
 
 void Experiment::stopRun()
@@ -307,7 +340,7 @@ void Experiment::stopRun()
     stoppedRun_ = std::clamp(state_.SampleCount, 0, MaxSamples);
 }
 
-bool Experiment::finishRun(int64_t end)
+void Experiment::finishRun(int64_t end)
 {
     const int32_t recorded = *stoppedRun_;
     stoppedRun_.reset();
@@ -323,7 +356,6 @@ bool Experiment::finishRun(int64_t end)
                 leaveProtocol();
         }
     }
-    return saved;
 }
 
 void Experiment::captureRunStart()
@@ -347,8 +379,7 @@ void Experiment::captureRunStart()
 
 bool Experiment::archiveRun(int32_t recorded)
 {
-    std::string savedAs;
-    std::optional<std::string> failure;
+    RunSaveOutcome outcome;
     if (recorded > 0 && runStart_) {
         const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()};
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
@@ -359,15 +390,18 @@ bool Experiment::archiveRun(int32_t recorded)
         const ArchivedRun archived = archive_.Save(samples, sidecar);
         sidecar.Run = archived.Run;
         state_.Data.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
-        savedAs = archived.FileName;
-        failure = archived.Error;
+        outcome = {archived.FileName, archived.Error};
     }
     runStart_.reset();
+    if (outcome.NotSavedBecause)
+        unsaved_.SaveFailed(*outcome.NotSavedBecause);
+    else
+        unsaved_.Saved();
     if (const std::optional<RunReport>& report = timing_.LastReport())
-        controls_.ShowRunReport(*report, savedAs);
+        controls_.ShowRunReport(*report, outcome);
     // Modal: the next run cannot begin until the box is closed, and the run
     // stays the current data set for Save Data.
-    if (failure)
-        dialogs_.ShowError(ErrorBoxText(*failure));
-    return !failure;
+    if (outcome.NotSavedBecause)
+        dialogs_.ShowError(FailedRunSaveText(*outcome.NotSavedBecause, unsaved_.JournalProblem()));
+    return !outcome.NotSavedBecause;
 }

@@ -6,7 +6,9 @@
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
+#include "experiment/UnsavedRun.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@ class Canvas;
 class Clock;
 class Controls;
 class Dialogs;
+class FileSystem;
 
 // The experiment's state together with the window services it works through.
 // The window's event handlers call the handler methods here; they only set
@@ -23,6 +26,11 @@ public:
     // `start`: the state before start-up; tests begin from one of their own.
     Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
                SessionSettings session = {}, const ExperimentState& start = {});
+    // Runs are saved and journalled through `fileSystem`, which must outlive
+    // the experiment; above, through the real one.
+    Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls, SessionSettings session,
+               FileSystem& fileSystem, const ExperimentState& start = {});
+    ~Experiment();
 
     // Changed only through the handlers and the frames.
     const ExperimentState& State() const { return state_; }
@@ -71,9 +79,9 @@ public:
     const ProtocolRunner* Protocol() const { return protocol_ && protocol_->Active() ? &*protocol_ : nullptr; }
 
     // The window is about to close. A run under way ends as Stop Run ends it
-    // and is saved, as is one that has stopped but not yet ended. False when
-    // that save failed (the error box said why): the window then stays open,
-    // so the run can still be saved with Save Data.
+    // and is saved, as is one that has stopped but not yet ended. While a run
+    // that could not be saved is kept, the user is asked first (save it,
+    // discard it or cancel); false when the window is to stay open.
     bool CloseRequested();
 
 private:
@@ -86,12 +94,11 @@ private:
     // pressed or the window is closing: the run records no more.
     void stopRun();
     // The stopped run is over at `end` (the start of the frame after its
-    // last one): its timing is summed up and it is archived. False when
-    // saving it failed.
-    bool finishRun(int64_t end);
+    // last one): its timing is summed up and it is archived.
+    void finishRun(int64_t end);
     // The run that just ended, `recorded` samples long, becomes the current
     // data set's origin and is saved by itself; its report line is shown.
-    // False when saving it failed.
+    // When saving it fails, it is kept as the unsaved run; false then.
     bool archiveRun(int32_t recorded);
 
     ExperimentState state_;
@@ -100,7 +107,10 @@ private:
     Dialogs& dialogs_;
     Controls& controls_;
     SessionSettings session_;
+    std::unique_ptr<FileSystem> ownFileSystem_; // when none was given
+    FileSystem& fileSystem_;
     RunArchive archive_;
+    UnsavedRun unsaved_;
     RunTiming timing_{MaxSamples};
     StageFacts stage_;
     std::optional<RunStart> runStart_;

@@ -68,7 +68,7 @@ std::string FixedPoint(int64_t scaled, int decimals, std::string_view separator)
 } // namespace
 
 std::string RunReportText(const RunReport& report, std::string_view decimalSeparator,
-                          std::string_view savedAs)
+                          const RunSaveOutcome& outcome)
 {
     const long double frequency = static_cast<long double>(std::max<int64_t>(report.TickFrequency, 1));
     const int64_t centiseconds = Round(report.Duration * 100.0L / frequency);
@@ -86,9 +86,12 @@ std::string RunReportText(const RunReport& report, std::string_view decimalSepar
     text += FixedPoint(tenthMilliseconds, 1, decimalSeparator);
     text += " ms, late frames ";
     text += std::to_string(report.LateFrames);
-    if (!savedAs.empty()) {
+    if (outcome.NotSavedBecause) {
+        text += ", NOT saved: ";
+        text += *outcome.NotSavedBecause;
+    } else if (!outcome.SavedAs.empty()) {
         text += ", saved as ";
-        text += savedAs;
+        text += outcome.SavedAs;
     }
     return text;
 }

@@ -59,9 +59,16 @@ private:
     std::optional<RunReport> report_;
 };
 
+// What became of a run's samples, for the end of its report line. Neither
+// part when runs are kept in memory only.
+struct RunSaveOutcome {
+    std::string SavedAs;                        // the file's name, once saved
+    std::optional<std::string> NotSavedBecause; // why saving it failed
+};
+
 // "Last run: N frames in T s (F fps), longest frame L ms, late frames K", with
 // T and F to two decimals and L to one, rounded half to even, written with the
 // given decimal separator. F is N / T, and 0 for a run without duration.
-// With `savedAs`, ", saved as <savedAs>" follows.
+// Then ", saved as <file>" or ", NOT saved: <reason>", as `outcome` says.
 std::string RunReportText(const RunReport& report, std::string_view decimalSeparator,
-                          std::string_view savedAs = {});
+                          const RunSaveOutcome& outcome = {});

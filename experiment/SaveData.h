@@ -13,10 +13,10 @@ std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count);
 
 // The work of the frame after Save Data (rsSaveRequested): asks for a file
 // name and writes the data set to it, with the description of its origin (a
-// run's sidecar) beside it when there is one. Cancelling writes nothing.
-// When the data set is empty it says so through dialogs.ShowError, asks nothing and
-// returns normally.
+// run's sidecar) beside it when there is one; true once both are written.
+// Cancelling writes nothing. When the data set is empty it says so through
+// dialogs.ShowError, asks nothing and returns false.
 // Throws DataFileError (a std::runtime_error) with the message for the error
 // box when the save fails; any existing file of that name is then left exactly
 // as it was, and no temporary file remains.
-void SaveData(const DataSet& data, Dialogs& dialogs);
+bool SaveData(const DataSet& data, Dialogs& dialogs);

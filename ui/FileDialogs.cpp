@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -73,4 +74,36 @@ void FileDialogs::ShowError(const std::string& message)
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(message), QMessageBox::Ok, parent_);
     box.exec();
+}
+
+Dialogs::UnsavedRunAnswer FileDialogs::AskAboutUnsavedRun(const std::string& question)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString::fromStdString(question),
+                    QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("UnsavedRunBox"));
+    QPushButton* save = box.addButton(QStringLiteral("&Save Data..."), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard..."), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // Return or Escape, pressed without reading, keeps the run.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedRunAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedRunAnswer::Discard;
+    return UnsavedRunAnswer::Cancel;
+}
+
+bool FileDialogs::ConfirmDiscard(const std::string& question)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString::fromStdString(question),
+                    QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("DiscardRunBox"));
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard the run"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
 }

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// OpenDialog1, SaveDialog1 and the error box, as modal Qt dialogs.
+// OpenDialog1, SaveDialog1, the error box and the questions about a run that
+// could not be saved, as modal Qt dialogs.
 class FileDialogs : public Dialogs {
 public:
     explicit FileDialogs(QWidget* parent) : parent_(parent) {}
@@ -16,6 +17,8 @@ public:
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName(const std::string& title) override;
     void ShowError(const std::string& message) override;
+    UnsavedRunAnswer AskAboutUnsavedRun(const std::string& question) override;
+    bool ConfirmDiscard(const std::string& question) override;
 
 private:
     QWidget* parent_;

@@ -240,10 +240,10 @@ void TForm1::IdleTick()
     showSetAngles();
 }
 
-void TForm1::ShowRunReport(const RunReport& report, const std::string& savedAs)
+void TForm1::ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome)
 {
     RunReportLabel->setText(
-        QString::fromStdString(RunReportText(report, QLocale().decimalPoint().toStdString(), savedAs)));
+        QString::fromStdString(RunReportText(report, QLocale().decimalPoint().toStdString(), outcome)));
     // One line, as long as its text.
     RunReportLabel->resize(RunReportLabel->sizeHint());
     RunReportLabel->setVisible(Panel1->isVisibleTo(this));

@@ -101,7 +101,7 @@ private:
     // Controls, as the experiment sees them.
     void SetVisible(ControlId control, bool visible) override;
     void ShowFrameRate(int32_t frameRate) override;
-    void ShowRunReport(const RunReport& report, const std::string& savedAs) override;
+    void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override;
     void ShowParticipantScreen(const ProtocolScreen& screen) override;
     void ShowParticipantRun() override;
     void ShowExperimenterView() override;

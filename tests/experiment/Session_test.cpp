@@ -220,7 +220,7 @@ TEST_F(Session, AFailedSaveKeepsTheRunForSaveDataAndSaysWhy)
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_THAT(dialogs.errors[0], HasSubstr("not-a-folder/runs"));
     EXPECT_EQ(state().Data.Count, 5);
-    EXPECT_THAT(controls.runReports.back(), ::testing::EndsWith("late frames 0"));
+    EXPECT_THAT(controls.runReports.back(), HasSubstr("late frames 0, NOT saved: Cannot make the data folder"));
 
     // Save Data still has the run, and says which one it is.
     saveData(folder.file("rescued"));

@@ -20,9 +20,9 @@ public:
     std::vector<std::string> runReports; // each shown report line, with a "." separator
 
     void ShowFrameRate(int32_t frameRate) override { shownFrameRate = frameRate; }
-    void ShowRunReport(const RunReport& report, const std::string& savedAs) override
+    void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override
     {
-        runReports.push_back(RunReportText(report, ".", savedAs));
+        runReports.push_back(RunReportText(report, ".", outcome));
     }
 
     // What the participant's view last showed: a screen, a run, or nothing

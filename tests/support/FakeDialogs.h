@@ -12,8 +12,12 @@ class FakeDialogs : public Dialogs {
 public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<UnsavedRunAnswer> unsavedRunAnswers;
+    std::deque<bool> discardAnswers;
     std::vector<std::string> errors;
     std::vector<std::string> saveTitles;
+    std::vector<std::string> unsavedRunQuestions;
+    std::vector<std::string> discardQuestions;
     int openAsked = 0;
     int saveAsked = 0;
 
@@ -29,13 +33,24 @@ public:
         return next(saveAnswers);
     }
     void ShowError(const std::string& message) override { errors.push_back(message); }
+    UnsavedRunAnswer AskAboutUnsavedRun(const std::string& question) override
+    {
+        unsavedRunQuestions.push_back(question);
+        return next(unsavedRunAnswers, UnsavedRunAnswer::Cancel);
+    }
+    bool ConfirmDiscard(const std::string& question) override
+    {
+        discardQuestions.push_back(question);
+        return next(discardAnswers, false);
+    }
 
 private:
-    static std::optional<std::string> next(std::deque<std::optional<std::string>>& answers)
+    template <class Answer>
+    static Answer next(std::deque<Answer>& answers, Answer cancel = {})
     {
         if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
+            return cancel;
+        Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }
