@@ -96,3 +96,25 @@ RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem)
     }
     return recovered;
 }
+
+std::string RecoveredRunsLine(const RecoveredRuns& recovered)
+{
+    const std::size_t count = recovered.FileNames.size();
+    if (count == 0)
+        return {};
+    std::string line = "Recovered " + std::to_string(count) + (count == 1 ? " run" : " runs")
+                       + " the program did not get to save: ";
+    for (std::size_t i = 0; i < count; ++i)
+        line += (i == 0 ? "" : ", ") + recovered.FileNames[i];
+    return line;
+}
+
+std::string RecoveryProblemsText(const RecoveredRuns& recovered)
+{
+    std::string text;
+    for (const std::string& problem : recovered.Problems)
+        text += (text.empty() ? "" : "\n") + problem;
+    if (!text.empty())
+        text += "\n\nEach such journal stays in the data folder; the next start tries again.";
+    return text;
+}

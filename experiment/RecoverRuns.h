@@ -21,3 +21,12 @@ struct RecoveredRuns {
 // removed with nothing saved. Journals of runs under way in another program
 // are left alone. Nothing is thrown: what fails is in Problems.
 RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem);
+
+// The line the window shows at start when runs were recovered ("Recovered 2
+// runs the program did not get to save: sub-P07_run-03.nck,
+// sub-P07_run-04.nck"); empty when none were.
+std::string RecoveredRunsLine(const RecoveredRuns& recovered);
+
+// The error box's text for the journals that could not be recovered; empty
+// when there were none.
+std::string RecoveryProblemsText(const RecoveredRuns& recovered);

@@ -249,6 +249,13 @@ void TForm1::ShowRunReport(const RunReport& report, const RunSaveOutcome& outcom
     RunReportLabel->setVisible(Panel1->isVisibleTo(this));
 }
 
+void TForm1::ShowRecoveredRuns(const std::string& line)
+{
+    RunReportLabel->setText(QString::fromStdString(line));
+    RunReportLabel->resize(RunReportLabel->sizeHint());
+    RunReportLabel->setVisible(!line.empty() && Panel1->isVisibleTo(this));
+}
+
 void TForm1::showDrawing(bool now)
 {
     const QRegion changed = canvas_.TakeDirtyRegion();

@@ -38,6 +38,9 @@ public:
 
     // Runs one frame's work and shows what it drew.
     void IdleTick();
+    // At start, on the report line until the first run ends: the runs
+    // recovered from journals left behind.
+    void ShowRecoveredRuns(const std::string& line);
 
     // The controls, by their names.
     QFrame* Panel1 = nullptr;

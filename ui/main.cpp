@@ -1,8 +1,13 @@
 #include "core/Version.h"
+#include "data/FileSystem.h"
+#include "experiment/RecoverRuns.h"
+#include "ui/FileDialogs.h"
+#include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -35,6 +40,15 @@ int main(int argc, char* argv[])
     if (std::holds_alternative<StartupAnswered>(parsed))
         return 0;
 
+    // Runs a program before this one never got to save (it was killed, or
+    // lost its display) are turned back into run files before anything else.
+    const SessionSettings& session = std::get<SessionSettings>(parsed);
+    PosixFileSystem fileSystem;
+    const RecoveredRuns recovered = RecoverRuns(session.DataDirectory, fileSystem);
+    const std::string recoveredLine = RecoveredRunsLine(recovered);
+    if (!recoveredLine.empty())
+        std::fprintf(stderr, "necker: %s\n", recoveredLine.c_str());
+
     // The application sees only the rest, and takes its own options
     // (-platform and the like) from it; anything it leaves is not understood.
     std::vector<QByteArray> restBytes;
@@ -49,7 +63,20 @@ int main(int argc, char* argv[])
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
-    TForm1 form(nullptr, std::get<SessionSettings>(parsed));
+    TForm1 form(nullptr, session);
+    form.ShowRecoveredRuns(recoveredLine);
     form.show();
+    if (const std::string problems = RecoveryProblemsText(recovered); !problems.empty()) {
+        QTimer::singleShot(0, &form, [&form, problems] { FileDialogs(&form).ShowError(problems); });
+    }
+
+    // A shutdown, a closed terminal or Ctrl+C ends the program as closing
+    // the window does, the run under way saved first, and with the status
+    // the signal would have given.
+    SignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &SignalWatcher::endRequested, &form, [&form](int signalNumber) {
+        if (form.close())
+            QCoreApplication::exit(SignalWatcher::ExitStatusFor(signalNumber));
+    });
     return QApplication::exec();
 }

@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""A run outlives the program that records it, on a real X server.
+
+Each signal that asks a program to end (SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+sent during a run, ends the program as closing its window does: the run is
+saved, and the status is the one the signal implies. A run killed with
+SIGKILL, or whose display goes away, is recovered from its journal by the
+next start, whatever its labels, with at most the last 2 s missing.
+
+    run_outlives_its_program.py PATH/TO/necker
+"""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession, temporary_folder  # noqa: E402
+
+START_RUN = (352 + 37, 288 + 12)  # the button's middle, in client pixels
+MOST_SECONDS_LOST = 2.0
+
+
+class Failure(AssertionError):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def journals(folder):
+    return sorted(n for n in os.listdir(folder) if n.endswith(".nckj"))
+
+
+def run_files(folder):
+    return sorted(n for n in os.listdir(folder) if not n.endswith(".nckj"))
+
+
+def sample_count(path):
+    with open(path, "rb") as f:
+        return int(f.readline())
+
+
+def sidecar(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def start_program(x, runs, labels, log):
+    program = x.spawn([x.necker, *labels, "--data-dir", runs], stdout=log, stderr=log)
+
+    def shown():
+        if program.poll() is not None:
+            raise Failure(f"the program ended with status {program.returncode} before its window showed")
+        return x.visible_windows("^Form1$")
+
+    window = x.wait_for(shown, "the window")[0]
+    time.sleep(0.5)  # the first frames bring up the panel
+    return program, window
+
+
+def start_run(x, runs, program, window):
+    """Starts a run and waits for its journal: the run's first frame is past."""
+    # xdotool's synchronous move waits for a motion that never comes when the
+    # pointer is already there, as it is after the last program's run.
+    x.run(["xdotool", "mousemove", "0", "0"])
+    x.click(window, *START_RUN)
+    x.wait_for(lambda: journals(runs), "the run's journal")
+    return time.monotonic()
+
+
+def check_signal(x, work, signal_number, log):
+    name = signal.Signals(signal_number).name
+    runs = os.path.join(work, name)
+    program, window = start_program(x, runs, ["--participant", "P07"], log)
+    start_run(x, runs, program, window)
+    time.sleep(1.0)
+    program.send_signal(signal_number)
+    try:
+        status = program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{name}: the program did not end")
+    expect(status == 128 + signal_number, f"{name}: exit status {status}, not {128 + signal_number}")
+    expect(run_files(runs) == ["sub-P07_run-01.json", "sub-P07_run-01.nck"],
+           f"{name}: the run saved: {run_files(runs)}")
+    expect(journals(runs) == [], f"{name}: the journal removed once the run was saved")
+    count = sample_count(os.path.join(runs, "sub-P07_run-01.nck"))
+    description = sidecar(os.path.join(runs, "sub-P07_run-01.json"))
+    expect(count >= 30 and description["samples"] == count and description["stopped_early"]
+           and description.get("recovered") is None,
+           f"{name}: a saved run of about a second, not recovered: {count} samples")
+    print(f"{name}: status {status}, run of {count} samples saved")
+
+
+def check_recovered(runs, name, seconds_run, how):
+    count = sample_count(os.path.join(runs, name + ".nck"))
+    description = sidecar(os.path.join(runs, name + ".json"))
+    times = description["frame_times_s"]
+    expect(description["recovered"] is True and description["stopped_early"] is True,
+           f"{how}: marked recovered and stopped early: {description}")
+    expect(description["samples"] == count == len(times) and times[0] == 0
+           and all(b > a for a, b in zip(times, times[1:])),
+           f"{how}: one rising frame time per sample ({count} samples, {len(times)} times)")
+    lost = seconds_run - times[-1]
+    expect(lost <= MOST_SECONDS_LOST,
+           f"{how}: {lost:.2f} s of the {seconds_run:.2f} s run missing, more than {MOST_SECONDS_LOST} s")
+    print(f"{how}: {count} samples recovered, {max(lost, 0):.2f} s of {seconds_run:.2f} s missing")
+
+
+def check_restart_recovers(x, runs, name, seconds_run, how, log):
+    # Other labels, the same folder: every journal there is recovered, and
+    # before the window opens.
+    program, window = start_program(x, runs, ["--participant", "Q1"], log)
+    expect(journals(runs) == [], f"{how}: no journal left once the window shows: {journals(runs)}")
+    expect(run_files(runs) == [name + ".json", name + ".nck"], f"{how}: the run recovered: {run_files(runs)}")
+    check_recovered(runs, name, seconds_run, how)
+    x.run(["xdotool", "key", "alt+F4"])
+    status = program.wait(timeout=30)
+    expect(status == 0, f"{how}: closing the window after recovery ends with status {status}")
+
+
+def check_kill(x, work, log):
+    runs = os.path.join(work, "KILL")
+    program, window = start_program(x, runs, ["--participant", "P07", "--session", "3"], log)
+    first_frame = start_run(x, runs, program, window)
+    time.sleep(3.0)
+    program.kill()
+    seconds_run = time.monotonic() - first_frame
+    program.wait(timeout=30)
+    expect(len(journals(runs)) == 1 and run_files(runs) == [],
+           f"SIGKILL: the journal left, no run saved: {os.listdir(runs)}")
+    check_restart_recovers(x, runs, "sub-P07_ses-3_run-01", seconds_run, "SIGKILL", log)
+
+
+def check_display_lost(necker, work, log):
+    runs = os.path.join(work, "DISPLAY")
+    with XSession(log=log) as x:
+        x.necker = necker
+        program, window = start_program(x, runs, ["--participant", "P07"], log)
+        first_frame = start_run(x, runs, program, window)
+        time.sleep(2.0)
+        x.processes[0].kill()  # the X server
+        seconds_run = time.monotonic() - first_frame
+        status = program.wait(timeout=30)
+        expect(status != 0, "the program reports the lost display")
+        expect(len(journals(runs)) == 1 and run_files(runs) == [],
+               f"display lost: the journal left, no run saved: {os.listdir(runs)}")
+    with XSession(log=log) as x:
+        x.necker = necker
+        check_restart_recovers(x, runs, "sub-P07_run-01", seconds_run, "display lost", log)
+
+
+def run(necker):
+    with temporary_folder("necker-e2e-end-") as work:
+        log_path = os.path.join(work, "x.log")
+        try:
+            with open(log_path, "w") as log:
+                with XSession(log=log) as x:
+                    x.necker = necker
+                    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+                        check_signal(x, work, number, log)
+                    check_kill(x, work, log)
+                check_display_lost(necker, work, log)
+        except (Failure, TimeoutError, subprocess.TimeoutExpired) as failure:
+            with open(log_path, errors="replace") as log:
+                sys.stderr.write(log.read()[-20000:])
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run(os.path.abspath(sys.argv[1])))
