@@ -179,6 +179,35 @@ TEST_F(RecoverRunsTest, KeepsTheJournalWhenTheRunCannotBeSaved)
     EXPECT_EQ(folder.entries(), std::vector<std::string>{std::filesystem::path(journal).filename().string()});
 }
 
+// What the window says at start.
+struct StartNoteCase {
+    const char* name;
+    RecoveredRuns recovered;
+    std::string line;
+    std::string problems;
+};
+
+class StartNote : public ::testing::TestWithParam<StartNoteCase> {};
+
+TEST_P(StartNote, SaysWhatWasRecoveredAndWhatWasNot)
+{
+    EXPECT_EQ(RecoveredRunsLine(GetParam().recovered), GetParam().line);
+    EXPECT_EQ(RecoveryProblemsText(GetParam().recovered), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartNote,
+    ::testing::Values(
+        StartNoteCase{"Nothing", {}, "", ""},
+        StartNoteCase{"OneRun", {{"sub-P07_run-03.nck"}, {}},
+                      "Recovered 1 run the program did not get to save: sub-P07_run-03.nck", ""},
+        StartNoteCase{"TwoRunsAndAProblem", {{"run-01.nck", "sub-Q1_run-02.nck"}, {"It is damaged"}},
+                      "Recovered 2 runs the program did not get to save: run-01.nck, sub-Q1_run-02.nck",
+                      "It is damaged\n\nEach such journal stays in the data folder; the next start tries again."},
+        StartNoteCase{"OnlyProblems", {{}, {"A", "B"}}, "",
+                      "A\nB\n\nEach such journal stays in the data folder; the next start tries again."}),
+    [](const ::testing::TestParamInfo<StartNoteCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RecoverRunsTest, FindsNothingInAFolderNotMadeYet)
 {
     const RecoveredRuns recovered = RecoverRuns(folder.file("not-yet"), fileSystem);

@@ -87,6 +87,37 @@ private slots:
         QCOMPARE(run.readLine(), QByteArray("         6\r\n"));
     }
 
+    // The questions reach the user through the window's dialogs, and the
+    // window stays open until the run's fate is decided.
+    void closingWithARunThatCouldNotBeSavedAsksEveryTime()
+    {
+        auto form = makeForm();
+        QFile blocker(folder->filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form.reset();
+        dialogs = FakeDialogs();
+        SessionSettings session;
+        session.DataDirectory = folder->filePath("not-a-folder/runs").toStdString();
+        form = std::make_unique<TForm1>(&dialogs, session);
+        form->scheduler().Stop();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        frame(*form);
+        frame(*form);
+        QTest::mouseClick(form->StartRun, Qt::LeftButton);
+        frame(*form);
+
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        QVERIFY(form->RunReportLabel->text().contains(QStringLiteral("NOT saved: Cannot make the data folder")));
+        QVERIFY(!form->close());
+        QCOMPARE(dialogs.unsavedRunQuestions.size(), std::size_t{2});
+        dialogs.unsavedRunAnswers.push_back(Dialogs::UnsavedRunAnswer::Discard);
+        dialogs.discardAnswers.push_back(true);
+        QVERIFY(form->close());
+    }
+
     void aRunStartsWithThePointerAtTheStageCentre()
     {
         auto form = makeForm();
