@@ -35,52 +35,23 @@ int WriteAll(FileSystem& fileSystem, int handle, std::string_view bytes)
     return 0;
 }
 
-[[noreturn]] void CannotKeep(const std::string& path, int error)
-{
-    throw CannotSaveError(path, error);
-}
-
 } // namespace
 
-RunJournalWriter::RunJournalWriter(const std::string& folder, std::string_view prefix,
-                                   const RunSidecar& description, FileSystem& fileSystem, RunJournalTiming timing)
-    : fileSystem_(fileSystem), folder_(folder), timing_(timing)
+RunJournalWriter::RunJournalWriter(std::string folder, std::string prefix, FileSystem& fileSystem,
+                                   RunJournalTiming timing)
+    : fileSystem_(fileSystem), folder_(std::move(folder)), prefix_(std::move(prefix)), timing_(timing)
 {
-    std::mt19937 random(std::random_device{}());
-    const std::string header = RunJournalHeader(description);
-    // Where the file system allows, the journal gets its name only once it is
-    // locked and its header is on disk: another program's recovery never
-    // sees it half made.
-    int error = fileSystem_.CreateUnnamed(folder_, handle_);
-    const bool unnamed = error == 0;
-    for (int attempt = 0; !unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix, RandomLetters(random))).string();
-        if ((error = fileSystem_.Create(path_, handle_)) != EEXIST)
-            break;
-    }
-    if (error != 0)
-        CannotKeep(path_.empty() ? folder_ : path_, error);
-    const auto closeOnFailure = [&](int failure) {
-        fileSystem_.Close(handle_);
-        if (!unnamed)
-            fileSystem_.Remove(path_);
-        CannotKeep(path_.empty() ? folder_ : path_, failure);
-    };
-    if ((error = fileSystem_.Lock(handle_)) != 0 || (error = WriteAll(fileSystem_, handle_, header)) != 0
-        || (error = fileSystem_.Flush(handle_)) != 0)
-        closeOnFailure(error);
-    for (int attempt = 0; unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix, RandomLetters(random))).string();
-        if ((error = fileSystem_.Link(handle_, path_)) != EEXIST)
-            break;
-    }
-    if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
-        closeOnFailure(error);
-
     entries_.resize(MaxSamples);
     bytes_.reserve(static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes);
     lastFlush_ = std::chrono::steady_clock::now();
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+}
+
+RunJournalWriter::RunJournalWriter(std::string folder, std::string prefix, const RunSidecar& description,
+                                   FileSystem& fileSystem, RunJournalTiming timing)
+    : RunJournalWriter(std::move(folder), std::move(prefix), fileSystem, timing)
+{
+    Begin(description);
 }
 
 RunJournalWriter::~RunJournalWriter()
@@ -88,6 +59,18 @@ RunJournalWriter::~RunJournalWriter()
     Stop();
     if (handle_ >= 0)
         fileSystem_.Close(handle_);
+}
+
+void RunJournalWriter::Begin(const RunSidecar& description)
+{
+    if (begun_.load(std::memory_order_relaxed))
+        return;
+    description_ = description;
+    begun_.store(true, std::memory_order_release);
+    // Without the lock, the wake may come just before the helper thread
+    // waits; it then makes the journal at its next round instead, its
+    // samples kept in memory till then.
+    wake_.notify_one();
 }
 
 void RunJournalWriter::Append(const TSample& sample, double frameTimeS)
@@ -116,8 +99,20 @@ void RunJournalWriter::Discard()
         fileSystem_.Close(handle_);
         handle_ = -1;
     }
-    fileSystem_.Remove(path_);
-    fileSystem_.FlushFolder(folder_);
+    if (!path_.empty()) {
+        fileSystem_.Remove(path_);
+        fileSystem_.FlushFolder(folder_);
+    }
+}
+
+std::string RunJournalWriter::Path() const
+{
+    if (!begun_.load(std::memory_order_acquire))
+        return {};
+    std::unique_lock lock(mutex_);
+    wake_.notify_one();
+    synced_.wait(lock, [&] { return made_ || !worker_.joinable(); });
+    return path_;
 }
 
 std::optional<std::string> RunJournalWriter::Problem() const
@@ -140,9 +135,12 @@ void RunJournalWriter::Work(std::stop_token stop)
         std::uint64_t asked = 0;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, stop, timing_.AppendEvery, [&] { return syncsAsked_ > syncsDone_; });
+            wake_.wait_for(lock, stop, timing_.AppendEvery, [&] {
+                return syncsAsked_ > syncsDone_ || (!made_ && begun_.load(std::memory_order_acquire));
+            });
             asked = syncsAsked_;
         }
+        Make();
         WriteOut();
         const bool last = stop.stop_requested();
         if (asked > syncsDone_ || last || std::chrono::steady_clock::now() - lastFlush_ >= timing_.FlushEvery)
@@ -155,6 +153,61 @@ void RunJournalWriter::Work(std::stop_token stop)
         if (last)
             return;
     }
+}
+
+void RunJournalWriter::Make()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (made_ || !begun_.load(std::memory_order_acquire))
+            return;
+    }
+    const auto made = [this](std::optional<std::string> problem) {
+        {
+            const std::lock_guard lock(mutex_);
+            made_ = true;
+            problem_ = std::move(problem);
+        }
+        synced_.notify_all();
+    };
+    const auto cannotMake = [&](std::string where, int error) {
+        handle_ = -1;
+        path_.clear();
+        made(CannotSaveError(where, error).Message());
+    };
+
+    std::mt19937 random(std::random_device{}());
+    const std::string header = RunJournalHeader(description_);
+    // Where the file system allows, the journal gets its name only once it is
+    // locked and its header is on disk: another program's recovery never
+    // sees it half made.
+    int error = fileSystem_.CreateUnnamed(folder_, handle_);
+    const bool unnamed = error == 0;
+    for (int attempt = 0; !unnamed && attempt < NameAttempts; ++attempt) {
+        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        if ((error = fileSystem_.Create(path_, handle_)) != EEXIST)
+            break;
+    }
+    if (error != 0)
+        return cannotMake(path_.empty() ? folder_ : path_, error);
+    const auto closeOnFailure = [&](int failure) {
+        const std::string where = path_.empty() ? folder_ : path_;
+        fileSystem_.Close(handle_);
+        if (!unnamed)
+            fileSystem_.Remove(path_);
+        cannotMake(where, failure);
+    };
+    if ((error = fileSystem_.Lock(handle_)) != 0 || (error = WriteAll(fileSystem_, handle_, header)) != 0
+        || (error = fileSystem_.Flush(handle_)) != 0)
+        return closeOnFailure(error);
+    for (int attempt = 0; unnamed && attempt < NameAttempts; ++attempt) {
+        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        if ((error = fileSystem_.Link(handle_, path_)) != EEXIST)
+            break;
+    }
+    if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
+        return closeOnFailure(error);
+    made(std::nullopt);
 }
 
 void RunJournalWriter::WriteOut()

@@ -24,39 +24,49 @@ struct RunJournalTiming {
 };
 
 // Keeps the journal of one run (see RunJournal.h) in the data folder while
-// the run goes on. The frame only copies its sample into memory reserved up
-// front for the longest run and publishes it with one atomic store (Append):
-// it never takes a lock, so it never waits for the helper thread, which
-// writes what has come in at least every AppendEvery and flushes it to disk
-// at least every FlushEvery.
+// the run goes on. The writer is readied before the run (it takes memory for
+// the longest run and starts its helper thread); the run's first frame only
+// hands it the run's description (Begin), and every frame only copies its
+// sample into that memory and publishes it with one atomic store (Append).
+// The frame never takes a lock or waits for the disk: the helper thread makes
+// the journal's file, then writes what has come in at least every
+// AppendEvery and flushes it to disk at least every FlushEvery.
 // The journal is locked while open, so that recovery at another program's
 // start leaves a run under way alone.
 //
-// A journal that cannot be written stops, and says why in Problem(); the run
-// itself goes on and is saved as usual.
+// A journal that cannot be made or written stops, and says why in Problem();
+// the run itself goes on and is saved as usual.
 class RunJournalWriter {
 public:
-    // Creates the journal in `folder`, named for the run's labels (`prefix`,
-    // as in its file names), and writes the description durably before the
-    // first sample. `fileSystem` must outlive the writer.
-    // Throws DataFileError when the journal cannot be made.
-    RunJournalWriter(const std::string& folder, std::string_view prefix, const RunSidecar& description,
-                     FileSystem& fileSystem, RunJournalTiming timing = {});
+    // Readies the journal of a run still to begin, in `folder`, named for the
+    // run's labels (`prefix`, as in its file names). No file is made until
+    // Begin. `fileSystem` must outlive the writer.
+    RunJournalWriter(std::string folder, std::string prefix, FileSystem& fileSystem, RunJournalTiming timing = {});
+    // The same, begun at once with `description`.
+    RunJournalWriter(std::string folder, std::string prefix, const RunSidecar& description, FileSystem& fileSystem,
+                     RunJournalTiming timing = {});
     // Writes and flushes what is left, and leaves the journal for recovery:
     // a run that ends without Discard was not saved.
     ~RunJournalWriter();
     RunJournalWriter(const RunJournalWriter&) = delete;
     RunJournalWriter& operator=(const RunJournalWriter&) = delete;
 
+    // The frame's part when the run begins, once: what is known of the run
+    // then. The helper thread makes the file, locks it and writes the
+    // description durably before any sample. Never waits.
+    void Begin(const RunSidecar& description);
     // The frame's part: never allocates, locks or waits. One thread only
     // appends. Samples beyond MaxSamples are not kept.
     void Append(const TSample& sample, double frameTimeS);
-    // Writes and flushes everything appended so far before returning.
+    // Makes the journal if begun, and writes and flushes everything appended
+    // so far, before returning.
     void Sync();
     // The run is saved: the journal goes.
     void Discard();
 
-    const std::string& Path() const { return path_; }
+    // Where the journal is, once begun: waits until the helper thread has
+    // made it. Empty before Begin and when it could not be made.
+    std::string Path() const;
     // Why the journal stopped, when it did.
     std::optional<std::string> Problem() const;
 
@@ -67,6 +77,7 @@ private:
     };
 
     void Work(std::stop_token stop);
+    void Make();
     void WriteOut();
     void FlushOut();
     void Stop();
@@ -74,9 +85,13 @@ private:
 
     FileSystem& fileSystem_;
     std::string folder_;
-    std::string path_;
-    int handle_ = -1;
+    std::string prefix_;
     RunJournalTiming timing_;
+
+    // The frame's to write once, before begun_; the helper thread's to read
+    // after.
+    RunSidecar description_;
+    std::atomic<bool> begun_{false};
 
     // Entries [0, published_) are the frame's to write once and the helper
     // thread's to read after.
@@ -85,13 +100,16 @@ private:
     std::atomic<std::size_t> published_{0};
 
     mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::condition_variable_any synced_;
+    mutable std::condition_variable_any wake_;
+    mutable std::condition_variable_any synced_;
+    bool made_ = false; // the file was made, or could not be: path_ is final
     std::uint64_t syncsAsked_ = 0;
     std::uint64_t syncsDone_ = 0;
     std::optional<std::string> problem_;
 
-    // The helper thread's own.
+    // The helper thread's own (path_ for others once made_).
+    std::string path_;
+    int handle_ = -1;
     std::string bytes_;
     std::size_t written_ = 0;
     bool unflushed_ = false;

@@ -225,6 +225,8 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
     timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
     runStart_.reset();
     plannedRun_.reset();
+    // Its file is made off the frames, once the first frame has described the run.
+    unsaved_.Prepare();
 }
 
 void Experiment::StartMarkClick(const StageFacts& stage)

@@ -39,13 +39,11 @@ UnsavedRun::UnsavedRun(std::string folder, std::string prefix, FileSystem& fileS
 
 UnsavedRun::~UnsavedRun() = default;
 
-void UnsavedRun::Begin(const RunSidecar& description, int64_t firstFrame, int64_t tickFrequency)
+void UnsavedRun::Prepare()
 {
     journal_.reset();
     journalProblem_.reset();
-    failure_.reset();
-    firstFrame_ = firstFrame;
-    tickFrequency_ = static_cast<double>(std::max<int64_t>(tickFrequency, 1));
+    prepared_ = true;
     if (folder_.empty())
         return;
     try {
@@ -54,12 +52,24 @@ void UnsavedRun::Begin(const RunSidecar& description, int64_t firstFrame, int64_
         std::filesystem::create_directories(folder_, error);
         if (error)
             throw DataFileError("Cannot make the data folder " + QuotedForMessage(folder_) + ": " + error.message());
-        journal_ = std::make_unique<RunJournalWriter>(folder_, prefix_, description, fileSystem_);
+        journal_ = std::make_unique<RunJournalWriter>(folder_, prefix_, fileSystem_);
     } catch (const DataFileError& error) {
         journalProblem_ = error.Message();
     } catch (const std::exception& error) {
         journalProblem_ = error.what();
     }
+}
+
+void UnsavedRun::Begin(const RunSidecar& description, int64_t firstFrame, int64_t tickFrequency)
+{
+    if (!prepared_)
+        Prepare();
+    prepared_ = false;
+    failure_.reset();
+    firstFrame_ = firstFrame;
+    tickFrequency_ = static_cast<double>(std::max<int64_t>(tickFrequency, 1));
+    if (journal_)
+        journal_->Begin(description);
 }
 
 void UnsavedRun::Record(const TSample& sample, int64_t frameStart)
@@ -129,6 +139,7 @@ void UnsavedRun::dropJournal()
         journal_->Discard();
     journal_.reset();
     journalProblem_.reset();
+    prepared_ = false;
 }
 
 std::string FailedRunSaveText(const std::string& reason, const std::optional<std::string>& journalProblem)

@@ -30,10 +30,16 @@ public:
     UnsavedRun(const UnsavedRun&) = delete;
     UnsavedRun& operator=(const UnsavedRun&) = delete;
 
+    // Before a run's first frame (Start Run, a protocol's start mark): readies
+    // the run's journal, so that the first frame only hands it the run's
+    // description. A journal that cannot be readied leaves the run to go on
+    // without one (JournalProblem says why).
+    void Prepare();
     // The run's first frame began at `firstFrame` (in counts of a clock that
     // counts `tickFrequency` a second); `description` is what is known of the
-    // run then. A journal that cannot be made leaves the run to go on without
-    // one (JournalProblem says why).
+    // run then. The journal's file is made on its own thread; one that cannot
+    // be made leaves the run to go on without it (JournalProblem says why).
+    // Readies the journal itself when Prepare was not called.
     void Begin(const RunSidecar& description, int64_t firstFrame, int64_t tickFrequency);
     // The frame's part: the sample a frame begun at `frameStart` recorded.
     void Record(const TSample& sample, int64_t frameStart);
@@ -63,6 +69,7 @@ private:
     FileSystem& fileSystem_;
     std::unique_ptr<RunJournalWriter> journal_;
     std::optional<std::string> journalProblem_;
+    bool prepared_ = false; // journal_ (or journalProblem_) awaits its run's first frame
     int64_t firstFrame_ = 0;
     double tickFrequency_ = 1.0;
     std::optional<std::string> failure_; // why the pending run's save failed

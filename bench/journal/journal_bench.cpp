@@ -6,6 +6,11 @@
 // journal adds to the frame. The copy alone is timed too, with its slowest
 // call, since a frame must never wait on the journal's thread.
 //
+// First frame: what making the journal costs (its file, the header flushed,
+// the folder flushed), which the run's first frame once paid, against what
+// that frame pays now: the writer readied at Start Run, the frame hands it
+// the run's description and its first sample.
+//
 // Traffic: a full 3600-sample run at 60 fps with the journal's own pace, its
 // writes, flushes and bytes counted through the file system. The run is
 // played ten times faster than life, its journal's pace with it, so the
@@ -140,6 +145,46 @@ void FrameWork(const std::string& folder)
     std::printf("  the copy alone: %.0f ns per frame on average, %.0f ns at the slowest\n", append, slowestAppend);
 }
 
+void FirstFrame(const std::string& folder)
+{
+    PosixFileSystem fileSystem;
+    const RunSidecar description = Description();
+    const TSample sample{0.1, -0.1, 0.0, 0.0, 0.2, -0.2};
+    double made = 0.0;
+    double slowestMade = 0.0;
+    double handed = 0.0;
+    double slowestHanded = 0.0;
+    for (int round = 0; round < Rounds; ++round) {
+        // As the first frame once did: the journal made before the frame went on.
+        auto start = Clock::now();
+        RunJournalWriter before(folder, "sub-P07_", description, fileSystem);
+        before.Path(); // waits until the file is made
+        const double madeNs = Nanoseconds(Clock::now() - start).count();
+        made += madeNs;
+        slowestMade = std::max(slowestMade, madeNs);
+        before.Discard();
+
+        // As it does now: readied at Start Run, begun by the first frame.
+        RunJournalWriter readied(folder, "sub-P07_", fileSystem);
+        start = Clock::now();
+        readied.Begin(description);
+        readied.Append(sample, 0.0);
+        const double handedNs = Nanoseconds(Clock::now() - start).count();
+        handed += handedNs;
+        slowestHanded = std::max(slowestHanded, handedNs);
+        readied.Sync();
+        readied.Discard();
+    }
+    made /= Rounds;
+    handed /= Rounds;
+    std::printf("the run's first frame, %d runs\n", Rounds);
+    std::printf("  making the journal (paid by the first frame before): %9.0f ns on average, %9.0f ns at the slowest\n",
+                made, slowestMade);
+    std::printf("  handing over description and sample (paid now):      %9.0f ns on average, %9.0f ns at the slowest\n",
+                handed, slowestHanded);
+    std::printf("  ratio before/now %.0f\n", made / handed);
+}
+
 void Traffic(const std::string& folder, bool real)
 {
     const int speedUp = real ? 1 : 10;
@@ -150,6 +195,7 @@ void Traffic(const std::string& folder, bool real)
 
     CountingFileSystem fileSystem;
     RunJournalWriter journal(folder, "sub-P07_", Description(), fileSystem, timing);
+    journal.Sync(); // the header, made on the writer's thread
     const int headerWrites = fileSystem.writes;
     const std::size_t headerBytes = fileSystem.bytes;
     const int headerFlushes = fileSystem.flushes;
@@ -178,6 +224,7 @@ int main(int argc, char** argv)
     const bool real = argc > 1 && std::strcmp(argv[1], "--real") == 0;
     const ScratchFolder folder;
     FrameWork(folder.String());
+    FirstFrame(folder.String());
     Traffic(folder.String(), real);
     return 0;
 }

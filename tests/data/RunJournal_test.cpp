@@ -289,15 +289,46 @@ TEST(RunJournalWriter, ThatCannotWriteSaysWhyAndKeepsTheJournal)
     EXPECT_EQ(ParseRunJournal(ReadFile(writer.Path())).Description, Description());
 }
 
+// The file is made on the writer's thread, so that the run's first frame is
+// not kept waiting: a journal that cannot be made says so as one that cannot
+// be written does, and the run goes on.
 TEST(RunJournalWriter, ThatCannotBeMadeSaysWhy)
 {
     PosixFileSystem fileSystem;
-    try {
-        RunJournalWriter writer("/nonexistent-folder-of-necker", "", Description(), fileSystem);
-        FAIL() << "made";
-    } catch (const DataFileError& error) {
-        EXPECT_THAT(error.Message(), HasSubstr("nonexistent-folder-of-necker"));
+    RunJournalWriter writer("/nonexistent-folder-of-necker", "", Description(), fileSystem);
+    writer.Append(SampleNumber(0), 0.0);
+    writer.Sync();
+    ASSERT_TRUE(writer.Problem().has_value());
+    EXPECT_THAT(*writer.Problem(), HasSubstr("nonexistent-folder-of-necker"));
+    EXPECT_EQ(writer.Path(), "");
+}
+
+TEST(RunJournalWriter, ReadiedBeforeTheRunMakesItsFileOnlyOnceTheRunBegins)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "sub-P07_ses-2_", fileSystem);
+    writer.Sync();
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+    EXPECT_EQ(writer.Path(), "");
+
+    writer.Begin(Description());
+    writer.Append(SampleNumber(0), FrameTimeOf(0));
+    writer.Sync();
+    const RunJournalContents contents = ParseRunJournal(ReadFile(writer.Path()));
+    EXPECT_EQ(contents.Description, Description());
+    ASSERT_EQ(contents.Samples.size(), 1u);
+    EXPECT_EQ(contents.Samples[0], SampleNumber(0));
+}
+
+TEST(RunJournalWriter, ReadiedForARunThatNeverBeganLeavesNothing)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    {
+        const RunJournalWriter writer(folder.path().string(), "", fileSystem);
     }
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 // --- left behind ----------------------------------------------------------------
