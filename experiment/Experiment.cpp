@@ -102,11 +102,16 @@ void Experiment::DispatchState()
             state_.RunLength = state_.Data.Count;
         state_.RunState = rsViewing;
         break;
-    case rsSaveRequested:
-        if (SaveData(state_.Data, dialogs_))
+    case rsSaveRequested: {
+        const bool runPending = unsaved_.Pending();
+        if (const std::optional<std::string> savedAs = SaveData(state_.Data, dialogs_)) {
             unsaved_.Saved();
+            if (runPending)
+                showSavedByHand(*savedAs);
+        }
         state_.RunState = rsReset;
         break;
+    }
     case rsPreview:
         FrameStep(state_.Stimulus, state_.Axes, false, canvas_);
         break;
@@ -198,7 +203,7 @@ void Experiment::StartRunClick(const StageFacts& stage)
     // so that one whose save fails is asked about below.
     if (stoppedRun_)
         finishRun(clock_.Now());
-    if (!unsaved_.SettleBefore("starting a new run", state_.Data, dialogs_))
+    if (!settleUnsavedRun("starting a new run"))
         return;
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
@@ -291,7 +296,7 @@ void Experiment::StopRunClick()
 
 void Experiment::ViewDataClick()
 {
-    if (!unsaved_.SettleBefore("viewing a file", state_.Data, dialogs_))
+    if (!settleUnsavedRun("viewing a file"))
         return;
     controls_.SetVisible(ControlId::Panel1, false);
     controls_.SetVisible(ControlId::StartRun, false);
@@ -331,7 +336,22 @@ bool Experiment::CloseRequested()
     // The run ends now rather than at a next frame that will not come.
     if (stoppedRun_)
         finishRun(clock_.Now());
-    return unsaved_.SettleBefore("closing the window", state_.Data, dialogs_);
+    return settleUnsavedRun("closing the window");
+}
+
+bool Experiment::settleUnsavedRun(std::string_view action)
+{
+    const UnsavedRun::Settlement settled = unsaved_.SettleBefore(action, state_.Data, dialogs_);
+    if (settled.SavedAs)
+        showSavedByHand(*settled.SavedAs);
+    return settled.GoAhead;
+}
+
+void Experiment::showSavedByHand(const std::string& path)
+{
+    // The line said the run was not saved; it now says where it is.
+    if (const std::optional<RunReport>& report = timing_.LastReport())
+        controls_.ShowRunReport(*report, RunSaveOutcome{path, std::nullopt});
 }
 
 void Experiment::stopRun()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Canvas;
 class Clock;
@@ -100,6 +101,12 @@ private:
     // data set's origin and is saved by itself; its report line is shown.
     // When saving it fails, it is kept as the unsaved run; false then.
     bool archiveRun(int32_t recorded);
+    // Before `action` replaces a run that could not be saved: the user's
+    // choice (UnsavedRun::SettleBefore); true when the action may go ahead.
+    bool settleUnsavedRun(std::string_view action);
+    // The run that could not be saved was saved by hand to `path`: its report
+    // line says so.
+    void showSavedByHand(const std::string& path);
 
     ExperimentState state_;
     Canvas& canvas_;

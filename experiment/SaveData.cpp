@@ -20,19 +20,19 @@ std::string SaveDialogTitle(const DataSetOrigin& origin, int32_t count)
     return title;
 }
 
-bool SaveData(const DataSet& data, Dialogs& dialogs)
+std::optional<std::string> SaveData(const DataSet& data, Dialogs& dialogs)
 {
     const std::span<const TSample> samples = data.Held();
     const auto count = static_cast<int32_t>(samples.size());
     if (count == 0) {
         // Said once; the frame then moves on as after a cancelled dialog.
         dialogs.ShowError("There is no data to save: nothing has been recorded or loaded yet");
-        return false;
+        return std::nullopt;
     }
 
     const std::optional<std::string> chosen = dialogs.AskSaveFileName(SaveDialogTitle(data.Origin, count));
     if (!chosen)
-        return false;
+        return std::nullopt;
 
     const std::string path = NckFileName(*chosen);
     const std::string text = DataFileText(samples);
@@ -41,5 +41,5 @@ bool SaveData(const DataSet& data, Dialogs& dialogs)
     // The description goes with the data, so that the copy says what run it is.
     if (data.Origin.Sidecar)
         SaveFileSafely(RunSidecarPath(path), RunSidecarText(*data.Origin.Sidecar), fileSystem);
-    return true;
+    return path;
 }

@@ -99,38 +99,38 @@ std::optional<std::string> UnsavedRun::JournalProblem() const
     return journal_ ? journal_->Problem() : std::nullopt;
 }
 
-bool UnsavedRun::SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs)
+UnsavedRun::Settlement UnsavedRun::SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs)
 {
     if (!Pending())
-        return true;
+        return {true};
     const std::string run = RunNamed(data);
     const std::string question = Capitalised(run) + " has not been saved: " + *failure_ + "\n\nSave it before "
                                  + std::string(action) + "?";
     switch (dialogs.AskAboutUnsavedRun(question)) {
     case Dialogs::UnsavedRunAnswer::Save:
         try {
-            if (!SaveData(data, dialogs))
-                return false;
+            std::optional<std::string> savedAs = SaveData(data, dialogs);
+            if (!savedAs)
+                return {false};
+            Saved();
+            return {true, std::move(savedAs)};
         } catch (const DataFileError& error) {
             dialogs.ShowError(FailedRunSaveText(error.Message(), JournalProblem()));
-            return false;
         } catch (const std::exception& error) {
             dialogs.ShowError(FailedRunSaveText(error.what(), JournalProblem()));
-            return false;
         }
-        Saved();
-        return true;
+        return {false};
     case Dialogs::UnsavedRunAnswer::Discard:
         if (!dialogs.ConfirmDiscard("Discard " + run + " for good? It has not been saved anywhere, and cannot be "
                                     "recovered afterwards."))
-            return false;
+            return {false};
         dropJournal();
         failure_.reset();
-        return true;
+        return {true};
     case Dialogs::UnsavedRunAnswer::Cancel:
         break;
     }
-    return false;
+    return {false};
 }
 
 void UnsavedRun::dropJournal()

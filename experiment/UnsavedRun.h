@@ -53,13 +53,17 @@ public:
     // Why the run has no journal, or has one that stopped part-way.
     std::optional<std::string> JournalProblem() const;
 
+    struct Settlement {
+        // Nothing was pending, or the run was saved or discarded. Not when
+        // the user cancelled or saving failed (the error box says why): the
+        // run is then still kept.
+        bool GoAhead = false;
+        std::optional<std::string> SavedAs; // where the user saved the run just now
+    };
     // Called before `action` ("start a new run") replaces `data`, the current
     // data set. With a run pending, asks whether to save it (Save Data's
-    // dialog), discard it (asked a second time) or cancel. True when the
-    // action may go ahead: nothing was pending, or the run was saved or
-    // discarded. False when the user cancelled or saving failed (the error
-    // box says why); the run is then still kept.
-    bool SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs);
+    // dialog), discard it (asked a second time) or cancel.
+    Settlement SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs);
 
 private:
     void dropJournal();

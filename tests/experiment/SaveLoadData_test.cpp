@@ -56,7 +56,7 @@ TEST_F(SaveLoadData, RoundTripKeepsCountAndValuesToThreeDecimals)
     data->Count = 1234;
     FillRandom(*data, 1234, 7);
     dialogs.saveAnswers.push_back(folder.file("trip"));
-    EXPECT_TRUE(SaveData(*data, dialogs));
+    EXPECT_EQ(SaveData(*data, dialogs), folder.file("trip.nck"));
 
     auto loaded = NewData();
     dialogs.openAnswers.push_back(folder.file("trip.nck"));
@@ -91,7 +91,7 @@ TEST_F(SaveLoadData, NothingRecordedSaysSoAndWritesNothing)
 {
     data->Count = 0;
     dialogs.saveAnswers.push_back(folder.file("empty.nck"));
-    EXPECT_FALSE(SaveData(*data, dialogs));
+    EXPECT_EQ(SaveData(*data, dialogs), std::nullopt);
     EXPECT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.saveAsked, 0);
     EXPECT_TRUE(folder.entries().empty());
@@ -100,7 +100,7 @@ TEST_F(SaveLoadData, NothingRecordedSaysSoAndWritesNothing)
 TEST_F(SaveLoadData, CancelledSaveWritesNothing)
 {
     data->Count = 10;
-    EXPECT_FALSE(SaveData(*data, dialogs)); // no answer queued: cancel
+    EXPECT_EQ(SaveData(*data, dialogs), std::nullopt); // no answer queued: cancel
     EXPECT_EQ(dialogs.saveAsked, 1);
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(folder.entries().empty());

@@ -28,6 +28,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Answer = Dialogs::UnsavedRunAnswer;
@@ -121,6 +122,7 @@ TEST_F(KeptRun, AFailedSaveKeepsTheRunAndItsJournalAndSaysHowToSaveIt)
     experiment->DataSaveClick();
     frames(1);
     EXPECT_EQ(ReadDataFile(folder.file("rescued.nck")).size(), 5u);
+    EXPECT_THAT(controls.runReports.back(), EndsWith("late frames 0, saved as " + folder.file("rescued.nck")));
     EXPECT_THAT(journals(), IsEmpty());
     EXPECT_TRUE(experiment->CloseRequested());
     EXPECT_THAT(dialogs.unsavedRunQuestions, IsEmpty());
@@ -185,6 +187,9 @@ TEST_P(BeforeReplacingAKeptRun, TheUserDecidesItsFate)
                                       : std::vector<std::string>{});
     if (choice.savedByHand) {
         EXPECT_EQ(ReadDataFile(folder.file("rescued.nck")), run);
+        EXPECT_THAT(controls.runReports.back(), EndsWith("late frames 0, saved as " + folder.file("rescued.nck")));
+    } else {
+        EXPECT_THAT(controls.runReports.back(), HasSubstr("late frames 0, NOT saved: Cannot save"));
     }
     // The journal goes only with the run's fate decided.
     EXPECT_EQ(journals().size(), choice.goesAhead ? 0u : 1u);
