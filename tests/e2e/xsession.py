@@ -156,6 +156,10 @@ class XSession:
         self.run(["xdotool", "mousemove", "--sync", "--window", str(window), str(x), str(y)])
 
     def click(self, window, x, y):
+        # A synchronous move waits for a motion event, and none comes when the
+        # pointer is already there (the program may have put it there itself):
+        # step aside first, without waiting.
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x + 9), str(y + 9)])
         self.move(window, x, y)
         self.run(["xdotool", "click", "1"])
 
