@@ -37,7 +37,7 @@ std::string ParserMessage(const std::string& message, const std::string& token)
 // beyond the limits or the first syntax error.
 class ShapeCheck : public nlohmann::json_sax<Json> {
 public:
-    const std::optional<std::string>& Problem() const { return problem_; }
+    const std::optional<std::string>& Refusal() const { return problem_; }
 
     bool null() override { return Value(); }
     bool boolean(bool) override { return Value(); }
@@ -99,8 +99,8 @@ nlohmann::json ParseSidecarJson(std::string_view text)
         return std::move(*json);
     ShapeCheck check;
     const bool whole = Json::sax_parse(text, &check);
-    if (check.Problem())
-        throw DataFileError(*check.Problem());
+    if (check.Refusal())
+        throw DataFileError(*check.Refusal());
     if (!whole)
         throw DataFileError("not valid JSON");
     // Within the limits the tree is small and shallow; the parser's own
