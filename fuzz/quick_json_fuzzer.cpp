@@ -3,6 +3,7 @@
 // quick way never lets through what the sidecar reader would refuse.
 
 #include "data/QuickJson.h"
+#include "support/SameJsonKinds.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,23 +20,6 @@ void Require(bool condition, const char* what)
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
-}
-
-bool SameKinds(const Json& a, const Json& b)
-{
-    if (a.type() != b.type() || a != b)
-        return false;
-    if (a.is_object()) {
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (!SameKinds(it.value(), b.at(it.key())))
-                return false;
-    }
-    if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!SameKinds(a[i], b[i]))
-                return false;
-    }
-    return true;
 }
 
 constexpr int MaxDepth = 8;
@@ -55,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Json::exception&) {
         Require(false, "what the quick reader takes, nlohmann's parser takes");
     }
-    Require(SameKinds(*quick, slow), "the same value of the same kinds");
+    Require(SameJsonKinds(*quick, slow), "the same value of the same kinds");
     return 0;
 }

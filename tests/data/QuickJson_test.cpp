@@ -1,6 +1,7 @@
 // The quick JSON reader gives what nlohmann's parser gives, value for value
 // and kind for kind, or leaves the text to it.
 #include "data/QuickJson.h"
+#include "support/SameJsonKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-// Equal values of equal kinds all the way down: nlohmann's own == takes the
-// unsigned 1 and the signed 1 for one value.
-bool SameKinds(const Json& a, const Json& b)
-{
-    if (a.type() != b.type() || a != b)
-        return false;
-    if (a.is_object()) {
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (!SameKinds(it.value(), b.at(it.key())))
-                return false;
-    }
-    if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!SameKinds(a[i], b[i]))
-                return false;
-    }
-    return true;
-}
 
 struct Text {
     const char* name;
@@ -50,7 +32,7 @@ TEST_P(QuickJson, GivesNlohmannsValueOrLeavesTheTextToIt)
     const std::optional<Json> quick = ParseJsonQuickly(GetParam().json, Depth, Values);
     EXPECT_EQ(!quick, GetParam().leftToNlohmann);
     if (quick)
-        EXPECT_TRUE(SameKinds(*quick, Json::parse(GetParam().json)))
+        EXPECT_TRUE(SameJsonKinds(*quick, Json::parse(GetParam().json)))
             << quick->dump() << " against " << Json::parse(GetParam().json).dump();
 }
 
