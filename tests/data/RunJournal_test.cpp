@@ -7,6 +7,7 @@
 #include "support/CaseNames.h"
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
+#include "support/DiskFullAfterFirstWrite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -265,21 +266,10 @@ TEST(RunJournalWriter, KeepsNoMoreThanALongestRun)
     EXPECT_EQ(ParseRunJournal(ReadFile(writer.Path())).Samples.size(), static_cast<std::size_t>(MaxSamples));
 }
 
-class FullAfterTheHeader : public PosixFileSystem {
-public:
-    int Write(int handle, std::string_view bytes, std::size_t& written) override
-    {
-        return writes_++ == 0 ? PosixFileSystem::Write(handle, bytes, written) : ENOSPC;
-    }
-
-private:
-    int writes_ = 0;
-};
-
 TEST(RunJournalWriter, ThatCannotWriteSaysWhyAndKeepsTheJournal)
 {
     const TemporaryFolder folder;
-    FullAfterTheHeader fileSystem;
+    DiskFullAfterFirstWrite fileSystem; // the header lands, no record does
     RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem);
     writer.Append(SampleNumber(0), 0.0);
     writer.Sync();

@@ -3,6 +3,7 @@
 
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
+#include "support/DiskFullAfterFirstWrite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,22 +13,10 @@
 
 namespace {
 
-// A disk that fills up after the run file's bytes: the sidecar cannot be written.
-class FullAfterTheFirstWrite : public PosixFileSystem {
-public:
-    int Write(int handle, std::string_view bytes, std::size_t& written) override
-    {
-        return writes_++ == 0 ? PosixFileSystem::Write(handle, bytes, written) : ENOSPC;
-    }
-
-private:
-    int writes_ = 0;
-};
-
 TEST(RunArchive, ARunWhoseSidecarCannotBeWrittenIsNotSavedAndSaysWhy)
 {
     const TemporaryFolder folder;
-    FullAfterTheFirstWrite fileSystem;
+    DiskFullAfterFirstWrite fileSystem; // the run file lands, its sidecar does not
     RunArchive archive(folder.path().string(), std::string("P07"), std::string("2"), fileSystem);
     const std::vector<TSample> samples(10);
     const RunSidecar sidecar = SparseRunSidecar(10);
