@@ -7,7 +7,7 @@
 #include "data/RunSidecar.h"
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
-#include "experiment/RunArchive.h"
+#include "runs/RunArchive.h"
 #include "tests/support/RunSidecarExample.h"
 
 #include <benchmark/benchmark.h>

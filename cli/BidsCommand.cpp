@@ -2,6 +2,7 @@
 
 #include "cli/BidsMetadata.h"
 #include "cli/BidsNames.h"
+#include "core/SessionLabel.h"
 #include "cli/BidsPlan.h"
 #include "cli/BidsReadme.h"
 #include "cli/BidsTables.h"
@@ -80,7 +81,7 @@ int RunBids(const ParsedArguments& arguments, const CommandContext& context)
         throw UsageError("option '-o OUT' is required");
     request.Output = ParseOutputFolder(*output);
     if (const std::optional<std::string> task = arguments.Option("task")) {
-        if (!IsBidsLabel(*task))
+        if (!IsValidSessionLabel(*task))
             throw UsageError("invalid task label " + QuotedForMessage(*task) + ": give letters and digits only");
         request.Task = *task;
     }

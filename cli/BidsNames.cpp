@@ -1,6 +1,5 @@
 #include "cli/BidsNames.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -17,14 +16,6 @@ std::string RunNumber(int32_t run)
 }
 
 } // namespace
-
-bool IsBidsLabel(std::string_view text)
-{
-    const auto letterOrDigit = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    };
-    return !text.empty() && std::all_of(text.begin(), text.end(), letterOrDigit);
-}
 
 std::string ScansFolder(const BidsRunName& name)
 {

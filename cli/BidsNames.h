@@ -7,10 +7,6 @@
 
 // Where a run lies in a BIDS dataset, and the names it gets there.
 
-// A BIDS label (participant, session, task): one or more ASCII letters or
-// digits, nothing else, since "-" and "_" separate the parts of a name.
-bool IsBidsLabel(std::string_view text);
-
 // Who recorded a run, in which session, as which run.
 struct BidsRunName {
     std::string Participant;

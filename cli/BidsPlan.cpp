@@ -2,6 +2,7 @@
 
 #include "cli/InInputOrder.h"
 #include "cli/Messages.h"
+#include "core/SessionLabel.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
@@ -16,7 +17,7 @@ namespace {
 // A label must name a folder and a part of a file name on its own.
 std::string CheckedLabel(const std::string& label, std::string_view what)
 {
-    if (!IsBidsLabel(label))
+    if (!IsValidSessionLabel(label))
         throw DataFileError("its " + std::string(what) + " " + QuotedForMessage(label)
                             + " cannot be a BIDS label, which holds only letters and digits");
     return label;

@@ -15,8 +15,8 @@
 #include "experiment/FramePacer.h"
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
-#include "experiment/RunFileNames.h"
-#include "experiment/RunLength.h"
+#include "runs/RunFileNames.h"
+#include "core/RunLength.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 

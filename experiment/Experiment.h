@@ -2,7 +2,7 @@
 
 #include "experiment/ExperimentState.h"
 #include "experiment/ProtocolRunner.h"
-#include "experiment/RunArchive.h"
+#include "runs/RunArchive.h"
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"

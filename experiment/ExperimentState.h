@@ -4,7 +4,7 @@
 #include "core/PlotSet.h"
 #include "core/Sample.h"
 #include "experiment/DataSet.h"
-#include "experiment/RunLength.h"
+#include "core/RunLength.h"
 #include "stimulus/StimulusState.h"
 
 #include <array>

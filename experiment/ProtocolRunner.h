@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/ProtocolSession.h"
-#include "experiment/RunPlan.h"
+#include "protocol/ProtocolSession.h"
+#include "protocol/RunPlan.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/ProtocolResume.h"
+#include "protocol/ProtocolResume.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
-#include "data/RunJournalWriter.h"
+#include "runs/RunJournalWriter.h"
 #include "experiment/DataSet.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"

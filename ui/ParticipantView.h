@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/ProtocolSession.h"
+#include "protocol/ProtocolSession.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
-#include "experiment/ProtocolFile.h"
-#include "experiment/RunFileNames.h"
+#include "protocol/ProtocolFile.h"
+#include "runs/RunFileNames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

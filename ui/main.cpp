@@ -1,6 +1,6 @@
 #include "core/Version.h"
 #include "data/FileSystem.h"
-#include "experiment/RecoverRuns.h"
+#include "runs/RecoverRuns.h"
 #include "ui/FileDialogs.h"
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"

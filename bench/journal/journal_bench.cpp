@@ -18,7 +18,7 @@
 #include "bench/support/NullCanvas.h"
 #include "tests/support/RunSidecarExample.h"
 #include "data/FileSystem.h"
-#include "data/RunJournalWriter.h"
+#include "runs/RunJournalWriter.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
 

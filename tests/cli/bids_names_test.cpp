@@ -1,6 +1,7 @@
 // What may label a participant, session or task in BIDS, and the names a run
 // gets from its labels.
 #include "cli/BidsNames.h"
+#include "core/SessionLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class BidsLabel : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(BidsLabel, IsLettersAndDigitsOnly)
 {
-    EXPECT_EQ(IsBidsLabel(GetParam().label), GetParam().valid);
+    EXPECT_EQ(IsValidSessionLabel(GetParam().label), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(

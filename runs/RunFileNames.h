@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SessionLabel.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,11 +10,6 @@
 // How a session names the file of each run: "[sub-<participant>_][ses-<session>_]run-<NN>.nck",
 // e.g. "sub-P07_ses-2_run-03.nck", so that a folder of a study sorts by
 // participant, session and run, as the analysis tools researchers use expect.
-
-// A participant or session label: ASCII letters and digits only, at least one.
-// Anything else could change the file name's structure ("_", "-", "/", ".")
-// or not be portable.
-bool IsValidSessionLabel(std::string_view label);
 
 // "sub-<participant>_ses-<session>_", either part left out when not given.
 std::string RunFilePrefix(const std::optional<std::string>& participant,

@@ -1,8 +1,8 @@
-#include "experiment/ProtocolResume.h"
+#include "protocol/ProtocolResume.h"
 
 #include "data/DataFileError.h"
 #include "data/ReadRunSidecar.h"
-#include "experiment/RunFileNames.h"
+#include "runs/RunFileNames.h"
 
 #include <filesystem>
 #include <system_error>

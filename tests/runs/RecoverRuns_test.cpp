@@ -1,9 +1,9 @@
 #include "data/FileSystem.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
-#include "data/RunJournal.h"
-#include "data/RunJournalWriter.h"
-#include "experiment/RecoverRuns.h"
+#include "runs/RunJournal.h"
+#include "runs/RunJournalWriter.h"
+#include "runs/RecoverRuns.h"
 
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "experiment/RunFileNames.h"
+#include "runs/RunFileNames.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "experiment/RunPlan.h"
+#include "protocol/RunPlan.h"
 #include "stimulus/FrameStep.h"
 
 #include "support/RecordingCanvas.h"

@@ -1,4 +1,4 @@
-#include "data/RunJournal.h"
+#include "runs/RunJournal.h"
 
 #include "data/DataFileError.h"
 

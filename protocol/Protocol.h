@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/RunLength.h"
+#include "core/RunLength.h"
 
 #include <cstddef>
 #include <cstdint>

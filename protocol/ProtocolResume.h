@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/Protocol.h"
-#include "experiment/ProtocolOrder.h"
+#include "protocol/Protocol.h"
+#include "protocol/ProtocolOrder.h"
 
 #include <cstddef>
 #include <cstdint>

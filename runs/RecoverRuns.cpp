@@ -1,12 +1,12 @@
-#include "experiment/RecoverRuns.h"
+#include "runs/RecoverRuns.h"
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
-#include "data/LeftRunJournal.h"
+#include "runs/LeftRunJournal.h"
 #include "data/MessageText.h"
-#include "data/RunJournal.h"
-#include "experiment/RunArchive.h"
-#include "experiment/RunFileNames.h"
+#include "runs/RunJournal.h"
+#include "runs/RunArchive.h"
+#include "runs/RunFileNames.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "experiment/ProtocolOrder.h"
+#include "protocol/ProtocolOrder.h"
 
 #include "data/Sha256.h"
 

@@ -1,4 +1,4 @@
-#include "experiment/RunArchive.h"
+#include "runs/RunArchive.h"
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
@@ -6,7 +6,7 @@
 #include "data/ReadRunSidecar.h"
 #include "data/SaveFileSafely.h"
 #include "data/WriteDataFile.h"
-#include "experiment/RunFileNames.h"
+#include "runs/RunFileNames.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "experiment/ProtocolSession.h"
+#include "protocol/ProtocolSession.h"
 
 #include <gtest/gtest.h>
 

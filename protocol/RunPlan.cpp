@@ -1,4 +1,4 @@
-#include "experiment/RunPlan.h"
+#include "protocol/RunPlan.h"
 
 void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
 {

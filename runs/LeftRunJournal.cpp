@@ -1,8 +1,8 @@
-#include "data/LeftRunJournal.h"
+#include "runs/LeftRunJournal.h"
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
-#include "data/RunJournal.h"
+#include "runs/RunJournal.h"
 
 #include <cerrno>
 #include <fcntl.h>

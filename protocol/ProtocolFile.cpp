@@ -1,4 +1,4 @@
-#include "experiment/ProtocolFile.h"
+#include "protocol/ProtocolFile.h"
 
 #include "core/Arithmetic.h"
 #include "core/Text.h"

@@ -2,7 +2,7 @@
 
 #include "data/ByteSource.h"
 #include "data/DataFileError.h"
-#include "experiment/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <cstddef>
 #include <string>

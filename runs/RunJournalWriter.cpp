@@ -1,8 +1,8 @@
-#include "data/RunJournalWriter.h"
+#include "runs/RunJournalWriter.h"
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
-#include "data/RunJournal.h"
+#include "runs/RunJournal.h"
 
 #include <cerrno>
 #include <filesystem>

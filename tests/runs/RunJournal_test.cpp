@@ -1,8 +1,8 @@
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
-#include "data/LeftRunJournal.h"
-#include "data/RunJournal.h"
-#include "data/RunJournalWriter.h"
+#include "runs/LeftRunJournal.h"
+#include "runs/RunJournal.h"
+#include "runs/RunJournalWriter.h"
 
 #include "support/CaseNames.h"
 #include "support/RunSidecarExample.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
-#include "experiment/RunLength.h"
+#include "core/RunLength.h"
 #include "stimulus/StimulusState.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/ProtocolResume.h"
-#include "experiment/RunPlan.h"
+#include "protocol/ProtocolResume.h"
+#include "protocol/RunPlan.h"
 
 #include <cstddef>
 #include <optional>

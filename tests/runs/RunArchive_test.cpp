@@ -1,5 +1,5 @@
 #include "data/FileSystem.h"
-#include "experiment/RunArchive.h"
+#include "runs/RunArchive.h"
 
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"

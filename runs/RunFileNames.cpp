@@ -1,4 +1,4 @@
-#include "experiment/RunFileNames.h"
+#include "runs/RunFileNames.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,11 +7,6 @@
 namespace {
 
 constexpr int MaxRunNumber = 1'000'000'000;
-
-bool IsAsciiAlphanumeric(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 // The run number of `name` when it is "<prefix>run-<digits>.nck" or ".json".
 std::optional<int> RunNumberOf(std::string_view name, std::string_view prefix)
@@ -41,11 +36,6 @@ std::optional<int> RunNumberOf(std::string_view name, std::string_view prefix)
 }
 
 } // namespace
-
-bool IsValidSessionLabel(std::string_view label)
-{
-    return !label.empty() && std::all_of(label.begin(), label.end(), IsAsciiAlphanumeric);
-}
 
 std::string RunFilePrefix(const std::optional<std::string>& participant,
                           const std::optional<std::string>& session)

@@ -1,6 +1,6 @@
 #include "data/ByteSource.h"
 #include "data/Sha256.h"
-#include "experiment/ProtocolFile.h"
+#include "protocol/ProtocolFile.h"
 
 #include "support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "experiment/ProtocolOrder.h"
+#include "protocol/ProtocolOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "data/RunSidecar.h"
-#include "experiment/ProtocolResume.h"
+#include "protocol/ProtocolResume.h"
 
 #include "support/TemporaryFolder.h"
 
