@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -56,6 +57,9 @@ FrameScheduler::FrameScheduler(FramePacer& pacer, const Clock& clock, std::funct
         throw std::runtime_error("cannot create the frame timer");
     notifier_ = new QSocketNotifier(timerFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &FrameScheduler::onTimer);
+
+    if (const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &FrameScheduler::followPacer);
 }
 
 FrameScheduler::~FrameScheduler()
@@ -79,13 +83,15 @@ void FrameScheduler::Stop()
     spin_->stop();
     itimerspec disarmed{};
     timerfd_settime(timerFd_, 0, &disarmed, nullptr);
+    awaited_.reset();
 }
 
-void FrameScheduler::Reschedule()
+void FrameScheduler::followPacer()
 {
-    // The spin asks the pacer anew on every pass.
-    if (started_ && !inFrame_ && wait_ == FrameWait::Hybrid)
-        armAt(pacer_.EarliestStart() - margin_.Current());
+    // The spin asks the pacer anew on every pass; a frame under way arms the
+    // timer when it is done.
+    if (awaited_ && !inFrame_ && *awaited_ != pacer_.EarliestStart())
+        awaitFrame(pacer_.EarliestStart());
 }
 
 void FrameScheduler::onSpinPass()
@@ -106,7 +112,13 @@ void FrameScheduler::scheduleNext()
     if (wait_ == FrameWait::Spin)
         spin_->start();
     else
-        armAt(pacer_.EarliestStart() - margin_.Current());
+        awaitFrame(pacer_.EarliestStart());
+}
+
+void FrameScheduler::awaitFrame(int64_t start)
+{
+    awaited_ = start;
+    armAt(start - margin_.Current());
 }
 
 void FrameScheduler::onTimer()
@@ -119,9 +131,10 @@ void FrameScheduler::onTimer()
     const int64_t deadline = pacer_.EarliestStart();
     if (deadline - wake > margin_.Current()) {
         // The period grew while we slept (a lower frame rate was set).
-        armAt(deadline - margin_.Current());
+        awaitFrame(deadline);
         return;
     }
+    awaited_.reset();
     // A timer set for a time already past (the frame's work overran) says
     // nothing about how late the timer wakes.
     if (!armedInPast_)

@@ -31,6 +31,10 @@ enum class FrameWait {
 // No frame begins while another one's work runs: the timer is armed only once
 // a frame's work has returned, so the loop stands still while a modal dialog
 // opened by the frame is open.
+//
+// The pacer reads the frame rate in force; whenever the event loop is about to
+// sleep, the timer is aimed anew if the frame it waits for has moved, so a
+// handler that changes the rate need not tell the loop.
 class FrameScheduler : public QObject {
     Q_OBJECT
 public:
@@ -42,8 +46,9 @@ public:
     void Start();
     // No more frames until Start is called again (tests drive frames by hand).
     void Stop();
-    // The period changed: wake at the new time instead of the old one.
-    void Reschedule();
+    // The start of the frame the timer is set to wake for (a margin before
+    // it); nothing while no frame is waited for on the timer.
+    std::optional<int64_t> AwaitedStart() const { return awaited_; }
 
     int64_t MarginNs() const { return margin_.Current(); }
 
@@ -59,6 +64,11 @@ private:
     // lets the event loop handle what is pending and comes back.
     void onSpinPass();
     void scheduleNext();
+    // The event loop is about to sleep: the timer follows the pacer's next
+    // start, should a change of the frame rate have moved it.
+    void followPacer();
+    // Sets the timer a margin before the frame that may begin at `start`.
+    void awaitFrame(int64_t start);
     // start: when the timer began the frame; none for the first frame.
     void runFrame(std::optional<int64_t> start);
     void armAt(int64_t counts);
@@ -74,5 +84,6 @@ private:
     FrameWait wait_;
     bool inFrame_ = false;
     bool armedInPast_ = false;
+    std::optional<int64_t> awaited_;
     bool started_ = false;
 };

@@ -272,7 +272,6 @@ void TForm1::showDrawing(bool now)
 void TForm1::TrackBar1Change()
 {
     experiment_.TrackBar1Change(TrackBar1->sliderPosition());
-    scheduler_->Reschedule();
 }
 
 void TForm1::TrackBar2Change()
@@ -372,8 +371,6 @@ void TForm1::StartMarkClick()
 {
     pointerToStageCentre();
     experiment_.StartMarkClick(stageFacts());
-    // The row's frame rate may differ from the last.
-    scheduler_->Reschedule();
     setFocus(Qt::OtherFocusReason);
     showDrawing(false);
 }

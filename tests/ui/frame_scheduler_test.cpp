@@ -3,12 +3,14 @@
 #include "core/Clock.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/FramePacer.h"
+#include "ui/MonotonicClock.h"
 
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -137,7 +139,6 @@ private slots:
                 QTimer::singleShot(0, [&] {
                     handledAfterFrame = static_cast<int>(paced.starts.size());
                     paced.state.FrameRate = 150;
-                    paced.scheduler.Reschedule();
                 });
             }
         };
@@ -146,6 +147,42 @@ private slots:
         QVERIFY(paced.interval(2) < Period15);
         for (int k = 3; k < 7; ++k)
             QVERIFY2(paced.interval(k) > Period15, qPrintable(QString("frame %1").arg(k + 1)));
+    }
+
+    // A handler raises the rate while the loop sleeps towards a slower
+    // frame: once the event loop goes back to sleep, the timer is set for the
+    // sooner frame, with nobody telling the scheduler.
+    void aRateRaisedBetweenFramesBringsTheWakeForward()
+    {
+        if (fetchedWait() == FrameWait::Spin)
+            QSKIP("the spin asks the pacer on every pass");
+        ExperimentState state;
+        const MonotonicClock clock;
+        state.TickFrequency = clock.Frequency();
+        state.FrameRate = 150;
+        FramePacer pacer{state};
+        pacer.StartFrame(clock.Now());
+        QEventLoop loop;
+        std::optional<int64_t> awaited;
+        int64_t sixtiethAfterLast = 0;
+        FrameScheduler* scheduler = nullptr;
+        int frames = 0;
+        FrameScheduler paced(pacer, clock, [&] {
+            if (++frames > 1)
+                return;
+            QTimer::singleShot(0, [&] { state.FrameRate = 600; });
+            QTimer::singleShot(5, &loop, [&] {
+                awaited = scheduler->AwaitedStart();
+                sixtiethAfterLast = pacer.LastTick() + Period60 + 1;
+                loop.quit();
+            });
+        });
+        scheduler = &paced;
+        paced.Start();
+        loop.exec();
+        paced.Stop();
+        QVERIFY(awaited);
+        QCOMPARE(*awaited, sixtiethAfterLast);
     }
 
     void theLoopStandsStillWhileAModalDialogIsOpen()

@@ -4,13 +4,17 @@
 
 #include "support/FakeDialogs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 // The window running a protocol: the participant's full-screen view, the
 // start mark, the experimenter's Escape and the closing screen.
@@ -158,6 +162,44 @@ private slots:
         QVERIFY(form->StartRun->isVisible());
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(runState(*form), int16_t(rsPreview));
+    }
+
+    // Escape puts the panel's rate back in force during a slower row's run:
+    // the frame loop, asleep until the row's next frame, wakes for the
+    // panel's instead, with nobody telling it.
+    void escapesFrameRateReachesTheFrameLoop()
+    {
+        SessionSettings session;
+        folder = std::make_unique<QTemporaryDir>();
+        session.DataDirectory = folder->path().toStdString();
+        session.Protocol = protocolOf(1);
+        TForm1 form(&dialogs, session);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        clickMark(form);
+        QTRY_VERIFY(form.experiment().State().SampleCount >= 1);
+        const int64_t frequency = form.experiment().State().TickFrequency;
+        QCOMPARE(form.pacer().Period(), FramePeriod(150, frequency));
+
+        QTest::keyClick(&form, Qt::Key_Escape);
+        // What the timer waits for as the event loop is next about to sleep,
+        // before any frame can run and set it anew.
+        std::optional<int64_t> awaited;
+        int64_t nextStart = 0;
+        QEventLoop loop;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (!awaited) {
+                awaited = form.scheduler().AwaitedStart();
+                nextStart = form.pacer().EarliestStart();
+            }
+            loop.quit();
+        });
+        loop.exec();
+
+        QCOMPARE(form.pacer().Period(), FramePeriod(450, frequency));
+        QVERIFY(awaited);
+        QCOMPARE(*awaited, nextStart);
+        form.scheduler().Stop();
     }
 
     void afterTheLastRunAClickOnTheClosingScreenClosesTheWindow()
