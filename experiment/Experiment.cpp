@@ -35,7 +35,7 @@ Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Con
       unsaved_(session_.DataDirectory, RunFilePrefix(session_.Participant, session_.Session), fileSystem_)
 {
     if (session_.Protocol)
-        protocol_.emplace(*session_.Protocol, controls_);
+        protocol_.emplace(*session_.Protocol);
 }
 
 Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Controls& controls,
@@ -46,7 +46,7 @@ Experiment::Experiment(Canvas& canvas, const Clock& clock, Dialogs& dialogs, Con
       unsaved_(session_.DataDirectory, RunFilePrefix(session_.Participant, session_.Session), fileSystem_)
 {
     if (session_.Protocol)
-        protocol_.emplace(*session_.Protocol, controls_);
+        protocol_.emplace(*session_.Protocol);
 }
 
 Experiment::~Experiment() = default;
@@ -55,12 +55,12 @@ void Experiment::InitNecker()
 {
     state_.TickFrequency = clock_.Frequency();
     state_.Stimulus.Slowing = 60.0;
-    state_.FrameRate = 450;
-    controls_.ShowFrameRate(state_.FrameRate);
+    setFrameRate(450);
     state_.RunLength = RunLengthFor(state_.FrameRate);
     state_.Stimulus.CubePath = CubeFigure;
     canvas_.SetPenWidth(2);
     state_.RunState = rsReset;
+    show(Screen::StartUp);
     state_.SampleCount = 0;
     StimulusState& stimulus = state_.Stimulus;
     stimulus.DistX1 = stimulus.DistX2 = stimulus.DistX3 = 0.0;
@@ -68,13 +68,10 @@ void Experiment::InitNecker()
     state_.PlotColours = PlotColourTable;
     stimulus.NoiseSeed = session_.Seed.value_or(0);
     if (protocol_) {
-        for (const ControlId control : {ControlId::Panel1, ControlId::StartRun, ControlId::StopRun,
-                                        ControlId::ViewData, ControlId::DataSave, ControlId::StopView})
-            controls_.SetVisible(control, false);
         panelAxes_ = state_.Axes;
         panelFrameRate_ = state_.FrameRate;
         state_.RunState = rsParticipantScreen;
-        protocol_->Begin();
+        showProtocolStep();
     }
 }
 
@@ -82,14 +79,9 @@ void Experiment::DispatchState()
 {
     switch (state_.RunState) {
     case rsReset:
-        controls_.SetVisible(ControlId::StopView, false);
-        controls_.SetVisible(ControlId::StopRun, false);
         ClearScreen(White);
         state_.SampleCount = 0;
-        controls_.SetVisible(ControlId::Panel1, true);
-        controls_.SetVisible(ControlId::StartRun, true);
-        controls_.SetVisible(ControlId::DataSave, true);
-        controls_.SetVisible(ControlId::ViewData, true);
+        show(Screen::Panel);
         state_.RunState = rsPreview;
         break;
     case rsRunning:
@@ -156,9 +148,8 @@ void Experiment::ClearScreen(Colour colour)
 
 void Experiment::TrackBar1Change(int position)
 {
-    state_.FrameRate = position;
+    setFrameRate(position);
     state_.RunLength = RunLengthFor(state_.FrameRate);
-    controls_.ShowFrameRate(state_.FrameRate);
 }
 
 void Experiment::TrackBar2Change(int position)
@@ -208,12 +199,7 @@ void Experiment::StartRunClick(const StageFacts& stage)
     // Every run is a minute at the frame rate set, whatever file was viewed
     // before: a viewed file's count is the data set's, not the next run's.
     prepareRun(stage, RunLengthFor(state_.FrameRate));
-    controls_.SetVisible(ControlId::Panel1, false);
-    controls_.SetVisible(ControlId::StartRun, false);
-    controls_.SetVisible(ControlId::StopRun, true);
-    controls_.SetVisible(ControlId::ViewData, false);
-    controls_.SetVisible(ControlId::DataSave, false);
-    controls_.SetVisible(ControlId::StopView, false);
+    show(Screen::Running);
     ClearScreen(White);
     state_.RunState = rsRunning;
 }
@@ -241,13 +227,13 @@ void Experiment::StartMarkClick(const StageFacts& stage)
     std::optional<RunPlan> plan = protocol_->StartMarkClicked();
     if (!plan)
         return;
+    showProtocolStep();
     // The row decides everything but where the pointer is.
     AxisSettings axes = plan->Axes;
     axes.MouseX = state_.Axes.MouseX;
     axes.MouseY = state_.Axes.MouseY;
     state_.Axes = axes;
-    state_.FrameRate = plan->FrameRate;
-    controls_.ShowFrameRate(state_.FrameRate);
+    setFrameRate(plan->FrameRate);
     prepareRun(stage, plan->RunLength);
     plannedRun_ = std::move(plan);
     ClearScreen(White);
@@ -258,7 +244,9 @@ void Experiment::EscapePress()
 {
     if (!protocol_ || !protocol_->Active())
         return;
-    if (protocol_->EscapePressed()) {
+    const bool runUnderWay = protocol_->EscapePressed();
+    showProtocolStep();
+    if (runUnderWay) {
         stopRun();
         finishRun(clock_.Now());
     }
@@ -267,8 +255,8 @@ void Experiment::EscapePress()
 
 void Experiment::ClosingScreenClick()
 {
-    if (protocol_)
-        protocol_->ClosingClicked();
+    if (protocol_ && protocol_->ClosingClicked())
+        controls_.CloseProgram();
 }
 
 void Experiment::leaveProtocol()
@@ -279,9 +267,8 @@ void Experiment::leaveProtocol()
     state_.Axes.DisturbY = panelAxes_.DisturbY;
     state_.Axes.SetX = panelAxes_.SetX;
     state_.Axes.SetY = panelAxes_.SetY;
-    state_.FrameRate = panelFrameRate_;
+    setFrameRate(panelFrameRate_);
     state_.RunLength = RunLengthFor(state_.FrameRate);
-    controls_.ShowFrameRate(state_.FrameRate);
     // The next frame brings back the panel and the preview.
     state_.RunState = rsReset;
 }
@@ -291,18 +278,16 @@ void Experiment::StopRunClick()
     if (state_.RunState == rsRunning)
         stopRun();
     state_.RunState = rsReset;
-    controls_.SetVisible(ControlId::StopRun, false);
+    // Stop Run goes at once; the panel comes with the next frame.
+    if (view_.Shown == Screen::Running)
+        show(Screen::Stage);
 }
 
 void Experiment::ViewDataClick()
 {
     if (!settleUnsavedRun("viewing a file"))
         return;
-    controls_.SetVisible(ControlId::Panel1, false);
-    controls_.SetVisible(ControlId::StartRun, false);
-    controls_.SetVisible(ControlId::ViewData, false);
-    controls_.SetVisible(ControlId::DataSave, false);
-    controls_.SetVisible(ControlId::StopView, true);
+    show(Screen::Plot);
     ClearScreen(White);
     state_.RunState = rsViewRequested;
 }
@@ -339,6 +324,33 @@ bool Experiment::CloseRequested()
     return settleUnsavedRun("closing the window");
 }
 
+void Experiment::show(Screen screen, const ProtocolScreen& text)
+{
+    view_.Shown = screen;
+    view_.Participant = text;
+    publishView();
+}
+
+void Experiment::showProtocolStep()
+{
+    show(protocol_->Shown(), protocol_->Text());
+}
+
+void Experiment::setFrameRate(int32_t frameRate)
+{
+    state_.FrameRate = frameRate;
+    view_.FrameRate = frameRate;
+    publishView();
+}
+
+void Experiment::publishView()
+{
+    if (publishedView_ == view_)
+        return;
+    publishedView_ = view_;
+    controls_.ShowView(view_);
+}
+
 bool Experiment::settleUnsavedRun(std::string_view action)
 {
     const UnsavedRun::Settlement settled = unsaved_.SettleBefore(action, state_.Data, dialogs_);
@@ -372,6 +384,7 @@ void Experiment::finishRun(int64_t end)
         plannedRun_.reset();
         if (protocol_ && protocol_->Active()) {
             protocol_->RunEnded(saved);
+            showProtocolStep();
             if (protocol_->Active())
                 state_.RunState = rsParticipantScreen;
             else

@@ -7,6 +7,7 @@
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 #include "experiment/UnsavedRun.h"
+#include "experiment/ViewState.h"
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     // Changed only through the handlers and the frames.
     const ExperimentState& State() const { return state_; }
     const SessionSettings& Session() const { return session_; }
+    // What the window shows: the screen and the frame rate in force. Each
+    // change is published to the controls as it is made.
+    const ViewState& View() const { return view_; }
 
     // Start-up, when the main window is created.
     void InitNecker();
@@ -90,6 +94,14 @@ private:
     void prepareRun(const StageFacts& stage, int32_t runLength);
     // The protocol session ended: the panel's settings are in force again.
     void leaveProtocol();
+    // The screen shown changes to `screen`, with `text` on a participant's screen.
+    void show(Screen screen, const ProtocolScreen& text = {});
+    // The screen of the protocol session's step.
+    void showProtocolStep();
+    // The frame rate in force changes to `frameRate`.
+    void setFrameRate(int32_t frameRate);
+    // Tells the controls of a view that differs from the one they last showed.
+    void publishView();
     void captureRunStart();
     // The one way out of rsRunning, whether the run filled up, Stop Run was
     // pressed or the window is closing: the run records no more.
@@ -109,6 +121,9 @@ private:
     void showSavedByHand(const std::string& path);
 
     ExperimentState state_;
+    ViewState view_{Screen::StartUp, {}, state_.FrameRate};
+    // What the controls were last told; nothing before start-up.
+    std::optional<ViewState> publishedView_;
     Canvas& canvas_;
     const Clock& clock_;
     Dialogs& dialogs_;

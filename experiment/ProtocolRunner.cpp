@@ -1,15 +1,7 @@
 #include "experiment/ProtocolRunner.h"
 
-#include "experiment/Controls.h"
-
-ProtocolRunner::ProtocolRunner(ProtocolStart start, Controls& controls)
-    : session_(std::move(start)), controls_(controls)
+ProtocolRunner::ProtocolRunner(ProtocolStart start) : session_(std::move(start))
 {
-}
-
-void ProtocolRunner::Begin()
-{
-    showStep();
 }
 
 std::optional<RunPlan> ProtocolRunner::StartMarkClicked()
@@ -19,7 +11,6 @@ std::optional<RunPlan> ProtocolRunner::StartMarkClicked()
         return std::nullopt;
     RunPlan plan = session_.Plan();
     session_.StartMarkClicked();
-    showStep();
     return plan;
 }
 
@@ -31,24 +22,36 @@ void ProtocolRunner::RunEnded(bool saved)
         session_.RunCompleted();
     else
         session_.EscapePressed();
-    showStep();
 }
 
 bool ProtocolRunner::EscapePressed()
 {
     if (!Active())
         return false;
-    const bool runUnderWay = session_.EscapePressed();
-    showStep();
-    return runUnderWay;
+    return session_.EscapePressed();
 }
 
-void ProtocolRunner::ClosingClicked()
+bool ProtocolRunner::ClosingClicked()
 {
     if (session_.Step() != ProtocolStep::Complete)
-        return;
+        return false;
     session_.ClosingClicked();
-    showStep();
+    return true;
+}
+
+Screen ProtocolRunner::Shown() const
+{
+    switch (session_.Step()) {
+    case ProtocolStep::Instructions:
+    case ProtocolStep::Complete:
+        return Screen::ParticipantScreen;
+    case ProtocolStep::Running:
+        return Screen::ParticipantRun;
+    case ProtocolStep::Ended:
+    case ProtocolStep::Closed:
+        break;
+    }
+    return Screen::Stage;
 }
 
 bool ProtocolRunner::ShowsScreen() const
@@ -59,23 +62,4 @@ bool ProtocolRunner::ShowsScreen() const
 bool ProtocolRunner::Active() const
 {
     return session_.Step() != ProtocolStep::Ended && session_.Step() != ProtocolStep::Closed;
-}
-
-void ProtocolRunner::showStep()
-{
-    switch (session_.Step()) {
-    case ProtocolStep::Instructions:
-    case ProtocolStep::Complete:
-        controls_.ShowParticipantScreen(session_.Screen());
-        break;
-    case ProtocolStep::Running:
-        controls_.ShowParticipantRun();
-        break;
-    case ProtocolStep::Ended:
-        controls_.ShowExperimenterView();
-        break;
-    case ProtocolStep::Closed:
-        controls_.CloseProgram();
-        break;
-    }
 }

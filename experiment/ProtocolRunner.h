@@ -1,11 +1,10 @@
 #pragma once
 
+#include "experiment/ViewState.h"
 #include "protocol/ProtocolSession.h"
 #include "protocol/RunPlan.h"
 
 #include <optional>
-
-class Controls;
 
 // Carries a protocol session out in the participant's view: which screen the
 // window shows between runs, which run the start mark begins, and when the
@@ -13,10 +12,7 @@ class Controls;
 // themselves and tells it when one is over.
 class ProtocolRunner {
 public:
-    ProtocolRunner(ProtocolStart start, Controls& controls);
-
-    // The session's first screen.
-    void Begin();
+    explicit ProtocolRunner(ProtocolStart start);
 
     // The start mark was clicked: the plan of the run that begins now, or
     // nothing when no start mark is on the screen.
@@ -31,9 +27,14 @@ public:
     // way: it must end now, stopped early, and be saved as any run is.
     bool EscapePressed();
 
-    // A click on the closing screen closes the program.
-    void ClosingClicked();
+    // A click on the closing screen; true when it closes the program.
+    bool ClosingClicked();
 
+    // What the window shows at this step: a screen of the participant's
+    // view, its run, or (once the session has ended) the experimenter's stage.
+    Screen Shown() const;
+    // The text of the screen shown; empty while none is.
+    ProtocolScreen Text() const { return session_.Screen(); }
     // A screen of the participant's view is up: the frames leave the stage alone.
     bool ShowsScreen() const;
     // The session is still going: neither ended by the experimenter nor closed.
@@ -41,8 +42,5 @@ public:
     ProtocolStep Step() const { return session_.Step(); }
 
 private:
-    void showStep();
-
     ProtocolSession session_;
-    Controls& controls_;
 };

@@ -225,11 +225,11 @@ void TForm1::InitNecker()
     experiment_.InitNecker();
     pacer_.StartFrame(clock_.Now());
     // The window's own start-up jobs: the frame loop, where the file dialogs
-    // open, and Stop Run hidden at the top, centred on the width the window
-    // has before it is first shown (it is not moved again).
+    // open, and Stop Run (hidden by the start-up screen) placed at the top,
+    // centred on the width the window has before it is first shown (it is
+    // not moved again).
     scheduler_->Start();
     fileDialogs_.SetStartDirectory(QDir::currentPath());
-    StopRun->hide();
     StopRun->move(width() / 2 - StopRun->width() / 2, 0);
 }
 
@@ -386,29 +386,6 @@ void TForm1::EscapePress()
     showDrawing(false);
 }
 
-void TForm1::ShowParticipantScreen(const ProtocolScreen& screen)
-{
-    setWindowState(windowState() | Qt::WindowFullScreen);
-    unsetCursor();
-    escape_->setEnabled(true);
-    Participant->setGeometry(rect());
-    Participant->ShowScreen(screen);
-}
-
-void TForm1::ShowParticipantRun()
-{
-    Participant->hide();
-    setCursor(Qt::BlankCursor);
-}
-
-void TForm1::ShowExperimenterView()
-{
-    Participant->hide();
-    unsetCursor();
-    escape_->setEnabled(false);
-    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
-}
-
 void TForm1::CloseProgram()
 {
     // After the click that asked for it has been handled.
@@ -464,25 +441,54 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TForm1::SetVisible(ControlId control, bool visible)
+void TForm1::ShowView(const ViewState& view)
 {
-    QWidget* widget = nullptr;
-    switch (control) {
-    case ControlId::Panel1: widget = Panel1; break;
-    case ControlId::StartRun: widget = StartRun; break;
-    case ControlId::StopRun: widget = StopRun; break;
-    case ControlId::ViewData: widget = ViewData; break;
-    case ControlId::DataSave: widget = DataSave; break;
-    case ControlId::StopView: widget = StopView; break;
-    }
-    if (widget)
-        widget->setVisible(visible);
-    // The run report belongs to the preview, which the panel marks.
-    if (control == ControlId::Panel1)
-        RunReportLabel->setVisible(visible && !RunReportLabel->text().isEmpty());
+    if (!shownView_ || view.FrameRate != shownView_->FrameRate)
+        Label1->setText(
+            QString::fromStdString(FrameRateLabel(view.FrameRate, QLocale().decimalPoint().toStdString())));
+    if (!shownView_ || view.Shown != shownView_->Shown || view.Participant != shownView_->Participant)
+        showScreen(view, shownView_ ? shownView_->Shown : Screen::StartUp);
+    shownView_ = view;
 }
 
-void TForm1::ShowFrameRate(int32_t frameRate)
+void TForm1::showScreen(const ViewState& view, Screen before)
 {
-    Label1->setText(QString::fromStdString(FrameRateLabel(frameRate, QLocale().decimalPoint().toStdString())));
+    const Screen screen = view.Shown;
+    const bool panel = screen == Screen::StartUp || screen == Screen::Panel;
+    Panel1->setVisible(panel);
+    StartRun->setVisible(panel);
+    DataSave->setVisible(panel);
+    ViewData->setVisible(panel);
+    // Until the first frame every button of the layout is there but Stop Run.
+    StopView->setVisible(screen == Screen::StartUp || screen == Screen::Plot);
+    StopRun->setVisible(screen == Screen::Running);
+    // The run report belongs to the panel.
+    RunReportLabel->setVisible(panel && !RunReportLabel->text().isEmpty());
+
+    switch (screen) {
+    case Screen::ParticipantScreen:
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        unsetCursor();
+        escape_->setEnabled(true);
+        Participant->setGeometry(rect());
+        Participant->ShowScreen(view.Participant);
+        break;
+    case Screen::ParticipantRun:
+        Participant->hide();
+        setCursor(Qt::BlankCursor);
+        break;
+    case Screen::StartUp:
+    case Screen::Panel:
+    case Screen::Running:
+    case Screen::Plot:
+    case Screen::Stage:
+        // Back to the experimenter's window from the participant's view.
+        if (IsParticipantView(before)) {
+            Participant->hide();
+            unsetCursor();
+            escape_->setEnabled(false);
+            setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+        }
+        break;
+    }
 }

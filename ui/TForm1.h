@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class FrameScheduler;
 class ParticipantView;
 class QCheckBox;
@@ -102,13 +104,11 @@ protected:
 
 private:
     // Controls, as the experiment sees them.
-    void SetVisible(ControlId control, bool visible) override;
-    void ShowFrameRate(int32_t frameRate) override;
+    void ShowView(const ViewState& view) override;
     void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override;
-    void ShowParticipantScreen(const ProtocolScreen& screen) override;
-    void ShowParticipantRun() override;
-    void ShowExperimenterView() override;
     void CloseProgram() override;
+    // The one place where a screen becomes widgets; `before` was shown last.
+    void showScreen(const ViewState& view, Screen before);
 
     void createControls();
     void setTabOrder();
@@ -129,6 +129,8 @@ private:
     FramePacer pacer_;
     FrameScheduler* scheduler_ = nullptr; // child of this
     QShortcut* escape_ = nullptr;         // child of this
+    // The view last shown; nothing before start-up.
+    std::optional<ViewState> shownView_;
     double shownSetX_ = 0.0;
     double shownSetY_ = 0.0;
 };

@@ -11,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Id = ControlId;
 
 class ExperimentTest : public ::testing::Test {
 protected:
@@ -50,8 +47,6 @@ protected:
     FakeControls controls;
     Experiment experiment{canvas, clock, dialogs, controls};
 };
-
-const std::set<Id> PreviewControls{Id::Panel1, Id::StartRun, Id::DataSave, Id::ViewData};
 
 // What start-up leaves behind, seen as the experimenter sees it: the panel,
 // the preview, a run and a plot straight after it.
@@ -133,7 +128,7 @@ TEST_F(ExperimentTest, FirstFrameResetsThePanelAndClearsToWhite)
 {
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
-    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+    EXPECT_EQ(controls.screen, Screen::Panel);
     const auto fills = canvas.opsOfKind(RecordingCanvas::Kind::FillRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].brush, White);
@@ -159,7 +154,7 @@ struct Transition {
     const char* name;
     void (*click)(Experiment&);
     int16_t stateAfterClick;
-    std::set<Id> visibleAfterClick;
+    Screen screenAfterClick;
 };
 
 void PrintTo(const Transition& c, std::ostream* os)
@@ -175,14 +170,14 @@ TEST_P(HandlerTransitions, SwitchStateAndControls)
     ASSERT_EQ(state().RunState, rsPreview);
     GetParam().click(experiment);
     EXPECT_EQ(state().RunState, GetParam().stateAfterClick);
-    EXPECT_EQ(controls.visibleSet(), GetParam().visibleAfterClick);
+    EXPECT_EQ(controls.screen, GetParam().screenAfterClick);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromPreview, HandlerTransitions,
-    ::testing::Values(Transition{"StartRun", [](Experiment& e) { e.StartRunClick(); }, rsRunning, {Id::StopRun}},
-                      Transition{"ViewData", [](Experiment& e) { e.ViewDataClick(); }, rsViewRequested, {Id::StopView}},
-                      Transition{"DataSave", [](Experiment& e) { e.DataSaveClick(); }, rsSaveRequested, PreviewControls}),
+    ::testing::Values(Transition{"StartRun", [](Experiment& e) { e.StartRunClick(); }, rsRunning, Screen::Running},
+                      Transition{"ViewData", [](Experiment& e) { e.ViewDataClick(); }, rsViewRequested, Screen::Plot},
+                      Transition{"DataSave", [](Experiment& e) { e.DataSaveClick(); }, rsSaveRequested, Screen::Panel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExperimentTest, StopRunReturnsToThePreviewThroughReset)
@@ -194,11 +189,11 @@ TEST_F(ExperimentTest, StopRunReturnsToThePreviewThroughReset)
     experiment.StopRunClick();
     EXPECT_EQ(state().RunState, rsReset);
     EXPECT_EQ(state().SampleCount, 17);
-    EXPECT_EQ(controls.visibleSet(), (std::set<Id>{}));
+    EXPECT_EQ(controls.screen, Screen::Stage);
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
     EXPECT_EQ(state().SampleCount, 0);
-    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+    EXPECT_EQ(controls.screen, Screen::Panel);
 }
 
 TEST_F(ExperimentTest, ARunRecordsRunLengthSamplesThenResets)
@@ -248,7 +243,7 @@ TEST_F(ExperimentTest, ViewingWithNothingSelectedEndsInStateSix)
     EXPECT_EQ(state().RunState, rsReset);
     frame();
     EXPECT_EQ(state().RunState, rsPreview);
-    EXPECT_EQ(controls.visibleSet(), PreviewControls);
+    EXPECT_EQ(controls.screen, Screen::Panel);
 }
 
 TEST_F(ExperimentTest, ACancelledSaveReturnsToThePreview)

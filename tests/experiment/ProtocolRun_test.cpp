@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProtocolRun, TheParticipantSeesOnlyTheStageFromTheFirstScreenToTheLast)
 {
-    EXPECT_THAT(controls.visibleSet(), IsEmpty());
+    EXPECT_EQ(controls.screen, Screen::ParticipantScreen);
     ASSERT_EQ(controls.screens.size(), 1u);
     EXPECT_EQ(controls.screens[0].Heading, "Practice 1 of 3");
     EXPECT_TRUE(controls.screens[0].StartMark);
@@ -200,7 +200,7 @@ TEST_F(ProtocolRun, TheParticipantSeesOnlyTheStageFromTheFirstScreenToTheLast)
     std::vector<int> framesPerRun;
     for (int i = 0; i < 3; ++i) {
         framesPerRun.push_back(runToNextScreen());
-        EXPECT_THAT(controls.visibleSet(), IsEmpty()) << "after run " << i + 1;
+        EXPECT_EQ(controls.screen, Screen::ParticipantScreen) << "after run " << i + 1;
     }
     // Each run's frames, and one more that ends it and brings the next screen.
     EXPECT_THAT(framesPerRun, ElementsAre(31, 46, 61));
@@ -251,8 +251,7 @@ TEST_F(ProtocolRun, EscapeDuringARunSavesItStoppedEarlyAndEndsTheSession)
     // The next frames bring back the panel with its own settings in force.
     frames(2);
     EXPECT_EQ(state().RunState, rsPreview);
-    EXPECT_TRUE(controls.visible[ControlId::Panel1]);
-    EXPECT_TRUE(controls.visible[ControlId::StartRun]);
+    EXPECT_EQ(controls.screen, Screen::Panel);
     EXPECT_EQ(state().FrameRate, 450);
     EXPECT_EQ(state().Axes.SetX, 0.0);
     EXPECT_EQ(state().Axes.SetY, 0.0);
@@ -270,7 +269,7 @@ TEST_F(ProtocolRun, EscapeOnAScreenEndsTheSessionWithoutARun)
     EXPECT_EQ(controls.view, FakeControls::View::Experimenter);
     frames(2);
     EXPECT_EQ(state().RunState, rsPreview);
-    EXPECT_TRUE(controls.visible[ControlId::Panel1]);
+    EXPECT_EQ(controls.screen, Screen::Panel);
     EXPECT_THAT(TemporaryFolder::EntriesOf(folder.file("runs")), IsEmpty());
 }
 
@@ -284,7 +283,7 @@ TEST_F(ProtocolRun, ARunThatCannotBeSavedEndsTheSessionAndStaysForSaveData)
     EXPECT_EQ(controls.view, FakeControls::View::Experimenter);
     EXPECT_EQ(state().Data.Count, 30);
     frames(2);
-    EXPECT_TRUE(controls.visible[ControlId::DataSave]);
+    EXPECT_EQ(controls.screen, Screen::Panel);
 }
 
 TEST_F(ProtocolRun, AResumedSessionSaysWhereItContinues)

@@ -2,28 +2,26 @@
 
 #include "experiment/Controls.h"
 
-#include <map>
-#include <optional>
-#include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
+// A failing comparison names the screen.
+inline void PrintTo(Screen screen, std::ostream* os)
+{
+    constexpr const char* names[] = {"StartUp", "Panel", "Running", "Plot", "Stage", "ParticipantScreen",
+                                     "ParticipantRun"};
+    *os << names[static_cast<int>(screen)];
+}
+
 class FakeControls : public Controls {
 public:
-    std::map<ControlId, bool> visible{
-        {ControlId::Panel1, true},   {ControlId::StartRun, true}, {ControlId::StopRun, true},
-        {ControlId::ViewData, true}, {ControlId::DataSave, true}, {ControlId::StopView, true},
-    };
+    // The screen and frame rate last shown, and every view shown, in order.
+    Screen screen = Screen::StartUp;
     int32_t shownFrameRate = 0;
+    std::vector<ViewState> views;
 
-    void SetVisible(ControlId control, bool isVisible) override { visible[control] = isVisible; }
     std::vector<std::string> runReports; // each shown report line, with a "." separator
-
-    void ShowFrameRate(int32_t frameRate) override { shownFrameRate = frameRate; }
-    void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override
-    {
-        runReports.push_back(RunReportText(report, ".", outcome));
-    }
 
     // What the participant's view last showed: a screen, a run, or nothing
     // (the experimenter's view); every screen shown, in order.
@@ -31,21 +29,30 @@ public:
     View view = View::Experimenter;
     std::vector<ProtocolScreen> screens;
 
-    void ShowParticipantScreen(const ProtocolScreen& screen) override
+    void ShowView(const ViewState& shown) override
     {
-        view = View::Screen;
-        screens.push_back(screen);
+        const bool newScreen =
+            views.empty() || views.back().Shown != shown.Shown || views.back().Participant != shown.Participant;
+        views.push_back(shown);
+        screen = shown.Shown;
+        shownFrameRate = shown.FrameRate;
+        switch (shown.Shown) {
+        case Screen::ParticipantScreen:
+            view = View::Screen;
+            if (newScreen)
+                screens.push_back(shown.Participant);
+            break;
+        case Screen::ParticipantRun:
+            view = View::Run;
+            break;
+        default:
+            view = View::Experimenter;
+            break;
+        }
     }
-    void ShowParticipantRun() override { view = View::Run; }
-    void ShowExperimenterView() override { view = View::Experimenter; }
+    void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override
+    {
+        runReports.push_back(RunReportText(report, ".", outcome));
+    }
     void CloseProgram() override { view = View::Closed; }
-
-    std::set<ControlId> visibleSet() const
-    {
-        std::set<ControlId> out;
-        for (auto [id, on] : visible)
-            if (on)
-                out.insert(id);
-        return out;
-    }
 };
