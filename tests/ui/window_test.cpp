@@ -258,6 +258,48 @@ private slots:
         QCOMPARE(visibleButtons(*form), preview);
     }
 
+    // Each screen the experiment names is the widgets it stands for, from
+    // start-up (every button of the layout but Stop Run) to a plot.
+    void widgetsFollowTheScreen_data()
+    {
+        QTest::addColumn<bool>("firstFrame");
+        QTest::addColumn<QStringList>("then"); // buttons clicked; "frame" for a frame
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QStringList>("visible");
+        const QStringList panel{"DataSave", "Panel1", "StartRun", "ViewData"};
+        QTest::newRow("start-up") << false << QStringList{} << int(Screen::StartUp)
+                                  << QStringList{"DataSave", "Panel1", "StartRun", "StopView", "ViewData"};
+        QTest::newRow("panel") << true << QStringList{} << int(Screen::Panel) << panel;
+        QTest::newRow("running") << true << QStringList{"StartRun", "frame"} << int(Screen::Running)
+                                 << QStringList{"StopRun"};
+        QTest::newRow("stopped") << true << QStringList{"StartRun", "frame", "StopRun"} << int(Screen::Stage)
+                                 << QStringList{};
+        QTest::newRow("plot") << true << QStringList{"ViewData", "frame"} << int(Screen::Plot)
+                              << QStringList{"StopView"};
+        QTest::newRow("save asked") << true << QStringList{"DataSave"} << int(Screen::Panel) << panel;
+    }
+
+    void widgetsFollowTheScreen()
+    {
+        QFETCH(bool, firstFrame);
+        QFETCH(QStringList, then);
+        QFETCH(int, screen);
+        QFETCH(QStringList, visible);
+        auto form = makeForm();
+        if (firstFrame)
+            form->IdleTick();
+        for (const QString& step : then) {
+            if (step == "frame")
+                form->IdleTick();
+            else
+                QTest::mouseClick(form->findChild<QPushButton*>(step), Qt::LeftButton);
+        }
+        QCOMPARE(int(form->experiment().View().Shown), screen);
+        QStringList shown = visibleButtons(*form).values();
+        shown.sort();
+        QCOMPARE(shown, visible);
+    }
+
     void checkBoxesSetTheirFlags()
     {
         auto form = makeForm();
