@@ -2,6 +2,7 @@
 
 #include "data/ByteSource.h"
 
+#include <cstddef>
 #include <string_view>
 
 // Splits the bytes of a ".nck" file into fields as they arrive, holding no
@@ -25,6 +26,13 @@ public:
     // Whether the field started has been read to its end: after a first
     // piece, that it was the whole field.
     bool FieldEnded() const { return !inField_; }
+
+    // Between fields, the bytes already read that no field has taken, for a
+    // caller that reads a whole line at once; empty within a field. Valid
+    // until the next call.
+    std::string_view Pending() const { return inField_ ? std::string_view() : chunk_; }
+    // Drops the first `count` bytes of Pending(), which the caller has taken.
+    void Skip(std::size_t count) { chunk_.remove_prefix(count); }
 
     // Whether the input held any byte at all.
     bool ReadAnything() const { return readAnything_; }

@@ -5,6 +5,7 @@
 #include "data/FileSource.h"
 #include "data/MessageText.h"
 #include "data/ParseNumber.h"
+#include "data/WriterLine.h"
 
 #include <new>
 #include <string>
@@ -56,6 +57,12 @@ std::vector<TSample> ParseSamples(ByteSource& source)
 
     std::vector<TSample> samples(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < samples.size(); ++i) {
+        // Nearly every line is the writer's own, read whole at once; any
+        // other goes field by field.
+        if (const std::size_t taken = TakeWriterLine(reader.Pending(), samples[i])) {
+            reader.Skip(taken);
+            continue;
+        }
         for (int plot = 1; plot <= SeriesCount; ++plot) {
             if (!reader.StartField()) {
                 throw DataFileError("The file ends after " + std::to_string(i) + " complete sample"

@@ -1,4 +1,5 @@
 #include "canvas/ImageCanvas.h"
+#include "canvas/IndexedColours.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -106,6 +107,50 @@ private slots:
         QCOMPARE(canvas.ClientWidth(), 300);
         QCOMPARE(canvas.Image().pixelColor(30, 10), QColor(Qt::black));
         QCOMPARE(canvas.Image().pixelColor(250, 150), QColor(Qt::white));
+    }
+
+    void indexedColoursNumberTheColoursAsTheyFirstAppear()
+    {
+        QImage image(3, 2, QImage::Format_RGB32);
+        const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255),
+                   black = qRgb(0, 0, 0);
+        const QRgb pixels[2][3] = {{white, red, white}, {blue, red, black}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                image.setPixel(x, y, pixels[y][x]);
+        const std::optional<IndexedImage> indexed = IndexedColours(image);
+        QVERIFY(indexed);
+        QCOMPARE(indexed->Width, 3);
+        QCOMPARE(indexed->Height, 2);
+        QCOMPARE(indexed->Palette, (std::vector<uint32_t>{0xffffff, 0xff0000, 0x0000ff, 0x000000}));
+        QCOMPARE(indexed->Pixels, (std::vector<uint8_t>{0, 1, 0, 2, 1, 3}));
+    }
+
+    void indexedColoursTakeAtMostAPaletteFull_data()
+    {
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("a palette full") << 256 << true;
+        QTest::newRow("one more") << 257 << false;
+    }
+
+    void indexedColoursTakeAtMostAPaletteFull()
+    {
+        QFETCH(int, colours);
+        QFETCH(bool, indexed);
+        // Each colour once, on a row, then the first again.
+        QImage image(colours + 1, 1, QImage::Format_RGB32);
+        for (int x = 0; x < colours; ++x)
+            image.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
+        image.setPixel(colours, 0, qRgb(0, 0, 7));
+        const std::optional<IndexedImage> result = IndexedColours(image);
+        QCOMPARE(result.has_value(), indexed);
+        if (result) {
+            QCOMPARE(result->Palette.size(), std::size_t(colours));
+            QCOMPARE(int(result->Pixels.back()), 0);
+            QCOMPARE(int(result->Pixels[colours - 1]), colours - 1);
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ToolText.h"
 
 #include "canvas/ImageCanvas.h"
+#include "cli/PalettePng.h"
 #include "core/PlotColours.h"
 #include "data/DataFileError.h"
 #include "data/RunSidecar.h"
@@ -22,6 +23,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,5 +194,71 @@ TEST_F(ToolImages, PlotFitAddsOnlyAThinBlackLineOverTheMouseBand)
     EXPECT_GT(changed, 900); // a line across the whole width
 }
 
+TEST_F(ToolImages, PlotIsWrittenAsAPaletteImageOfItsFewColours)
+{
+    const std::string png = folder.file("run.png");
+    ASSERT_EQ(RunNeckerData({"plot", Fixture("run.nck", NckText(PlotLines)), "-s", "1,2,3,4,5,6", "-o", png})
+                  .ExitCode,
+              0);
+    const QImage image(QString::fromStdString(png), "PNG");
+    EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+    EXPECT_LE(image.colorCount(), 8); // white, black and the six series' colours
+}
+
+// --- the palette PNG encoder ----------------------------------------------------
+
+struct PaletteCase {
+    std::string name;
+    int width;
+    int height;
+    int colours;
+};
+
+void PrintTo(const PaletteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PalettePngReadsBack : public ::testing::TestWithParam<PaletteCase> {};
+
+TEST_P(PalettePngReadsBack, PixelForPixel)
+{
+    const PaletteCase& c = GetParam();
+    IndexedImage image;
+    image.Width = c.width;
+    image.Height = c.height;
+    for (int i = 0; i < c.colours; ++i)
+        image.Palette.push_back(static_cast<uint32_t>(i * 0x010305 % 0x1000000));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            image.Pixels.push_back(static_cast<uint8_t>((x / 3 + y) % c.colours));
+
+    const std::string png = EncodePalettePng(image);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    ASSERT_EQ(read.size(), QSize(c.width, c.height));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const uint32_t rgb = image.Palette[image.Pixels[static_cast<std::size_t>(y * c.width + x)]];
+            ASSERT_EQ(read.pixel(x, y) & 0xffffffu, rgb) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, PalettePngReadsBack,
+                         ::testing::Values(PaletteCase{"OnePixel", 1, 1, 1},
+                                           PaletteCase{"OddWidthFourColours", 7, 5, 4},
+                                           PaletteCase{"FullPalette", 300, 20, 256},
+                                           PaletteCase{"PlotSized", 1280, 720, 8}),
+                         [](const ::testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
+
+TEST(PalettePng, RefusesPixelsThatDoNotFillTheImage)
+{
+    IndexedImage image;
+    image.Width = 4;
+    image.Height = 4;
+    image.Palette = {0xffffff};
+    image.Pixels.assign(15, 0);
+    EXPECT_THROW(EncodePalettePng(image), std::runtime_error);
+}
 
 } // namespace
