@@ -29,7 +29,7 @@ or that counts other samples than the recording holds, is reported and the
 recording is used without it.
 
 CSV, from every command, is for R and pandas: a cell that is unknown or
-undefined is empty, a flag is true or false, a number the shortest decimal
+undefined is empty, a flag is TRUE or FALSE, a number the shortest decimal
 that reads back to the same one. Tables for people say "-" for unknown,
 "n/a" for undefined and yes or no.
 
@@ -101,7 +101,7 @@ sample, with the columns
   disturb_x,disturb_y,set_x,set_y,stopped_early,frame_rate,sample,time_s,
   AngleX,AngleY,DistX,DistY,MouseX,MouseY
 The run's description comes from its sidecar (condition is the protocol
-row's label; practice, the conditions and stopped_early are true or false;
+row's label; practice, the conditions and stopped_early are TRUE or FALSE;
 set_x and set_y are the fixed angles in radians); frame_rate is the one
 time_s is worked out with. Cells are empty where unknown. With --skip S the
 rows of each FILE start at the first sample whose time_s is S or later,
@@ -223,8 +223,8 @@ corr_md and control are undefined, "n/a" in the table, when m or d is
 constant (control: when both are). On an axis that the sidecar says was not
 under mouse control they judge no control at all and are left out:
 "uncontrolled" in the table. What the file does not tell is "-" in the
-table. In CSV every one of these is an empty cell, and flags are true or
-false.
+table. In CSV every one of these is an empty cell, and flags are TRUE or
+FALSE.
 
 With --skip S the measures leave out the first S seconds of the run, where
 the participant takes over: they start at the first sample at or after S s,
@@ -278,7 +278,7 @@ fitted: "uncontrolled" in every measure of the table. An axis whose mouse
 series is constant has nothing to fit: "n/a" in every measure. reference is
 "n/a" when the best gain is 0, where the model ignores it, and corr when m^
 is constant. What the file does not tell is "-". In CSV every one of these
-is an empty cell, and flags are true or false.
+is an empty cell, and flags are TRUE or FALSE.
 
 Method: every delay L from 0 to the longest within --max-delay is tried. For
 a given k and L the model is affine in r, so the best r and the error left

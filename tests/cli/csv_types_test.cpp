@@ -33,7 +33,7 @@ bool IsOfType(const std::string& cell, Type type)
     case Type::Number:
         return std::regex_match(cell, number);
     case Type::Flag:
-        return cell == "true" || cell == "false";
+        return cell == "TRUE" || cell == "FALSE";
     case Type::Text:
         return true;
     }

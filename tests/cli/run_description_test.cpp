@@ -101,7 +101,7 @@ TEST_F(RunDescription, AProtocolRunShowsItsConditionAndPractice)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 6),
               (std::vector<std::string>{"run: 3", "condition: track-x", "practice: yes"}));
     EXPECT_THAT(RunNeckerData({"csv", "--long", file}).Out,
-                HasSubstr("\n" + file + ",P07,2,3,track-x,true,true,false,true,false,0,0,true,45,0,"));
+                HasSubstr("\n" + file + ",P07,2,3,track-x,TRUE,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,"));
 }
 
 struct UnusableSidecar {
@@ -226,9 +226,9 @@ TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
     const ProgramRun run = RunNeckerData({"csv", "--long", described, bare});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, LongHeader
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,0,0,0.1,0,0.1,0,0,0\n"
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,0,0.1,0,0.1,0,0,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
                            + bare + ",,,,,,,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
                            + bare + ",,,,,,,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
                            + bare + ",,,,,,,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
@@ -263,9 +263,9 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
     const std::string complete = Recording("complete", full);
     const std::vector<std::string> lines = Lines(RunNeckerData({"stats", "--csv", stopped, complete}).Out);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,false"));
-    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,false"));
-    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,true")); // 3 / 45
+    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,FALSE"));
+    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,FALSE"));
+    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,TRUE")); // 3 / 45
 }
 
 // --- --skip ------------------------------------------------------------------
@@ -368,8 +368,8 @@ TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
     EXPECT_LT(Number(x["rms_error"]), 0.01);
     EXPECT_GT(Number(x["r2"]), 0.9);
     EXPECT_GT(Number(x["corr"]), 0.95);
-    EXPECT_EQ(x["delay_at_limit"], "false");
-    EXPECT_EQ(x["gain_at_limit"], "false");
+    EXPECT_EQ(x["delay_at_limit"], "FALSE");
+    EXPECT_EQ(x["gain_at_limit"], "FALSE");
     EXPECT_EQ(x["n"], "2700");
 
     std::map<std::string, std::string> y = (*rows)[1];
