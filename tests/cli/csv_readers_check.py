@@ -22,8 +22,8 @@ FRAME_RATE = 30.0
 SAMPLES = 600
 
 FLAGS = {"practice", "control_x", "control_y", "disturb_x", "disturb_y", "stopped_early",
-         "controlled", "complete", "delay_at_limit", "gain_at_limit"}
-TEXTS = {"file", "participant", "session", "condition", "axis"}
+         "controlled", "complete", "delay_at_limit", "gain_at_limit", "fit_ok"}
+TEXTS = {"file", "participant", "session", "condition", "axis", "fit_reason"}
 
 COMMANDS = {
     "long": ["csv", "--long", "--fps", "30"],
@@ -47,8 +47,9 @@ def nck_text(rows):
     return "\r\n".join(lines) + "\r\n"
 
 
-def make_run(folder, name, seed, sidecar_fields):
-    """A run whose X mouse tracks the disturbance; Y nobody controlled."""
+def make_run(folder, name, seed, sidecar_fields, lost=False):
+    """A run whose X mouse tracks the disturbance (or, lost, shakes at random:
+    a fit that is not fit_ok); Y nobody controlled."""
     rng = random.Random(seed)
     dist_x = dist_y = mouse_x = 0.0
     rows = []
@@ -58,7 +59,7 @@ def make_run(folder, name, seed, sidecar_fields):
         dist_y += rng.uniform(-0.01, 0.01)
         history.append(dist_x + mouse_x)
         seen = history[-4] if len(history) >= 4 else 0.0
-        mouse_x -= 0.1 * seen
+        mouse_x = rng.uniform(-0.2, 0.2) if lost else mouse_x - 0.1 * seen
         rows.append((dist_x + mouse_x, dist_y, dist_x, dist_y, mouse_x, 0.0))
     with open(os.path.join(folder, name + ".nck"), "w", newline="") as f:
         f.write(nck_text(rows))
@@ -116,8 +117,8 @@ def check_pandas(pandas, csv, command, problems):
             problems.append(f"pandas: {command}: {name} is {frame[name].dtype}, not a number")
     if command == "fit":
         flags = frame["controlled"].astype("boolean") & ~frame["practice"].astype("boolean")
-        if int(flags.fillna(False).sum()) != 1:
-            problems.append(f"pandas: fit: controlled & ~practice keeps {int(flags.fillna(False).sum())} rows, not 1")
+        if int(flags.fillna(False).sum()) != 2:
+            problems.append(f"pandas: fit: controlled & ~practice keeps {int(flags.fillna(False).sum())} rows, not 2")
 
 
 def main():
@@ -136,6 +137,7 @@ def main():
             make_run(work, "experimental", 1, {"run": 2, "condition": "both", "practice": False}),
             make_run(work, "practice", 2, {"run": 1, "condition": "train", "practice": True}),
             make_run(work, "bare", 3, None),  # no sidecar: empty cells, NA to R
+            make_run(work, "lost", 4, {"run": 3, "condition": "both", "practice": False}, lost=True),
         ]
         script = os.path.join(work, "types.R")
         with open(script, "w") as f:
@@ -154,8 +156,8 @@ def main():
                     problems.append(f"R: {command}: {name} reads as {r_class}")
                 if name == "practice" and missing == 0:
                     problems.append(f"R: {command}: practice has no NA for the file without a sidecar")
-            if command == "fit" and subset != 1:
-                problems.append(f"R: fit: subset(controlled & !practice) keeps {subset} rows, not 1")
+            if command == "fit" and subset != 2:
+                problems.append(f"R: fit: subset(controlled & !practice) keeps {subset} rows, not 2")
             check_pandas(pandas, csv, command, problems)
     for problem in problems:
         print(problem)

@@ -340,10 +340,33 @@ TEST_F(RunDescription, LongTableWithSkipKeepsTheLaterRowsAsTheyWere)
 const std::vector<std::string> FitColumns = {
     "file",     "participant", "session",   "run",       "condition", "practice", "frame_rate",
     "axis",     "controlled",  "gain",      "delay_ms",  "reference", "rms_error", "r2",
-    "corr",     "delay_at_limit", "gain_at_limit", "n"};
+    "corr",     "delay_at_limit", "gain_at_limit", "fit_ok", "fit_reason", "n"};
 
 const std::vector<std::string> FitMeasures = {"gain", "delay_ms", "reference", "rms_error", "r2", "corr",
-                                              "delay_at_limit", "gain_at_limit"};
+                                              "delay_at_limit", "gain_at_limit", "fit_ok", "fit_reason"};
+
+// A hand that shakes at random, whatever the cube does: the best fit of the
+// model explains none of it and must not pass for a result.
+TEST_F(RunDescription, FitOfAMouseThatIgnoresTheCubeIsNotOk)
+{
+    const std::size_t n = 900;
+    const std::vector<double> d = WanderingDisturbance(n, ModelFps, 5);
+    std::vector<TSample> samples(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double shake = 0.05 * static_cast<double>((i * 7919) % 13) - 0.3;
+        samples[i] = {d[i] + shake, 0.2, d[i], 0.0, shake, 0.2};
+    }
+    Fixture("shaking.json", RunSidecarText(SparseRunSidecar(static_cast<int32_t>(n), ModelFps)));
+    const std::string file = Fixture("shaking.nck", DataFileText(samples));
+    const ProgramRun run = RunNeckerData({"fit", "--csv", file});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto rows = NamedRows(run.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    std::map<std::string, std::string> x = (*rows)[0];
+    EXPECT_EQ(x["fit_ok"], "FALSE");
+    EXPECT_THAT(x["fit_reason"], HasSubstr("r2_low"));
+}
 
 TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
 {
@@ -370,6 +393,8 @@ TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
     EXPECT_GT(Number(x["corr"]), 0.95);
     EXPECT_EQ(x["delay_at_limit"], "FALSE");
     EXPECT_EQ(x["gain_at_limit"], "FALSE");
+    EXPECT_EQ(x["fit_ok"], "TRUE");
+    EXPECT_EQ(x["fit_reason"], "");
     EXPECT_EQ(x["n"], "2700");
 
     std::map<std::string, std::string> y = (*rows)[1];
@@ -408,7 +433,7 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], FitColumns);
     EXPECT_EQ(rows[2], (std::vector<std::string>{described, "-", "-", "-", "-", "-", "45", "Y", "-", "n/a",
-                                                 "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
+                                                 "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
 }
 
 // --- plot --fit ------------------------------------------------------------

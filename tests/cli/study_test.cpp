@@ -180,6 +180,7 @@ protected:
         EXPECT_NEAR(Number(row["reference"]), c.reference, 0.02);
         EXPECT_EQ(row["delay_at_limit"], "FALSE");
         EXPECT_EQ(row["gain_at_limit"], "FALSE");
+        EXPECT_EQ(row["fit_ok"], "TRUE");
     }
 
     static std::unique_ptr<StudyTables> tables_;
@@ -223,7 +224,8 @@ TEST_P(StudyRuns, FitAfterTheFirstSecondRecoversTheController)
     } else {
         EXPECT_EQ(y["controlled"], "FALSE");
         for (const char* measure :
-             {"gain", "delay_ms", "reference", "rms_error", "r2", "corr", "delay_at_limit", "gain_at_limit"})
+             {"gain", "delay_ms", "reference", "rms_error", "r2", "corr", "delay_at_limit", "gain_at_limit",
+              "fit_ok", "fit_reason"})
             EXPECT_EQ(y[measure], "") << measure;
     }
 }
