@@ -257,9 +257,10 @@ rate, k >= 0 the gain per second, L >= 0 the delay in whole samples and r the
 reference angle:
   m^[0] = m[0]
   m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
-It moves the mouse to hold the angle d + m at r, seeing the angle L samples
-late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample (from
-S seconds on with --skip S).
+The model moves a mouse of its own, m^, to hold its angle d + m^ at r,
+seeing that angle L samples late; the recorded mouse m enters only as the
+start m^[0] and in the error. The fit minimises the sum of (m^[i] - m[i])^2
+over every sample (from S seconds on with --skip S).
 
 Columns:
   gain            k, per second
@@ -272,6 +273,13 @@ Columns:
                   lie beyond --max-delay
   gain_at_limit   whether k is at the stability limit of its delay (to a
                   millionth of it): the best gain may lie beyond it
+  fit_ok          whether the fit describes tracking at all: false when the
+                  reference lies more than 0.25 rad outside the range of
+                  angles (d + m) the run visited, the gain is below 0.1/s, or
+                  r2 is below 0.5; a lost control gives such fits, the best
+                  the model can do and still no result
+  fit_reason      why not, the failed tests joined by "+": reference_far,
+                  gain_low, r2_low; empty ("-" in the table) when fit_ok
   n               the number of samples fitted
 An axis that the run sidecar says was not under mouse control is not
 fitted: "uncontrolled" in every measure of the table. An axis whose mouse
