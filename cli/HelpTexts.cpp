@@ -21,6 +21,8 @@ Commands:
                                     fit a control model to each axis
   bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
                                     export runs as a BIDS dataset
+  report FILE... -o REPORT.html [--title TEXT] [--skip S]
+                                    one HTML page of a study, with figures
 
 A recording's run sidecar, the file of the same name with the extension
 ".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
@@ -161,6 +163,7 @@ usage.
 const std::string_view PlotHelp = R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png [--force]
   or:  necker-data plot FILE... --series LIST [--size WxH] -d DIR [--force]
   or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
+  or:  necker-data plot FILE --figure [--series LIST] [--size WxH] -o OUT.svg|OUT.pdf|OUT.png
 Draw into a PNG image exactly the picture that View Data draws for FILE on a
 client area of W x H pixels: each selected series in its own band, in plot
 number order, with the window's colours. Needs no display.
@@ -176,6 +179,15 @@ With --fit, draw over the band of each selected mouse series (5 MouseX,
 'necker-data fit' fits it, as a thin black line, so that the fit can be
 judged by eye. LIST must then hold a mouse series.
 
+With --figure, draw the run's figure as 'necker-data report' draws it, for a
+paper: the controlled axes over time (x: time in s, y: angle in rad), the
+disturbance, the mouse, the cube's angle and the fitted model's mouse, each
+named in the legend, the title from the sidecar, in the format OUT's name
+asks for (.svg, .pdf or .png; SVG on standard output). LIST then chooses
+the traces and axes (default: all): 1 and 2 the angles, 3 and 4 the
+disturbances, 5 and 6 the mice with their model. Without --figure, plot
+draws the window's picture.
+
 LIST is plot numbers or series names separated by ",", such as 1,3,5 or
 AngleX,DistX (names in any case):
   1 AngleX   2 AngleY   3 DistX   4 DistY   5 MouseX   6 MouseY
@@ -190,6 +202,7 @@ Options:
                       write each FILE's image into DIR instead
   -f, --force         replace an image that exists; FILE and its sidecar
                       are never written over, even with --force
+      --figure        draw the run's figure with axes and legend instead
       --fit           draw the fitted control model over the mouse bands
       --fps F         the frame rate for the fit (default: the sidecar's)
       --max-delay MS  the longest delay the fit tries (default 500)
@@ -378,4 +391,43 @@ Options:
 
 Exit status: 0 on success, 1 when a FILE cannot be placed, OUT exists and is
 not an empty folder, or the dataset cannot be written, 2 on bad usage.
+)";
+
+const std::string_view ReportHelp = R"(Usage: necker-data report FILE... -o REPORT.html [--title TEXT] [--skip S] [--force]
+Write one self-contained HTML page about the runs in FILE...: no script, no
+font and nothing else from the network, so it opens from a USB stick on a
+machine without internet, and prints with each figure whole on its page.
+Its measures and fits are those of 'necker-data stats' and 'fit'; its
+figures are drawn with Qt Charts and placed in the page as SVG, each trace
+thinned to the lowest and highest value of every pixel column, which draws
+the same picture as every sample.
+
+In order, the page shows:
+  - the study at a glance: runs per participant, session and condition, and
+    every run that needs a look with why: stopped early; recovered from its
+    journal; no axis under mouse control;
+    delay_at_limit or gain_at_limit; a fit that is not fit_ok (see 'fit
+    --help'); more than 1 % of its frames more than 1 ms late; no sidecar;
+  - per condition and frame rate: each participant's RMS error, correlation
+    of mouse with disturbance, fitted gain and delay as dot plots, practice
+    runs as hollow squares;
+  - per run, under its participant and session in run order: the controlled
+    axes over time (disturbance, mouse, the cube's angle and the fitted
+    model's mouse), its measures and fit in a line, and the histogram of its
+    frame intervals with the share of late frames;
+  - what the report was made from: the files, the version, the command line.
+A file that cannot be read is listed with its message and reported on
+standard error; the others are reported. Every text from a file is shown as
+text, never as markup.
+
+Options:
+  -o, --output REPORT.html  the page to write ("-" is standard output); it is
+                            written in one step, never over a FILE
+      --title TEXT          the page's title
+      --skip S              leave out each run's first S seconds, as in stats
+  -f, --force               replace a page that exists
+  -h, --help                show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise (the page is still
+written), 2 on bad usage.
 )";
