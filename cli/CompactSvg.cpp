@@ -79,7 +79,8 @@ std::string JoinPolylines(std::string_view body)
         const std::size_t start = body.find(PolylineStart, pos);
         if (start == std::string_view::npos) {
             flush();
-            joined.append(body.substr(pos));
+            if (!IsBlank(body.substr(pos)))
+                joined.append(body.substr(pos));
             break;
         }
         const std::size_t pointsStart = start + PolylineStart.size();

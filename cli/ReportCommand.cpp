@@ -66,9 +66,14 @@ void WriteRuns(const std::vector<RunReview>& reviews, const FigureRenderer& rend
         [&](std::size_t i, std::ostream& messages) {
             std::vector<Figure> figures;
             ForOneFile(reviews[i].File, messages, [&]() -> int {
-                const std::optional<Recording> recording = LoadRecording(reviews[i].File, messages);
-                if (!recording)
+                // What the first reading said (an unusable sidecar) was told
+                // then; only a file that changed since has news.
+                std::ostringstream again;
+                const std::optional<Recording> recording = LoadRecording(reviews[i].File, again);
+                if (!recording) {
+                    messages << again.str();
                     return ExitDataProblem;
+                }
                 figures = RunTraceFigures(*recording, reviews[i], "", TraceChoice{}, RunFigureWidth,
                                           RunFigureHeight);
                 return ExitSuccess;

@@ -5,6 +5,7 @@
 #include "ToolText.h"
 
 #include "cli/ColumnExtremes.h"
+#include "cli/CompactSvg.h"
 #include "cli/HtmlText.h"
 #include "data/RunSidecar.h"
 #include "support/RunSidecarExample.h"
@@ -69,6 +70,26 @@ TEST(ColumnExtremes, KeepEveryPointOfAShortTrace)
     const std::vector<double> x = {0.0, 1.0, 2.0};
     const std::vector<double> y = {3.0, -1.0, 2.0};
     EXPECT_EQ(KeepColumnExtremes(x, y, 100).size(), 3u);
+}
+
+// --- Qt's SVG, folded ------------------------------------------------------------
+
+// As Qt's SVG writer gives a line series: a group per segment, with empty
+// groups between, and a grid line of another colour.
+TEST(CompactSvg, JoinsASeriesSegmentsAndDropsEmptyGroups)
+{
+    const std::string red = "<g stroke=\"#d62728\"\n>";
+    const std::string grey = "<g stroke=\"#e2e2e2\"\n>";
+    const auto segment = [](const std::string& from, const std::string& to) {
+        return "<polyline fill=\"none\" vector-effect=\"none\" points=\"" + from + " " + to + " \" />\n";
+    };
+    const std::string svg = "<svg><g fill=\"none\" >" + grey + "\n" + segment("1,0", "1,9") + "</g>\n" + red + "\n"
+                            + segment("0,5.0001", "1.26,4.5") + "</g>\n" + "<g stroke=\"black\"\n>\n</g>\n" + red
+                            + "\n" + segment("1.26,4.5", "2,-3.04") + "</g>\n" + "</g>\n</svg>\n";
+    const std::string compact = CompactSvg(svg);
+    EXPECT_EQ(compact, "<svg><g fill=\"none\" >" + grey + segment("1,0", "1,9") + "</g>\n" + red
+                           + "<polyline fill=\"none\" vector-effect=\"none\" points=\"0,5 1.3,4.5 2,-3 \" />\n"
+                           + "</g>\n\n</g>\n</svg>\n");
 }
 
 // --- text from files in the page ------------------------------------------------
@@ -176,6 +197,19 @@ TEST_F(Report, ListsAFileThatCannotBeReadAndReportsTheRest)
     const std::string html = ReadFile(out);
     EXPECT_THAT(html, HasSubstr(bad + ": "));                       // listed with its message
     EXPECT_THAT(html, HasSubstr("<h4>participant P01, session 1, run 1</h4>")); // the rest reported
+}
+
+TEST_F(Report, TellsOnceOfASidecarThatCannotBeUsed)
+{
+    const std::string file = Fixture("odd.nck", NckText(TrackingLines()));
+    Fixture("odd.json", "{}");
+    const std::string out = folder.file("report.html");
+    const ProgramRun run = RunNeckerData({"report", file, "-o", out});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string said = "necker-data: " + file + ": ";
+    ASSERT_THAT(run.Err, StartsWith(said));
+    EXPECT_EQ(run.Err.find(said, said.size()), std::string::npos) << run.Err;
+    EXPECT_THAT(ReadFile(out), HasSubstr("Files without a sidecar"));
 }
 
 TEST_F(Report, ShowsMarkupFromAFileAsText)
