@@ -50,7 +50,8 @@ struct Range {
         if (!(Low <= High))
             return {0.0, 1.0};
         const double room = High > Low ? share * (High - Low) : std::max(0.5, std::abs(Low) * 0.1);
-        return {Low - room, High + room};
+        // Counts and sizes never dip below 0, nor does their axis.
+        return {Low >= 0.0 ? std::max(0.0, Low - room) : Low - room, High + room};
     }
 };
 
@@ -166,6 +167,8 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
     chart->setTitleFont(FontOf(14, true));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(FontOf(12));
+    // One series needs no legend: its axis titles say what it is.
+    chart->legend()->setVisible(figure.Series.size() > 1);
     chart->setBackgroundRoundness(0);
 
     Range xs;

@@ -12,7 +12,7 @@
 
 inline constexpr int RunFigureWidth = 960;
 inline constexpr int RunFigureHeight = 300;
-inline constexpr int IntervalFigureHeight = 220;
+inline constexpr int IntervalFigureHeight = 260;
 inline constexpr int DotFigureWidth = 540;
 inline constexpr int DotFigureHeight = 280;
 
