@@ -33,6 +33,11 @@ std::string Cell(const std::string& text)
     return "<td>" + HtmlText(text) + "</td>";
 }
 
+std::string Runs(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " run" : " runs");
+}
+
 std::string Number(double value)
 {
     return RoundedDecimal(value, 4);
@@ -124,7 +129,7 @@ std::string StudySection(const std::vector<RunReview>& reviews, const std::vecto
         conditions.insert(condition);
         ++counts[{r.Sidecar.Participant.value_or("(unknown)"), r.Sidecar.Session.value_or("-")}][condition];
     }
-    html += "<p>" + std::to_string(reviews.size()) + " runs. Runs per participant, session and condition:</p>\n";
+    html += "<p>" + Runs(reviews.size()) + ". Runs per participant, session and condition:</p>\n";
     html += "<table id=\"runs-per-condition\"><tr><th>participant</th><th>session</th>";
     for (const std::string& c : conditions)
         html += "<th>" + HtmlText(c) + "</th>";
@@ -165,8 +170,8 @@ std::string ConditionSection(const ConditionGroup& group, const std::vector<std:
     std::string html = "<h2>Condition " + HtmlText(group.Condition);
     if (group.FrameRate)
         html += " at " + HtmlText(Number(*group.FrameRate)) + " fps";
-    html += "</h2>\n<p>" + std::to_string(group.Runs.size())
-            + " runs. Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
+    html += "</h2>\n<p>" + Runs(group.Runs.size())
+            + ". Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
     return html + Figures(svgs, idPrefix);
 }
 
