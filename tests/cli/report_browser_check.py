@@ -142,8 +142,14 @@ class Browser:
         return DevTools(page["webSocketDebuggerUrl"])
 
     def __exit__(self, *exception):
-        self.process.kill()
-        self.process.wait()
+        # Asked to end, Chromium ends its helper processes too; killed, they
+        # may still write into the profile while it is being removed.
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
 
 def load_and_draw(tools, report):
@@ -168,7 +174,7 @@ def draw_times(report, rounds):
     if chromium is None:
         return None
     times = []
-    with tempfile.TemporaryDirectory(prefix="necker-draw-") as work:
+    with tempfile.TemporaryDirectory(prefix="necker-draw-", ignore_cleanup_errors=True) as work:
         for _ in range(rounds):
             with Browser(chromium, work) as tools:
                 times.append(load_and_draw(tools, report))
@@ -246,7 +252,7 @@ def main():
         print("chromium or python3-websocket is missing: run scripts/install-deps")
         return SKIPPED
     problems = []
-    with tempfile.TemporaryDirectory(prefix="necker-report-") as work:
+    with tempfile.TemporaryDirectory(prefix="necker-report-", ignore_cleanup_errors=True) as work:
         runs = [write_run(work, "sub-P01_run-01", "P01", 1, "step", step_rows()),
                 write_run(work, "sub-P01_run-02", "P01", 2, "track", tracking_rows(2)),
                 write_run(work, "sub-P02_run-01", "P02", 1, HOSTILE_CONDITION, tracking_rows(3)),
