@@ -62,7 +62,7 @@ void WriteDatasetFiles(DatasetFolder& folder, const BidsRequest& request, const 
 {
     folder.Write("dataset_description.json",
                  DatasetDescriptionJson(request.Name, request.Authors, request.ToolVersion));
-    folder.Write("README", BidsReadme(request.Name, request.Task));
+    folder.Write("README", BidsReadme(request.Name, request.Task, plan));
     folder.Write("participants.tsv", ParticipantsTsv(Participants(plan)));
     folder.Write("participants.json", ParticipantsJson());
     for (const auto& [path, runs] : RunsByScansTable(plan)) {

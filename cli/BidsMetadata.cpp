@@ -93,6 +93,37 @@ std::string ScansJson()
     json["stopped_early"] = Flag("Stopped early", "Whether the run was ended before it had recorded all its samples",
                                  "ended early by the experimenter or by closing the window",
                                  "recorded every sample it was to record");
+    json["condition"] = {{"LongName", "Condition"},
+                         {"Description", "The label of the protocol row that set up the run; n/a for a run "
+                                         "set up from the experimenter's panel"}};
+    json["practice"] = Flag("Practice", "Whether the protocol row marked the run as practice",
+                            "a practice run, to be left out of the analysis", "an experimental run");
+    json["duration_s"] = Column("Planned duration",
+                                "How long the run was to last: its planned samples divided by its frame rate",
+                                "s");
+    json["recovered"] = Flag("Recovered", "Whether the run was rebuilt from its journal after the program "
+                                          "ended before saving it (its last quarter second may be missing)",
+                             "rebuilt from the journal", "saved when it ended");
+    json["seed"] = {{"LongName", "Seed"},
+                    {"Description", "The word the protocol row set the disturbances' random generator to "
+                                    "before the first frame, so that every participant saw the same "
+                                    "disturbances; n/a where the generator ran on"}};
+    json["protocol_file"] = {{"LongName", "Protocol file"},
+                             {"Description", "The base name of the protocol file that set up the run"}};
+    json["protocol_sha256"] = {{"LongName", "Protocol file's SHA-256"},
+                               {"Description", "The SHA-256 of the protocol file's bytes, 64 hexadecimal digits"}};
+    json["protocol_row"] = {{"LongName", "Protocol row"},
+                            {"Description", "The run's row among the protocol file's rows, from 1"}};
+    json["protocol_position"] = {{"LongName", "Position in the session"},
+                                 {"Description", "The row's place in this session's order, from 1"}};
+    json["protocol_rows"] = {{"LongName", "Protocol rows"}, {"Description", "The number of rows in the protocol file"}};
+    json["protocol_order"] = {
+        {"LongName", "Order of the rows"},
+        {"Description", "How the session ordered the protocol's rows"},
+        {"Levels",
+         {{"listed", "as written in the file"},
+          {"shuffled", "practice rows first as written, then the others in an order made from the "
+                       "participant's label"}}}};
     return Text(json);
 }
 
@@ -121,10 +152,13 @@ std::string BehJson(std::string_view task, const RunSidecar& d)
                                        "scale as MouseX, growing downward",
                             AngleUnit);
 
+    SetIfKnown(json, "Condition", d.Condition);
+    SetIfKnown(json, "Practice", d.Practice);
     SetIfKnown(json, "FrameRate", d.FrameRate);
     SetIfKnown(json, "RunLength", d.RunLength);
     json["Samples"] = d.Samples;
     SetIfKnown(json, "StoppedEarly", d.StoppedEarly);
+    SetIfKnown(json, "Recovered", d.Recovered);
     SetIfKnown(json, "ControlX", d.ControlX);
     SetIfKnown(json, "ControlY", d.ControlY);
     SetIfKnown(json, "DisturbX", d.DisturbX);
@@ -148,6 +182,12 @@ std::string BehJson(std::string_view task, const RunSidecar& d)
         json["Generator"] = {{"Seed", d.Generator->Seed},
                              {"DistX", d.Generator->DistX},
                              {"DistY", d.Generator->DistY}};
+    }
+    SetIfKnown(json, "Seed", d.Seed);
+    if (d.Protocol) {
+        json["Protocol"] = {{"File", d.Protocol->File},         {"Sha256", d.Protocol->Sha256},
+                            {"Row", d.Protocol->Row},           {"Position", d.Protocol->Position},
+                            {"Rows", d.Protocol->Rows},         {"Order", d.Protocol->Order}};
     }
     SetIfKnown(json, "StartTime", d.Started);
     SetIfKnown(json, "ProgramVersion", d.ProgramVersion);

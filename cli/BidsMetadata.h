@@ -25,7 +25,8 @@ std::string ScansJson();
 
 // The description beside a run's beh table: TaskName and TaskDescription,
 // the LongName, Description and Units of every column, and what the sidecar
-// knows of the run (frame rate, run length, stopped early, conditions, fixed
-// angles, screen, pacing, timing, random generator, start, program version).
+// knows of the run (protocol condition and practice, frame rate, run length,
+// stopped early, recovered, conditions, fixed angles, screen, pacing, timing,
+// random generator and seed, protocol file and row, start, program version).
 // What the sidecar does not know is left out.
 std::string BehJson(std::string_view task, const RunSidecar& description);

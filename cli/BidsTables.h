@@ -24,7 +24,9 @@ void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
 // The scans table of the runs of one participant and session: a row per run
 // with its file from the table's folder ("beh/<stem>.tsv"), its start
 // (AcquisitionTime), its conditions, frame rate and whether it was stopped
-// early.
+// early; then its protocol condition, practice, planned duration, whether it
+// was recovered, its seed and its protocol file, hash, row, position, rows
+// and order ("n/a" for a run set up without a protocol).
 std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_view task);
 
 // "participant_id" and a row per participant: "sub-<label>", in the order given.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/Figure.h"
 #include "cli/PlotRequest.h"
 
 #include <functional>
@@ -19,6 +20,9 @@ struct CommandContext {
     std::ostream& Err;
     const PlotAction& Plot;
     unsigned Workers = 1;
+    // Draws the figures of `report` and `plot --figure`; only the program that
+    // holds the image code has one.
+    const FigureRenderer* Figures = nullptr;
 };
 
 // One necker-data command: its name, help, options and work. Run checks the

@@ -10,6 +10,7 @@
 #include "cli/PerFile.h"
 #include "cli/PlotCommand.h"
 #include "cli/ProgramName.h"
+#include "cli/ReportCommand.h"
 #include "cli/StatsCommand.h"
 #include "core/Version.h"
 #include "data/MessageText.h"
@@ -24,9 +25,9 @@ namespace {
 
 const Command* FindCommand(std::string_view name)
 {
-    static const std::array<const Command*, 7> commands = {
-        &InfoCommand(),  &CsvCommand(), &ImportCommand(), &PlotCommand(),
-        &StatsCommand(), &FitCommand(), &BidsCommand(),
+    static const std::array<const Command*, 8> commands = {
+        &InfoCommand(), &CsvCommand(), &ImportCommand(), &PlotCommand(),
+        &StatsCommand(), &FitCommand(), &BidsCommand(), &ReportCommand(),
     };
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command* command) { return command->Name == name; });
@@ -44,7 +45,7 @@ int UsageFailure(std::ostream& err, const std::string& message, std::string_view
 } // namespace
 
 int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                  const PlotAction& plot, unsigned workers)
+                  const PlotAction& plot, unsigned workers, const FigureRenderer* figures)
 {
     if (args.empty())
         return UsageFailure(err, "missing command", "");
@@ -82,7 +83,7 @@ int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ost
     }
     try {
         const ParsedArguments parsed = ParseArguments(rest, command->Options);
-        return command->Run(parsed, CommandContext{out, err, plot, workers});
+        return command->Run(parsed, CommandContext{out, err, plot, workers, figures});
     } catch (const UsageError& error) {
         return UsageFailure(err, error.what(), command->Name);
     } catch (const std::bad_alloc&) {

@@ -12,4 +12,5 @@
 // the same output and messages as one at a time. Returns the exit code: 0
 // success, 1 a data problem, 2 bad usage.
 int RunNeckerData(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                  const PlotAction& plot, unsigned workers = OneWorkerPerCore());
+                  const PlotAction& plot, unsigned workers = OneWorkerPerCore(),
+                  const FigureRenderer* figures = nullptr);

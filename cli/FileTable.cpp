@@ -39,7 +39,7 @@ std::string_view UnknownCell(TableFormat format)
 std::string TableFlag(bool value, TableFormat format)
 {
     if (format == TableFormat::Csv)
-        return value ? "true" : "false";
+        return value ? "TRUE" : "FALSE";
     return YesNo(value);
 }
 

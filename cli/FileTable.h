@@ -25,7 +25,8 @@ std::string TableNumber(const std::optional<double>& value, TableFormat format);
 // so that the columns still split on blanks.
 std::string_view UnknownCell(TableFormat format);
 
-// "true" or "false" in CSV, as R and pandas read them; "yes" or "no" for people.
+// "TRUE" or "FALSE" in CSV: base R's read.csv takes only these (not "true")
+// for logical, and pandas reads them as booleans too; "yes" or "no" for people.
 std::string TableFlag(bool value, TableFormat format);
 
 // A label from outside (a participant, a session) as a cell: a CSV text

@@ -1,6 +1,7 @@
 #include "cli/FitCommand.h"
 
 #include "analysis/AxisModelFit.h"
+#include "analysis/FitVerdict.h"
 #include "cli/FileTable.h"
 #include "cli/HelpTexts.h"
 #include "cli/LoadRecording.h"
@@ -20,8 +21,9 @@ struct FitOptions {
     double SkipS = 0.0;
 };
 
-const std::vector<std::string> MeasureColumns = {"gain", "delay_ms",       "reference",     "rms_error", "r2",
-                                                 "corr", "delay_at_limit", "gain_at_limit"};
+const std::vector<std::string> MeasureColumns = {"gain",          "delay_ms",      "reference", "rms_error",
+                                                 "r2",            "corr",          "delay_at_limit",
+                                                 "gain_at_limit", "fit_ok",        "fit_reason"};
 
 std::vector<std::string> Columns()
 {
@@ -38,12 +40,18 @@ std::vector<std::string> Columns()
 // The file's own columns and the run's go first, then axis and controlled.
 constexpr std::size_t TextColumns = 9;
 
-std::vector<std::string> MeasureCells(const ControlModelFit& fit, TableFormat format)
+std::vector<std::string> MeasureCells(const ControlModelFit& fit, const FitVerdict& verdict, TableFormat format)
 {
-    return {TableNumber(fit.Gain, format),      TableNumber(fit.DelayMs, format),
-            TableNumber(fit.Reference, format), TableNumber(fit.RmsError, format),
-            TableNumber(fit.R2, format),        TableNumber(fit.Corr, format),
-            TableFlag(fit.DelayAtLimit, format), TableFlag(fit.GainAtLimit, format)};
+    return {TableNumber(fit.Gain, format),
+            TableNumber(fit.DelayMs, format),
+            TableNumber(fit.Reference, format),
+            TableNumber(fit.RmsError, format),
+            TableNumber(fit.R2, format),
+            TableNumber(fit.Corr, format),
+            TableFlag(fit.DelayAtLimit, format),
+            TableFlag(fit.GainAtLimit, format),
+            TableFlag(verdict.Ok(), format),
+            verdict.Ok() ? std::string(UnknownCell(format)) : FitProblemCodes(verdict)};
 }
 
 // The cells of one axis after the run's. An axis that nobody controlled is
@@ -60,7 +68,7 @@ std::vector<std::string> AxisCells(const Recording& recording, std::span<const T
     if (!controlled.value_or(true)) {
         cells.resize(cells.size() + MeasureColumns.size(), UncontrolledCell(format));
     } else if (const std::optional<ControlModelFit> fit = FitAxis(samples, axis, frameRate, options.MaxDelayMs)) {
-        for (std::string& cell : MeasureCells(*fit, format))
+        for (std::string& cell : MeasureCells(*fit, JudgeAxisFit(*fit, samples, axis), format))
             cells.push_back(std::move(cell));
     } else {
         cells.resize(cells.size() + MeasureColumns.size(), TableNumber(std::nullopt, format));

@@ -21,6 +21,8 @@ Commands:
                                     fit a control model to each axis
   bids FILE... -o OUT [--task LABEL] [--name TEXT] [--author NAME]...
                                     export runs as a BIDS dataset
+  report FILE... -o REPORT.html [--title TEXT] [--skip S]
+                                    one HTML page of a study, with figures
 
 A recording's run sidecar, the file of the same name with the extension
 ".json" ("p01.nck" has "p01.json"), says who ran it, when, at what frame rate
@@ -29,7 +31,7 @@ or that counts other samples than the recording holds, is reported and the
 recording is used without it.
 
 CSV, from every command, is for R and pandas: a cell that is unknown or
-undefined is empty, a flag is true or false, a number the shortest decimal
+undefined is empty, a flag is TRUE or FALSE, a number the shortest decimal
 that reads back to the same one. Tables for people say "-" for unknown,
 "n/a" for undefined and yes or no.
 
@@ -101,7 +103,7 @@ sample, with the columns
   disturb_x,disturb_y,set_x,set_y,stopped_early,frame_rate,sample,time_s,
   AngleX,AngleY,DistX,DistY,MouseX,MouseY
 The run's description comes from its sidecar (condition is the protocol
-row's label; practice, the conditions and stopped_early are true or false;
+row's label; practice, the conditions and stopped_early are TRUE or FALSE;
 set_x and set_y are the fixed angles in radians); frame_rate is the one
 time_s is worked out with. Cells are empty where unknown. With --skip S the
 rows of each FILE start at the first sample whose time_s is S or later,
@@ -161,6 +163,7 @@ usage.
 const std::string_view PlotHelp = R"(Usage: necker-data plot FILE --series LIST [--size WxH] -o OUT.png [--force]
   or:  necker-data plot FILE... --series LIST [--size WxH] -d DIR [--force]
   or:  necker-data plot FILE --series LIST --fit [--fps F] [--max-delay MS] ... -o OUT.png
+  or:  necker-data plot FILE --figure [--series LIST] [--size WxH] -o OUT.svg|OUT.pdf|OUT.png
 Draw into a PNG image exactly the picture that View Data draws for FILE on a
 client area of W x H pixels: each selected series in its own band, in plot
 number order, with the window's colours. Needs no display.
@@ -176,6 +179,15 @@ With --fit, draw over the band of each selected mouse series (5 MouseX,
 'necker-data fit' fits it, as a thin black line, so that the fit can be
 judged by eye. LIST must then hold a mouse series.
 
+With --figure, draw the run's figure as 'necker-data report' draws it, for a
+paper: the controlled axes over time (x: time in s, y: angle in rad), the
+disturbance, the mouse, the cube's angle and the fitted model's mouse, each
+named in the legend, the title from the sidecar, in the format OUT's name
+asks for (.svg, .pdf or .png; SVG on standard output). LIST then chooses
+the traces and axes (default: all): 1 and 2 the angles, 3 and 4 the
+disturbances, 5 and 6 the mice with their model. Without --figure, plot
+draws the window's picture.
+
 LIST is plot numbers or series names separated by ",", such as 1,3,5 or
 AngleX,DistX (names in any case):
   1 AngleX   2 AngleY   3 DistX   4 DistY   5 MouseX   6 MouseY
@@ -190,6 +202,7 @@ Options:
                       write each FILE's image into DIR instead
   -f, --force         replace an image that exists; FILE and its sidecar
                       are never written over, even with --force
+      --figure        draw the run's figure with axes and legend instead
       --fit           draw the fitted control model over the mouse bands
       --fps F         the frame rate for the fit (default: the sidecar's)
       --max-delay MS  the longest delay the fit tries (default 500)
@@ -223,8 +236,8 @@ corr_md and control are undefined, "n/a" in the table, when m or d is
 constant (control: when both are). On an axis that the sidecar says was not
 under mouse control they judge no control at all and are left out:
 "uncontrolled" in the table. What the file does not tell is "-" in the
-table. In CSV every one of these is an empty cell, and flags are true or
-false.
+table. In CSV every one of these is an empty cell, and flags are TRUE or
+FALSE.
 
 With --skip S the measures leave out the first S seconds of the run, where
 the participant takes over: they start at the first sample at or after S s,
@@ -257,9 +270,10 @@ rate, k >= 0 the gain per second, L >= 0 the delay in whole samples and r the
 reference angle:
   m^[0] = m[0]
   m^[i+1] = m^[i] + k (r - (d[j] + m^[j])) / fps,  j = max(0, i - L)
-It moves the mouse to hold the angle d + m at r, seeing the angle L samples
-late. The fit minimises the sum of (m^[i] - m[i])^2 over every sample (from
-S seconds on with --skip S).
+The model moves a mouse of its own, m^, to hold its angle d + m^ at r,
+seeing that angle L samples late; the recorded mouse m enters only as the
+start m^[0] and in the error. The fit minimises the sum of (m^[i] - m[i])^2
+over every sample (from S seconds on with --skip S).
 
 Columns:
   gain            k, per second
@@ -272,13 +286,20 @@ Columns:
                   lie beyond --max-delay
   gain_at_limit   whether k is at the stability limit of its delay (to a
                   millionth of it): the best gain may lie beyond it
+  fit_ok          whether the fit describes tracking at all: false when the
+                  reference lies more than 0.25 rad outside the range of
+                  angles (d + m) the run visited, the gain is below 0.1/s, or
+                  r2 is below 0.5; a lost control gives such fits, the best
+                  the model can do and still no result
+  fit_reason      why not, the failed tests joined by "+": reference_far,
+                  gain_low, r2_low; empty ("-" in the table) when fit_ok
   n               the number of samples fitted
 An axis that the run sidecar says was not under mouse control is not
 fitted: "uncontrolled" in every measure of the table. An axis whose mouse
 series is constant has nothing to fit: "n/a" in every measure. reference is
 "n/a" when the best gain is 0, where the model ignores it, and corr when m^
 is constant. What the file does not tell is "-". In CSV every one of these
-is an empty cell, and flags are true or false.
+is an empty cell, and flags are TRUE or FALSE.
 
 Method: every delay L from 0 to the longest within --max-delay is tried. For
 a given k and L the model is affine in r, so the best r and the error left
@@ -370,4 +391,43 @@ Options:
 
 Exit status: 0 on success, 1 when a FILE cannot be placed, OUT exists and is
 not an empty folder, or the dataset cannot be written, 2 on bad usage.
+)";
+
+const std::string_view ReportHelp = R"(Usage: necker-data report FILE... -o REPORT.html [--title TEXT] [--skip S] [--force]
+Write one self-contained HTML page about the runs in FILE...: no script, no
+font and nothing else from the network, so it opens from a USB stick on a
+machine without internet, and prints with each figure whole on its page.
+Its measures and fits are those of 'necker-data stats' and 'fit'; its
+figures are drawn with Qt Charts and placed in the page as SVG, each trace
+thinned to the lowest and highest value of every pixel column, which draws
+the same picture as every sample.
+
+In order, the page shows:
+  - the study at a glance: runs per participant, session and condition, and
+    every run that needs a look with why: stopped early; recovered from its
+    journal; no axis under mouse control;
+    delay_at_limit or gain_at_limit; a fit that is not fit_ok (see 'fit
+    --help'); more than 1 % of its frames more than 1 ms late; no sidecar;
+  - per condition and frame rate: each participant's RMS error, correlation
+    of mouse with disturbance, fitted gain and delay as dot plots, practice
+    runs as hollow squares;
+  - per run, under its participant and session in run order: the controlled
+    axes over time (disturbance, mouse, the cube's angle and the fitted
+    model's mouse), its measures and fit in a line, and the histogram of its
+    frame intervals with the share of late frames;
+  - what the report was made from: the files, the version, the command line.
+A file that cannot be read is listed with its message and reported on
+standard error; the others are reported. Every text from a file is shown as
+text, never as markup.
+
+Options:
+  -o, --output REPORT.html  the page to write ("-" is standard output); it is
+                            written in one step, never over a FILE
+      --title TEXT          the page's title
+      --skip S              leave out each run's first S seconds, as in stats
+  -f, --force               replace a page that exists
+  -h, --help                show this help and exit
+
+Exit status: 0 when every file is good, 1 otherwise (the page is still
+written), 2 on bad usage.
 )";

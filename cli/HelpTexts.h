@@ -12,3 +12,4 @@ extern const std::string_view PlotHelp;
 extern const std::string_view StatsHelp;
 extern const std::string_view FitHelp;
 extern const std::string_view BidsHelp;
+extern const std::string_view ReportHelp;

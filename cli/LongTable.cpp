@@ -1,6 +1,7 @@
 #include "cli/LongTable.h"
 
 #include "cli/CsvText.h"
+#include "cli/FileTable.h"
 #include "cli/ShortestDecimal.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ std::string Cell(const std::optional<int32_t>& number)
 
 std::string Cell(const std::optional<bool>& flag)
 {
-    return flag ? (*flag ? "true" : "false") : "";
+    return flag ? TableFlag(*flag, TableFormat::Csv) : "";
 }
 
 std::string Cell(const std::optional<double>& number)

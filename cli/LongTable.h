@@ -18,8 +18,8 @@ std::string LongTableHeader();
 // The rows of one recording from the sample `first` on, appended to `text`,
 // each keeping its sample number and time. Unknown cells are empty: the
 // description without a sidecar, time_s without `times`, frame_rate without
-// `frameRate`. Conditions, practice and stopped_early are written "true" or
-// "false", numbers as the shortest decimal that reads back to the same double.
+// `frameRate`. Conditions, practice and stopped_early are flags as every CSV
+// of the tool writes them (TableFlag), numbers as the shortest decimal that reads back to the same double.
 void AppendLongTableRows(std::string& text, const Recording& recording,
                          std::optional<std::span<const double>> times,
                          std::optional<double> frameRate, std::size_t first);

@@ -9,6 +9,8 @@
 #include "cli/Messages.h"
 #include "cli/OutputWriter.h"
 #include "cli/PerFile.h"
+#include "cli/RunFigures.h"
+#include "cli/RunReview.h"
 #include "core/PlotColours.h"
 #include "data/MessageText.h"
 #include "data/PlotGeometry.h"
@@ -17,6 +19,7 @@
 #include <exception>
 #include <new>
 #include <ostream>
+#include <variant>
 
 namespace {
 
@@ -48,6 +51,60 @@ bool AddModelLines(PlotGeometry& geometry, const Recording& recording, const Plo
                                                  Black, ModelPenWidth));
     }
     return true;
+}
+
+// The run's title as its sidecar tells it, else its file's name.
+std::string RunTitle(const Recording& recording)
+{
+    if (!recording.Sidecar)
+        return EscapedForMessage(recording.File);
+    const RunSidecar& s = *recording.Sidecar;
+    std::string title;
+    const auto add = [&title](const std::string& part) { title += (title.empty() ? "" : ", ") + part; };
+    if (s.Participant)
+        add("participant " + *s.Participant);
+    if (s.Session)
+        add("session " + *s.Session);
+    if (s.Run)
+        add("run " + std::to_string(*s.Run));
+    if (s.Condition)
+        add("condition " + *s.Condition + (s.Practice.value_or(false) ? " (practice)" : ""));
+    return title.empty() ? EscapedForMessage(recording.File) : title;
+}
+
+// One chart of the run's chosen traces: an axis's own when only one is
+// shown, else each trace named with its axis.
+Figure RunFigure(const Recording& recording, const RunReview& review, const PlotRequest& request)
+{
+    const TPlotSet& set = request.Series;
+    const TraceChoice choice{set.test(3) || set.test(4), set.test(5) || set.test(6), set.test(1) || set.test(2),
+                             set.test(5) || set.test(6)};
+    RunReview shown = review;
+    // An axis is left out when none of its series was asked for.
+    std::erase_if(shown.Axes, [&](const AxisReview& a) {
+        return a.Which == Axis::X ? !(set.test(1) || set.test(3) || set.test(5))
+                                  : !(set.test(2) || set.test(4) || set.test(6));
+    });
+    std::vector<Figure> figures = RunTraceFigures(recording, shown, "", choice, request.Width, request.Height);
+    Figure figure;
+    figure.Title = RunTitle(recording);
+    figure.X.Title = "time (s)";
+    figure.Y.Title = "angle (rad)";
+    figure.Width = request.Width;
+    figure.Height = request.Height;
+    for (Figure& one : figures) {
+        figure.X = one.X;
+        figure.Y = one.Y;
+        const bool both = figures.size() > 1;
+        for (FigureSeries& series : one.Series) {
+            if (both)
+                series.Name = (one.Title.find("axis X") != std::string::npos ? "X " : "Y ") + series.Name;
+            figure.Series.push_back(std::move(series));
+        }
+    }
+    if (figures.size() == 1)
+        figure.Title += ", " + figures.front().Title;
+    return figure;
 }
 
 // The image of the plot of `file`, or nothing after saying why not.
@@ -108,7 +165,9 @@ int RunPlot(const ParsedArguments& arguments, const CommandContext& context)
     PlotRequest request;
     request.Files = arguments.Positional;
 
-    const std::optional<std::string> series = arguments.Option("series");
+    request.Figure = arguments.Has("figure");
+    const std::optional<std::string> series =
+        request.Figure ? arguments.Option("series").value_or("1,2,3,4,5,6") : arguments.Option("series");
     if (!series)
         throw UsageError("option '--series' is required");
     const std::optional<TPlotSet> set = ParseSeriesList(*series);
@@ -137,6 +196,16 @@ int RunPlot(const ParsedArguments& arguments, const CommandContext& context)
     }
 
     request.Force = arguments.Has("force");
+    if (request.Figure) {
+        if (folder || !output)
+            throw UsageError("option '--figure' draws one file: give '-o OUT.svg', '-o OUT.pdf' or '-o OUT.png'");
+        if (request.Fit)
+            throw UsageError("option '--figure' always draws the fitted model: leave out '--fit'");
+        request.Output = ParseOutputTarget(*output, request.Force);
+        if (std::holds_alternative<OutputFile>(request.Output) && !FigureFormatOf(*output))
+            throw UsageError("a figure's name must end in .svg, .pdf or .png: " + QuotedForMessage(*output));
+        return context.Plot(request);
+    }
     if (folder) {
         RefuseSharedOutputNames(request.Files, ".png");
         request.OutputFolder = *folder;
@@ -159,11 +228,46 @@ const Command& PlotCommand()
                                   {"output", 'o', true},
                                   {"output-dir", 'd', true},
                                   {"fit", 0, false},
+                                  {"figure", 0, false},
                                   {"fps", 0, true},
                                   {"max-delay", 0, true},
                                   {"force", 'f', false}},
                                  RunPlot};
     return command;
+}
+
+int WriteFigure(const PlotRequest& request, const FigureRenderer& render, std::ostream& out, std::ostream& err)
+{
+    InputFiles inputs;
+    inputs.AddRecording(request.Files.at(0));
+    if (!MayWrite(request.Output, inputs, err))
+        return ExitDataProblem;
+    const std::string& file = request.Files.at(0);
+    return ForOneFile(file, err, [&]() -> int {
+        try {
+            OutputWriter writer(request.Output, out);
+            const std::optional<Recording> recording = LoadRecording(file, err);
+            if (!recording)
+                return ExitDataProblem;
+            const MadeReview made = ReviewRun(*recording, ReviewOptions{});
+            if (!made.Review) {
+                Complain(err, file, made.Problem.value_or("cannot be drawn"));
+                return ExitDataProblem;
+            }
+            const Figure figure = RunFigure(*recording, *made.Review, request);
+            const FigureFormat format = FigureFormatOf(OutputName(request.Output)).value_or(FigureFormat::Svg);
+            writer.Write(render(figure, format));
+            writer.Commit();
+            return ExitSuccess;
+        } catch (const DataFileError& error) {
+            ComplainOfOutput(err, request.Output, error);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            Complain(err, OutputName(request.Output), error.what());
+        }
+        return ExitDataProblem;
+    });
 }
 
 int WritePlotImages(const PlotRequest& request, const PngRenderer& render, std::ostream& out,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/Figure.h"
 #include "cli/PlotRequest.h"
 
 #include <functional>
@@ -25,5 +26,10 @@ using PngRenderer = std::function<std::string(const PlotGeometry&)>;
 // files are drawn by up to `workers` threads, with the messages of one. A bad
 // file, a refused output or a failed write is reported and the other files
 // are still drawn. Returns the worst exit code.
+// The work of `plot --figure`: the run's figure (see RunTraceFigures), every
+// controlled axis in one chart, titled from its sidecar, drawn by `render` and
+// written to request.Output. Returns the exit code.
+int WriteFigure(const PlotRequest& request, const FigureRenderer& render, std::ostream& out, std::ostream& err);
+
 int WritePlotImages(const PlotRequest& request, const PngRenderer& render, std::ostream& out,
                     std::ostream& err, unsigned workers);

@@ -21,6 +21,9 @@ struct PlotRequest {
     std::optional<std::string> OutputFolder;
     bool Force = false;
     bool Fit = false; // the fitted control model over each mouse band
+    // A run's figure with axes, units and legend instead of the window's
+    // picture, in the format Output's name asks for (SVG on standard output).
+    bool Figure = false;
     std::optional<double> Fps; // for the fit; else the sidecar's frame rate
     double MaxDelayMs = 500.0;
 };

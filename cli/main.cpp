@@ -19,6 +19,10 @@ int main(int argc, char** argv)
     std::ostream out(&outBuffer);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
+        // The report's figures are drawn with Qt Charts: the whole command
+        // runs in the program that holds the image code.
+        if (!args.empty() && args[0] == "report")
+            return RunPlotProgram(argv, std::cerr);
         const PlotAction plot = [argv, &out](const PlotRequest&) {
             out.flush(); // the plot program takes the process over
             return RunPlotProgram(argv, std::cerr);

@@ -1,5 +1,6 @@
 // necker-data-plot: necker-data with the image code, started by necker-data for
 // `plot` so that the other commands never load Qt.
+#include "cli/ChartFigure.h"
 #include "cli/CommandLine.h"
 #include "cli/DescriptorStreamBuffer.h"
 #include "cli/ExitCode.h"
@@ -7,7 +8,10 @@
 #include "cli/PlotCommand.h"
 #include "cli/PngPlot.h"
 
+#include <QApplication>
+
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -18,10 +22,31 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     DescriptorStreamBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);
-    const PlotAction plot = [&out](const PlotRequest& request) {
+    // Qt Charts draws on graphics widgets, so the figures need an application
+    // object; made at the first figure, on the offscreen platform, so that no
+    // display is needed and the PNG plots never pay for it.
+    std::optional<QApplication> application;
+    int applicationArgc = 1;
+    const FigureRenderer figures = [&](const Figure& figure, FigureFormat format) {
+        if (!application) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Qt's notes on the offscreen platform's surroundings (no runtime
+            // folder, no input devices) say nothing about the user's files,
+            // which is all that standard error is for here.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << "necker-data: " << message.toStdString() << '\n';
+            });
+            application.emplace(applicationArgc, argv);
+        }
+        return RenderChartFigure(figure, format);
+    };
+    const PlotAction plot = [&out, &figures](const PlotRequest& request) {
+        if (request.Figure)
+            return WriteFigure(request, figures, out, std::cerr);
         return WritePlotImages(request, RenderPlotPng, out, std::cerr, OneWorkerPerCore());
     };
-    const int exitCode = RunNeckerData(args, out, std::cerr, plot);
+    const int exitCode = RunNeckerData(args, out, std::cerr, plot, OneWorkerPerCore(), &figures);
     out.flush();
     if (!out) {
         std::cerr << "necker-data: cannot write to standard output\n";

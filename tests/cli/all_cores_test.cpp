@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{"Info", {"info", "FILES"}}, CommandCase{"Stats", {"stats", "FILES"}},
                       CommandCase{"StatsCsv", {"stats", "--csv", "FILES"}},
                       CommandCase{"FitCsv", {"fit", "--csv", "FILES"}},
-                      CommandCase{"StatsCsvSkip", {"stats", "--csv", "--skip", "1", "FILES"}, ",60,X,false,"},
+                      CommandCase{"StatsCsvSkip", {"stats", "--csv", "--skip", "1", "FILES"}, ",60,X,FALSE,"},
                       CommandCase{"FitSkip", {"fit", "--skip", "1", "FILES"}, "uncontrolled"},
                       CommandCase{"LongCsv", {"csv", "--long", "FILES"}},
                       CommandCase{"LongCsvSkip", {"csv", "--long", "--skip", "1", "FILES"}, ",60,60,1,"},

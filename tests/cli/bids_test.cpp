@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -166,6 +167,13 @@ TEST_F(BidsExport, DescribesTheDatasetAndItsRuns)
     RunSidecar second = Description("P02", "1", 4);
     second.ControlY.reset();
     second.Started = "2026-12-16T23:30:00-02:00";
+    // A protocol's run: its design goes with it.
+    const std::string Sha(64, 'a');
+    second.Condition = "x-only";
+    second.Practice = true;
+    second.Recovered = false;
+    second.Seed = 1002;
+    second.Protocol = RunSidecarProtocol{"study.csv", Sha, 3, 2, 4, "shuffled"};
     const std::string p02 = WriteRun(folder, "b", second, 2);
     const std::string p01 = WriteRun(folder, "a", Description("P01", "1", 1));
     ASSERT_EQ(RunNeckerData({"bids", p02, p01, "-o", out, "--name", "Cube study", "--author", "Zoe Z",
@@ -183,9 +191,16 @@ TEST_F(BidsExport, DescribesTheDatasetAndItsRuns)
                 ElementsAre(ElementsAre("participant_id"), ElementsAre("sub-P01"), ElementsAre("sub-P02")));
     EXPECT_THAT(TsvRows(Out("sub-P02/ses-1/sub-P02_ses-1_scans.tsv")),
                 ElementsAre(ElementsAre("filename", "acq_time", "control_x", "control_y", "disturb_x",
-                                        "disturb_y", "frame_rate", "stopped_early"),
+                                        "disturb_y", "frame_rate", "stopped_early", "condition", "practice",
+                                        "duration_s", "recovered", "seed", "protocol_file", "protocol_sha256",
+                                        "protocol_row", "protocol_position", "protocol_rows", "protocol_order"),
                             ElementsAre("beh/sub-P02_ses-1_task-necker_run-04_beh.tsv", "2026-12-17T01:30:00Z",
-                                        "true", "n/a", "true", "true", "50", "false")));
+                                        "true", "n/a", "true", "true", "50", "false", "x-only", "true",
+                                        "1", "false", "1002", "study.csv", Sha, "3", "2", "4", "shuffled")));
+    EXPECT_THAT(TsvRows(Out("sub-P01/ses-1/sub-P01_ses-1_scans.tsv"))[1],
+                ElementsAre("beh/sub-P01_ses-1_task-necker_run-01_beh.tsv", "2026-12-15T09:15:02Z", "true",
+                            "false", "true", "true", "50", "false", "n/a", "n/a", "1", "n/a", "n/a", "n/a",
+                            "n/a", "n/a", "n/a", "n/a", "n/a"));
 
     // Every column of a table is described, with its units where it has some.
     const nlohmann::json beh = JsonFile(Out(BehOfP01 + ".json"));
@@ -198,6 +213,18 @@ TEST_F(BidsExport, DescribesTheDatasetAndItsRuns)
     EXPECT_EQ(beh["FrameRate"], 50.0);
     EXPECT_EQ(beh["ControlY"], false);
     EXPECT_EQ(beh["StartTime"], "2026-12-15T10:15:02+01:00");
+    // The README tells the task from these runs, not from a default.
+    std::string readme = ReadFile(Out("README"));
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    EXPECT_THAT(readme, HasSubstr("This dataset holds 2 runs of 2 participants at 50 frames per second."));
+    EXPECT_THAT(readme, HasSubstr("Each run was to last 1 second"));
+    EXPECT_THAT(readme, HasSubstr("the conditions are x-only (1 run), 1 practice run among them."));
+    const nlohmann::json protocolBeh = JsonFile(Out("sub-P02/ses-1/beh/sub-P02_ses-1_task-necker_run-04_beh.json"));
+    EXPECT_EQ(protocolBeh["Condition"], "x-only");
+    EXPECT_EQ(protocolBeh["Practice"], true);
+    EXPECT_EQ(protocolBeh["Seed"], 1002);
+    EXPECT_EQ(protocolBeh["Protocol"]["Row"], 3);
+    EXPECT_EQ(protocolBeh["Protocol"]["Sha256"], Sha);
     const nlohmann::json scans = JsonFile(Out("sub-P01/ses-1/sub-P01_ses-1_scans.json"));
     const std::vector<std::string> scansColumns = TsvRows(Out("sub-P01/ses-1/sub-P01_ses-1_scans.tsv"))[0];
     for (const std::string& column : scansColumns)

@@ -33,7 +33,7 @@ bool IsOfType(const std::string& cell, Type type)
     case Type::Number:
         return std::regex_match(cell, number);
     case Type::Flag:
-        return cell == "true" || cell == "false";
+        return cell == "TRUE" || cell == "FALSE";
     case Type::Text:
         return true;
     }
@@ -105,11 +105,21 @@ protected:
 
         const std::string bare = folder.file("bare.nck");
         WriteFile(bare, NckText({"0.1,0.2,0.1,0,0,0.2", "0.3,0.2,0.2,0,0.1,0.2", "0.2,0.2,0.3,0,-0.1,0.2"}));
+        // A hand that shakes whatever the cube does: a fit that is not fit_ok.
+        std::vector<std::string> shaking;
+        for (int i = 0; i < 300; ++i) {
+            const double m = 0.05 * ((i * 7919) % 13) - 0.3;
+            const double dist = 0.001 * i;
+            shaking.push_back(std::to_string(dist + m) + ",0," + std::to_string(dist) + ",0," + std::to_string(m)
+                              + ",0");
+        }
+        const std::string lost = folder.file("lost.nck");
+        WriteFile(lost, NckText(shaking));
         const std::string foreign = folder.file("foreign.nck");
         WriteFile(foreign, NckText({"0.30000000000000004,1.797693134E308,-2.5e-3,1e-320,1,2",
                                     "-0.1,1.5E308,2.5e-3,-1e-320,1.5,2.5",
                                     "7,-1.797693134E308,1.0E0,2.2250738585072014E-308,1,2"}));
-        return {described, bare, foreign};
+        return {described, bare, lost, foreign};
     }
 };
 
@@ -198,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {"corr", Type::Number},
                          {"delay_at_limit", Type::Flag},
                          {"gain_at_limit", Type::Flag},
+                         {"fit_ok", Type::Flag},
+                         {"fit_reason", Type::Text},
                          {"n", Type::Integer}}})}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return info.param.name; });
 

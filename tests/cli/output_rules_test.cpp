@@ -52,7 +52,8 @@ const auto Writers = ::testing::Values(
     Writer{"csv", Recorded, {"csv", "IN", "-o", "OUT"}},
     Writer{"long", Recorded, {"csv", "--long", "IN", "-o", "OUT"}},
     Writer{"plot", Recorded, {"plot", "IN", "--series", "1", "--size", "40x30", "-o", "OUT"}},
-    Writer{"import", CsvRows, {"import", "IN", "OUT"}});
+    Writer{"import", CsvRows, {"import", "IN", "OUT"}},
+    Writer{"report", Recorded, {"report", "IN", "-o", "OUT"}});
 
 const auto WriterName = [](const ::testing::TestParamInfo<Writer>& info) { return info.param.name; };
 
@@ -154,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherName{"hardlink", "out.csv", {"csv", "P", "-o", "OTHER", "--force"}, HardLink},
                       OtherName{"sidecar", "p.json", {"csv", "P", "-o", "OTHER", "--force"}, Sidecar},
                       OtherName{"plotsSidecar", "p.json", {"plot", "P", "-s", "1", "-o", "OTHER", "-f"}, Sidecar},
-                      OtherName{"longTable", "out.csv", {"csv", "--long", "P", "-o", "OTHER", "-f"}, HardLink}),
+                      OtherName{"longTable", "out.csv", {"csv", "--long", "P", "-o", "OTHER", "-f"}, HardLink},
+                      OtherName{"figure", "out.svg", {"plot", "P", "--figure", "-o", "OTHER", "-f"}, HardLink},
+                      OtherName{"report", "out.html", {"report", "P", "-o", "OTHER", "-f"}, HardLink},
+                      OtherName{"reportsSidecar", "p.json", {"report", "P", "-o", "OTHER", "-f"}, Sidecar}),
     [](const ::testing::TestParamInfo<OtherName>& info) { return info.param.name; });
 
 TEST(OutputFolder, KeepsEachExistingCsvWithoutForceAndWritesTheRest)

@@ -101,7 +101,7 @@ TEST_F(RunDescription, AProtocolRunShowsItsConditionAndPractice)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 6),
               (std::vector<std::string>{"run: 3", "condition: track-x", "practice: yes"}));
     EXPECT_THAT(RunNeckerData({"csv", "--long", file}).Out,
-                HasSubstr("\n" + file + ",P07,2,3,track-x,true,true,false,true,false,0,0,true,45,0,"));
+                HasSubstr("\n" + file + ",P07,2,3,track-x,TRUE,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,"));
 }
 
 struct UnusableSidecar {
@@ -226,9 +226,9 @@ TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
     const ProgramRun run = RunNeckerData({"csv", "--long", described, bare});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, LongHeader
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,0,0,0.1,0,0.1,0,0,0\n"
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
-                           + described + ",P07,2,3,,,true,false,true,false,0,0,true,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,0,0.1,0,0.1,0,0,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
                            + bare + ",,,,,,,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
                            + bare + ",,,,,,,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
                            + bare + ",,,,,,,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
@@ -263,9 +263,9 @@ TEST_F(RunDescription, StatsTellsCountDurationAndCompletenessFromTheSidecar)
     const std::string complete = Recording("complete", full);
     const std::vector<std::string> lines = Lines(RunNeckerData({"stats", "--csv", stopped, complete}).Out);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,false"));
-    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,false"));
-    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,true")); // 3 / 45
+    EXPECT_THAT(lines[1], EndsWith(",3,0.0667,FALSE"));
+    EXPECT_THAT(lines[2], EndsWith(",3,0.0667,FALSE"));
+    EXPECT_THAT(lines[3], EndsWith(",3,0.06666666666666667,TRUE")); // 3 / 45
 }
 
 // --- --skip ------------------------------------------------------------------
@@ -340,10 +340,33 @@ TEST_F(RunDescription, LongTableWithSkipKeepsTheLaterRowsAsTheyWere)
 const std::vector<std::string> FitColumns = {
     "file",     "participant", "session",   "run",       "condition", "practice", "frame_rate",
     "axis",     "controlled",  "gain",      "delay_ms",  "reference", "rms_error", "r2",
-    "corr",     "delay_at_limit", "gain_at_limit", "n"};
+    "corr",     "delay_at_limit", "gain_at_limit", "fit_ok", "fit_reason", "n"};
 
 const std::vector<std::string> FitMeasures = {"gain", "delay_ms", "reference", "rms_error", "r2", "corr",
-                                              "delay_at_limit", "gain_at_limit"};
+                                              "delay_at_limit", "gain_at_limit", "fit_ok", "fit_reason"};
+
+// A hand that shakes at random, whatever the cube does: the best fit of the
+// model explains none of it and must not pass for a result.
+TEST_F(RunDescription, FitOfAMouseThatIgnoresTheCubeIsNotOk)
+{
+    const std::size_t n = 900;
+    const std::vector<double> d = WanderingDisturbance(n, ModelFps, 5);
+    std::vector<TSample> samples(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double shake = 0.05 * static_cast<double>((i * 7919) % 13) - 0.3;
+        samples[i] = {d[i] + shake, 0.2, d[i], 0.0, shake, 0.2};
+    }
+    Fixture("shaking.json", RunSidecarText(SparseRunSidecar(static_cast<int32_t>(n), ModelFps)));
+    const std::string file = Fixture("shaking.nck", DataFileText(samples));
+    const ProgramRun run = RunNeckerData({"fit", "--csv", file});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto rows = NamedRows(run.Out);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    std::map<std::string, std::string> x = (*rows)[0];
+    EXPECT_EQ(x["fit_ok"], "FALSE");
+    EXPECT_THAT(x["fit_reason"], HasSubstr("r2_low"));
+}
 
 TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
 {
@@ -368,8 +391,10 @@ TEST_F(RunDescription, FitTakesTheFrameRateFromTheSidecar)
     EXPECT_LT(Number(x["rms_error"]), 0.01);
     EXPECT_GT(Number(x["r2"]), 0.9);
     EXPECT_GT(Number(x["corr"]), 0.95);
-    EXPECT_EQ(x["delay_at_limit"], "false");
-    EXPECT_EQ(x["gain_at_limit"], "false");
+    EXPECT_EQ(x["delay_at_limit"], "FALSE");
+    EXPECT_EQ(x["gain_at_limit"], "FALSE");
+    EXPECT_EQ(x["fit_ok"], "TRUE");
+    EXPECT_EQ(x["fit_reason"], "");
     EXPECT_EQ(x["n"], "2700");
 
     std::map<std::string, std::string> y = (*rows)[1];
@@ -408,7 +433,7 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], FitColumns);
     EXPECT_EQ(rows[2], (std::vector<std::string>{described, "-", "-", "-", "-", "-", "45", "Y", "-", "n/a",
-                                                 "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
+                                                 "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
 }
 
 // --- plot --fit ------------------------------------------------------------

@@ -167,19 +167,20 @@ protected:
         EXPECT_EQ(row["session"], run.session);
         EXPECT_EQ(row["run"], std::to_string(run.run));
         EXPECT_EQ(row["condition"], run.condition);
-        EXPECT_EQ(row["practice"], run.practice ? "true" : "false");
+        EXPECT_EQ(row["practice"], run.practice ? "TRUE" : "FALSE");
         EXPECT_EQ(row["frame_rate"], "60");
         EXPECT_EQ(row["n"], std::to_string(RunSamples - static_cast<std::size_t>(Fps))); // after 1 s
     }
 
     static void ExpectController(Row row, const Controller& c)
     {
-        EXPECT_EQ(row["controlled"], "true");
+        EXPECT_EQ(row["controlled"], "TRUE");
         EXPECT_NEAR(Number(row["gain"]), c.gain, 0.05 * c.gain);
         EXPECT_NEAR(Number(row["delay_ms"]), 1000.0 * c.delay / Fps, 1000.0 / Fps);
         EXPECT_NEAR(Number(row["reference"]), c.reference, 0.02);
-        EXPECT_EQ(row["delay_at_limit"], "false");
-        EXPECT_EQ(row["gain_at_limit"], "false");
+        EXPECT_EQ(row["delay_at_limit"], "FALSE");
+        EXPECT_EQ(row["gain_at_limit"], "FALSE");
+        EXPECT_EQ(row["fit_ok"], "TRUE");
     }
 
     static std::unique_ptr<StudyTables> tables_;
@@ -196,7 +197,7 @@ TEST_P(StudyRuns, StatsRowsNameTheRunAndJudgeOnlyControlledAxes)
         ASSERT_FALSE(row.empty());
         ExpectWhoAndWhat(row);
         const bool controlled = axis == "X" || GetParam().y.has_value();
-        EXPECT_EQ(row["controlled"], controlled ? "true" : "false");
+        EXPECT_EQ(row["controlled"], controlled ? "TRUE" : "FALSE");
         EXPECT_EQ(row["corr_md"].empty(), !controlled);
         EXPECT_EQ(row["control"].empty(), !controlled);
         EXPECT_FALSE(row["rms_m"].empty()); // what the hand did is still told
@@ -221,9 +222,10 @@ TEST_P(StudyRuns, FitAfterTheFirstSecondRecoversTheController)
     if (GetParam().y) {
         ExpectController(y, *GetParam().y);
     } else {
-        EXPECT_EQ(y["controlled"], "false");
+        EXPECT_EQ(y["controlled"], "FALSE");
         for (const char* measure :
-             {"gain", "delay_ms", "reference", "rms_error", "r2", "corr", "delay_at_limit", "gain_at_limit"})
+             {"gain", "delay_ms", "reference", "rms_error", "r2", "corr", "delay_at_limit", "gain_at_limit",
+              "fit_ok", "fit_reason"})
             EXPECT_EQ(y[measure], "") << measure;
     }
 }

@@ -12,11 +12,14 @@ the program. The three run files and their descriptions must hold the rows'
 settings, each starting with the pointer at the centre (mouse angles 0).
 Started a third time, it says every row is done and ends with status 0.
 
-    protocol_session.py PATH/TO/necker
+Then `necker-data report` on the three runs must flag run 2 as stopped early.
+
+    protocol_session.py PATH/TO/necker [PATH/TO/necker-data]
 """
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -171,6 +174,33 @@ def check_runs(runs):
                f"run {number} starts with the pointer at the centre: MouseX, MouseY = {rows[0][4:]}")
 
 
+def check_report_flags(necker_data, runs, work):
+    """The study's report flags the run stopped early with that reason; any
+    other run flagged may only be for late frames, which say how loaded the
+    test machine was, not how the session went."""
+    if necker_data is None:
+        return
+    report = os.path.join(work, "report.html")
+    files = [os.path.join(runs, run_name(n, "nck")) for n in (1, 2, 3)]
+    made = subprocess.run([necker_data, "report", *files, "-o", report], capture_output=True, text=True,
+                          timeout=120)
+    expect(made.returncode == 0, f"necker-data report: status {made.returncode}: {made.stderr}")
+    with open(report, encoding="utf-8") as f:
+        html = f.read()
+    table = html.split('<table id="flagged">', 1)
+    flagged = {}
+    if len(table) == 2:
+        for row in table[1].split("</table>", 1)[0].split("<tr>")[2:]:
+            file = row.split('<td class="file">', 1)[1].split("</td>", 1)[0]
+            flagged[os.path.basename(file)] = re.findall(r'<li class="flag">([^<]*)</li>', row)
+    expect(run_name(2, "nck") in flagged and "stopped early" in flagged[run_name(2, "nck")],
+           f"the report flags run 2 as stopped early: {flagged}")
+    for name, reasons in flagged.items():
+        others = [r for r in reasons if r != "stopped early" or name != run_name(2, "nck")]
+        expect(all("of frames more than 1 ms late" in r for r in others),
+               f"{name} is flagged only for what happened to it: {reasons}")
+
+
 def check_nothing_left(x, necker, work):
     result = subprocess.run([necker, "--participant", "P01", "--session", "1", "--data-dir", "runs",
                              "--protocol", "p.csv"], cwd=work, env=x.env, capture_output=True, text=True,
@@ -179,7 +209,7 @@ def check_nothing_left(x, necker, work):
     expect("nothing is left to run" in result.stdout, f"says every row is done: {result.stdout!r}")
 
 
-def run(necker):
+def run(necker, necker_data):
     with temporary_folder("necker-e2e-protocol-") as work:
         log_path = os.path.join(work, "x.log")
         runs = os.path.join(work, "runs")
@@ -190,6 +220,7 @@ def run(necker):
                 check_first_session(x, necker, work, runs)
                 check_resumed_session(x, necker, work, runs)
                 check_runs(runs)
+                check_report_flags(necker_data, runs, work)
                 check_nothing_left(x, necker, work)
         except (Failure, TimeoutError) as failure:
             with open(log_path, errors="replace") as log:
@@ -201,4 +232,4 @@ def run(necker):
 
 
 if __name__ == "__main__":
-    sys.exit(run(os.path.abspath(sys.argv[1])))
+    sys.exit(run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None))

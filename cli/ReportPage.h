@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cli/RunReview.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The pieces of the report's HTML page, in the order it is written. Every
+// text that comes from a file is escaped (HtmlText); figures come as SVG
+// text and are placed inline.
+
+inline constexpr int RunFigureWidth = 960;
+inline constexpr int RunFigureHeight = 300;
+inline constexpr int IntervalFigureHeight = 260;
+inline constexpr int DotFigureWidth = 540;
+inline constexpr int DotFigureHeight = 280;
+
+// The runs of one condition at one frame rate.
+struct ConditionGroup {
+    std::string Condition; // "(none)" for runs without one
+    std::optional<double> FrameRate;
+    std::vector<const RunReview*> Runs;
+};
+
+// The groups of `reviews` by condition and frame rate, in that order.
+std::vector<ConditionGroup> ConditionGroups(const std::vector<RunReview>& reviews);
+
+// The document's head, with its style sheet (nothing loaded from anywhere),
+// and the title.
+std::string PageStart(const std::string& title);
+
+// The study at a glance: runs per participant, session and condition; every
+// run that needs a look with why; the files that could not be used, with
+// their messages.
+std::string StudySection(const std::vector<RunReview>& reviews, const std::vector<std::string>& problems);
+
+// A condition's dot plots. `idPrefix` keeps its figures' ids apart from all
+// others on the page.
+std::string ConditionSection(const ConditionGroup& group, const std::vector<std::string>& svgs,
+                             const std::string& idPrefix);
+
+std::string RunsHeading();
+
+// One run under its participant and session (headed when they differ from
+// `previous`'s): its figures, measures and fit in a line, its flags.
+std::string RunSection(const RunReview& review, const RunReview* previous, const std::vector<std::string>& svgs,
+                       const std::string& idPrefix);
+
+// What the report was made from: the files, the program's version, the
+// command line, and what went wrong while drawing the runs.
+std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine,
+                              const std::vector<std::string>& problems);
+
+std::string PageEnd();
