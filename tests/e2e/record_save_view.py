@@ -20,7 +20,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journal import journals  # noqa: E402
+from journal import journalled, journals  # noqa: E402
 from xsession import XSession, temporary_folder  # noqa: E402
 
 # Layout of the window, in client pixels (the panel's children are relative
@@ -40,6 +40,9 @@ BUTTONS = {  # name: (left, top) in the client area; all 75 x 25
 }
 DESIGN_CLIENT_WIDTH = 455
 RUN_LENGTH = 2700  # samples of a full run at the default frame rate
+# The disturbances wander slowly: in a run much shorter than 6 s the plotted
+# DistX can lie too close to its mean to be told from the centre line.
+PLOTTED_SAMPLES = 270
 
 RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
 
@@ -220,6 +223,7 @@ def check_program(necker, work, x):
             steps += ["mousemove", "--sync", "--window", str(window), str(300 + step * 20), str(row),
                       "sleep", "0.03"]
         x.run(["xdotool", *steps])
+    x.wait_for(lambda: journalled(runs)[0] >= PLOTTED_SAMPLES, f"{PLOTTED_SAMPLES} samples of the run")
     x.click(window, *stop_run_point())
     expected_mouse_y = [round((row - height // 2) * math.pi / outer_width, 3)
                         for row in sweep_rows]
