@@ -40,9 +40,10 @@ BUTTONS = {  # name: (left, top) in the client area; all 75 x 25
 }
 DESIGN_CLIENT_WIDTH = 455
 RUN_LENGTH = 2700  # samples of a full run at the default frame rate
-# The disturbances wander slowly: in a run much shorter than 6 s the plotted
-# DistX can lie too close to its mean to be told from the centre line.
-PLOTTED_SAMPLES = 270
+# The disturbances wander slowly: in a run much shorter than 4 s (as long as
+# the sweeps used to take) the plotted DistX can lie too close to its mean to
+# be told from the centre line.
+PLOTTED_SAMPLES = 180
 
 RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
 
