@@ -22,22 +22,30 @@ namespace {
 
 FileSource::FileSource(const std::string& path) : path_(path)
 {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        Fail(errno == ENOENT ? FileReadError::Cause::Missing : FileReadError::Cause::CannotOpen,
-             "Cannot open", path, errno);
+    PosixFileSystem fileSystem;
+    openThrough(fileSystem);
+}
+
+FileSource::FileSource(const std::string& path, FileSystem& fileSystem) : path_(path)
+{
+    openThrough(fileSystem);
+}
+
+void FileSource::openThrough(FileSystem& fileSystem)
+{
+    // Opened without waiting: opening a FIFO would wait for a writer for ever.
+    int fd = -1;
+    if (const int error = fileSystem.OpenToRead(path_, fd); error != 0)
+        Fail(error == ENOENT ? FileReadError::Cause::Missing : FileReadError::Cause::CannotOpen,
+             "Cannot open", path_, error);
     file_ = FileDescriptor(fd);
 
     struct stat status {};
     if (fstat(fd, &status) != 0)
-        Fail(FileReadError::Cause::CannotRead, "Cannot read", path, errno);
+        Fail(FileReadError::Cause::CannotRead, "Cannot read", path_, errno);
     if (!S_ISREG(status.st_mode))
         throw FileReadError(FileReadError::Cause::NotRegular,
-                            QuotedForMessage(path) + " is not a regular file");
+                            QuotedForMessage(path_) + " is not a regular file");
     size_ = static_cast<uint64_t>(status.st_size);
     left_ = size_;
     chunk_ = std::make_unique_for_overwrite<char[]>(ChunkSize);

@@ -3,6 +3,7 @@
 #include "data/ByteSource.h"
 #include "data/DataFileError.h"
 #include "data/FileDescriptor.h"
+#include "data/FileSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     // Throws FileReadError: "Cannot open '<path>': <reason>" or "'<path>' is
     // not a regular file", the path quoted as messages quote it.
     explicit FileSource(const std::string& path);
+    // Opened through `fileSystem` (tests make opening fail).
+    FileSource(const std::string& path, FileSystem& fileSystem);
 
     // Throws FileReadError "Cannot read '<path>': <reason>".
     std::string_view Next() override;
@@ -59,6 +62,8 @@ public:
     uint64_t Size() const { return size_; }
 
 private:
+    void openThrough(FileSystem& fileSystem);
+
     std::string path_;
     FileDescriptor file_;
     uint64_t size_ = 0;

@@ -104,6 +104,11 @@ int PosixFileSystem::Link(int handle, const std::string& path)
     return linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::OpenToRead(const std::string& path, int& handle)
+{
+    return OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0, handle);
+}
+
 int PosixFileSystem::OpenInPlace(const std::string& path, int& handle)
 {
     // Without O_NONBLOCK, opening a pipe nothing reads would wait for ever.

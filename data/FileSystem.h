@@ -18,8 +18,8 @@ struct FileStatus {
     std::chrono::system_clock::time_point modified{};
 };
 
-// The file-system calls a save makes, one per step, so that tests can make any
-// step fail. Every call returns 0 on success or an errno value.
+// The file-system calls a save or a read makes, one per step, so that tests
+// can make any step fail. Every call returns 0 on success or an errno value.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -41,6 +41,10 @@ public:
     virtual int Create(const std::string& path, int& handle) = 0;
     // Gives the unnamed file `handle` the name `path`; EEXIST when taken.
     virtual int Link(int handle, const std::string& path) = 0;
+    // Opens `path` to be read, without waiting for a writer (a FIFO) and
+    // without making it the controlling terminal; the handle is a file
+    // descriptor the caller reads and closes.
+    virtual int OpenToRead(const std::string& path, int& handle) = 0;
     // Opens an existing file to be written in place (a device, a pipe);
     // ENXIO for a pipe that nothing reads.
     virtual int OpenInPlace(const std::string& path, int& handle) = 0;
@@ -78,6 +82,7 @@ public:
     int CreateUnnamed(const std::string& folder, int& handle) override;
     int Create(const std::string& path, int& handle) override;
     int Link(int handle, const std::string& path) override;
+    int OpenToRead(const std::string& path, int& handle) override;
     int OpenInPlace(const std::string& path, int& handle) override;
     int SetOwner(int handle, uid_t owner, gid_t group) override;
     int SetPermissions(int handle, mode_t permissions) override;

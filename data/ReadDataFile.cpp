@@ -94,8 +94,14 @@ std::vector<TSample> ParseDataFile(std::string_view text)
 
 std::vector<TSample> ReadDataFile(const std::string& path)
 {
+    PosixFileSystem fileSystem;
+    return ReadDataFile(path, fileSystem);
+}
+
+std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem)
+{
     try {
-        FileSource source(path);
+        FileSource source(path, fileSystem);
         return ParseDataFile(source);
     } catch (const std::bad_alloc&) {
         throw DataFileError("There is not enough memory to read " + QuotedForMessage(path));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class FileSystem;
+
 // The samples of a ".nck" file, all or nothing, read as the bytes arrive: the
 // memory taken is the same for any input, and reading stops after the
 // count's samples. Anything after the last sample is ignored, so that notes
@@ -26,3 +28,5 @@ std::vector<TSample> ParseDataFile(std::string_view text);
 // reads: only a regular file is read, and only the bytes it held when opened.
 // Throws DataFileError with the same message the window shows for that file.
 std::vector<TSample> ReadDataFile(const std::string& path);
+// The same, opened through `fileSystem`.
+std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem);

@@ -2,6 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/FileSource.h"
+#include "data/FileSystem.h"
 #include "data/MessageText.h"
 #include "data/ReadWholeFile.h"
 
@@ -18,10 +19,10 @@ namespace {
 // file is (see ReadWholeFile): only a regular file, opened without blocking,
 // so that a named pipe or a device under the sidecar's name can neither
 // stall nor flood the reader, and only up to MaxRunSidecarBytes.
-std::optional<std::string> ReadSidecarText(const std::string& path)
+std::optional<std::string> ReadSidecarText(const std::string& path, FileSystem& fileSystem)
 {
     try {
-        return ReadWholeFile(path, MaxRunSidecarBytes);
+        return ReadWholeFile(path, MaxRunSidecarBytes, fileSystem);
     } catch (const FileReadError& error) {
         switch (error.WhatFailed()) {
         case FileReadError::Cause::Missing:
@@ -49,11 +50,17 @@ std::string RunSidecarPath(const std::string& dataFile)
 
 std::optional<RunSidecar> ReadRunSidecar(const std::string& dataFile)
 {
+    PosixFileSystem fileSystem;
+    return ReadRunSidecar(dataFile, fileSystem);
+}
+
+std::optional<RunSidecar> ReadRunSidecar(const std::string& dataFile, FileSystem& fileSystem)
+{
     const std::string path = RunSidecarPath(dataFile);
     // A data file named "x.json" would otherwise be its own sidecar.
     if (path == dataFile)
         return std::nullopt;
-    const std::optional<std::string> text = ReadSidecarText(path);
+    const std::optional<std::string> text = ReadSidecarText(path, fileSystem);
     if (!text)
         return std::nullopt;
     try {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class FileSystem;
+
 // Where the sidecar of a ".nck" file lies: beside it, under the same name with
 // the extension replaced by ".json" ("data/p01.nck" gives "data/p01.json").
 std::string RunSidecarPath(const std::string& dataFile);
@@ -20,3 +22,5 @@ inline constexpr std::size_t MaxRunSidecarBytes = 4 * 1024 * 1024;
 // MaxRunSidecarBytes, or is not a valid sidecar (see ParseRunSidecar). It does
 // not check `samples` against the data file: the caller has read that.
 std::optional<RunSidecar> ReadRunSidecar(const std::string& dataFile);
+// The same, opened through `fileSystem`.
+std::optional<RunSidecar> ReadRunSidecar(const std::string& dataFile, FileSystem& fileSystem);

@@ -2,6 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/FileSource.h"
+#include "data/FileSystem.h"
 #include "data/MessageText.h"
 
 #include <new>
@@ -19,8 +20,14 @@ std::string Megabytes(std::size_t bytes)
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit)
 {
+    PosixFileSystem fileSystem;
+    return ReadWholeFile(path, limit, fileSystem);
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t limit, FileSystem& fileSystem)
+{
     try {
-        FileSource source(path);
+        FileSource source(path, fileSystem);
         if (source.Size() > limit)
             throw FileReadError(FileReadError::Cause::TooLarge,
                                 QuotedForMessage(path) + " is larger than " + Megabytes(limit));

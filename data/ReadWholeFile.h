@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+class FileSystem;
+
 // Far more than any data set takes as text, so that a file of any size can be
 // refused before it fills the memory.
 constexpr std::size_t WholeFileLimit = 8 * 1024 * 1024;
@@ -14,3 +16,5 @@ constexpr std::size_t WholeFileLimit = 8 * 1024 * 1024;
 // be opened or read, or "'<path>' is larger than 8 MB" when it holds more
 // than `limit` bytes; DataFileError when the memory runs out.
 std::string ReadWholeFile(const std::string& path, std::size_t limit = WholeFileLimit);
+// The same, opened through `fileSystem`.
+std::string ReadWholeFile(const std::string& path, std::size_t limit, FileSystem& fileSystem);

@@ -1,6 +1,7 @@
 #include "data/Recording.h"
 
 #include "data/DataFileError.h"
+#include "data/FileSystem.h"
 #include "data/MessageText.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
@@ -24,11 +25,17 @@ std::optional<std::string> SidecarMismatch(const std::string& file, const RunSid
 
 Recording ReadRecording(const std::string& file)
 {
+    PosixFileSystem fileSystem;
+    return ReadRecording(file, fileSystem);
+}
+
+Recording ReadRecording(const std::string& file, FileSystem& fileSystem)
+{
     Recording recording;
     recording.File = file;
-    recording.Samples = ReadDataFile(file);
+    recording.Samples = ReadDataFile(file, fileSystem);
     try {
-        recording.Sidecar = ReadRunSidecar(file);
+        recording.Sidecar = ReadRunSidecar(file, fileSystem);
     } catch (const DataFileError& error) {
         recording.SidecarProblem = error.Message();
         return recording;

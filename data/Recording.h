@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class FileSystem;
+
 // A ".nck" file with the run sidecar that describes it, as the window views it
 // and the tool works on it.
 struct Recording {
@@ -23,6 +25,8 @@ struct Recording {
 // used is no reason to refuse the samples, which were read whole: it is left
 // out, and SidecarProblem says why.
 Recording ReadRecording(const std::string& file);
+// The same, both files opened through `fileSystem`.
+Recording ReadRecording(const std::string& file, FileSystem& fileSystem);
 
 // The frame rate for the recording's time axis and model: `fps` when given
 // (the user's word wins), else the sidecar's.

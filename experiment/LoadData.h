@@ -1,6 +1,7 @@
 #pragma once
 
 class Dialogs;
+class FileSystem;
 struct DataSet;
 
 // Asks for a ".nck" file and replaces the data set with its contents, all or
@@ -11,3 +12,5 @@ struct DataSet;
 // box when the file cannot be opened or is not a complete, valid data file;
 // the data in memory is then exactly as it was. The file is opened read-only.
 bool LoadData(DataSet& data, Dialogs& dialogs);
+// The same, the file opened through `fileSystem`.
+bool LoadData(DataSet& data, Dialogs& dialogs, FileSystem& fileSystem);

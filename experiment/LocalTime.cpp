@@ -1,6 +1,7 @@
 #include "experiment/LocalTime.h"
 
 #include <ctime>
+#include <string_view>
 
 std::string IsoLocalTime(std::chrono::system_clock::time_point when)
 {
@@ -10,8 +11,13 @@ std::string IsoLocalTime(std::chrono::system_clock::time_point when)
     char text[32];
     // strftime writes the offset as "+0100"; ISO 8601's extended form wants "+01:00".
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string iso(text, length);
-    if (iso.size() >= 5)
-        iso.insert(iso.size() - 2, ":");
+    if (length < 5)
+        return std::string(text, length);
+    // Put together rather than inserted into: GCC 12 warns, wrongly, that an
+    // insert near the end may overlap (-Wrestrict).
+    const std::string_view written(text, length);
+    std::string iso(written.substr(0, length - 2));
+    iso += ':';
+    iso += written.substr(length - 2);
     return iso;
 }

@@ -3,6 +3,7 @@
 #include "data/FileSource.h"
 #include "data/ReadWholeFile.h"
 
+#include "support/OwnerPermissions.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,16 @@ void PrintTo(const FailureCase& c, std::ostream* out)
 
 class AFileThatCannotBeRead : public ::testing::TestWithParam<FailureCase> {};
 
+// Read as the file's owner may read it, whoever runs the tests: root reads
+// any file.
 TEST_P(AFileThatCannotBeRead, SaysWhyByItsCause)
 {
-    if (GetParam().cause == FileReadError::Cause::CannotOpen && geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     TemporaryFolder folder;
     const std::string path = folder.file("small.json");
     GetParam().make(path);
+    OwnerPermissions fileSystem;
     try {
-        ReadWholeFile(path, 16);
+        ReadWholeFile(path, 16, fileSystem);
         FAIL() << "read it";
     } catch (const FileReadError& error) {
         EXPECT_EQ(error.WhatFailed(), GetParam().cause);

@@ -31,9 +31,10 @@ TEST_P(QuickJson, GivesNlohmannsValueOrLeavesTheTextToIt)
 {
     const std::optional<Json> quick = ParseJsonQuickly(GetParam().json, Depth, Values);
     EXPECT_EQ(!quick, GetParam().leftToNlohmann);
-    if (quick)
+    if (quick) {
         EXPECT_TRUE(SameJsonKinds(*quick, Json::parse(GetParam().json)))
             << quick->dump() << " against " << Json::parse(GetParam().json).dump();
+    }
 }
 
 std::string Nested(int levels)

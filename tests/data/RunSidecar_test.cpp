@@ -4,6 +4,7 @@
 #include "data/RunSidecar.h"
 #include "data/SidecarJson.h"
 #include "support/CaseNames.h"
+#include "support/OwnerPermissions.h"
 
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
@@ -361,13 +362,18 @@ TEST_F(SidecarFile, OneFarLargerThanAnySidecarIsRefusedUnread)
     EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: larger than 4 MB"));
 }
 
+// Read as its owner may read it, whoever runs the tests: root reads any file.
 TEST_F(SidecarFile, AnUnreadableOneSaysWhy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     WriteFile(sidecarFile, RunSidecarText(FullSidecar()));
     std::filesystem::permissions(sidecarFile, std::filesystem::perms::none);
-    EXPECT_THAT(MessageOfReading(), HasSubstr("cannot be used: cannot open it: Permission denied"));
+    OwnerPermissions fileSystem;
+    try {
+        ReadRunSidecar(dataFile, fileSystem);
+        FAIL() << "read an unreadable sidecar";
+    } catch (const DataFileError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("cannot be used: cannot open it: Permission denied"));
+    }
 }
 
 TEST_F(SidecarFile, ADataFileNamedJsonHasNone)

@@ -115,8 +115,9 @@ TEST_P(AWriterThatMayNotReplace, PutsItsFileInPlaceOnlyWhereNoneIs)
         EXPECT_EQ(error.Message(), QuotedForMessage(target) + " already exists");
     }
     EXPECT_EQ(committed, c.committed);
-    if (!ownPath)
+    if (!ownPath) {
         EXPECT_EQ(ReadFile(target), c.after);
+    }
     EXPECT_EQ(folder.entries().size(), ownPath ? 0u : 1u) << "a temporary file was left behind";
 }
 

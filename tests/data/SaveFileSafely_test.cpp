@@ -3,6 +3,7 @@
 #include "data/MessageText.h"
 #include "data/SaveFileSafely.h"
 
+#include "support/OwnerPermissions.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -316,18 +317,16 @@ TEST(SaveFileSafely, AFullDeviceLeavesTheOldFile)
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"run.nck"});
 }
 
-// Permission checks do not apply to root, so these only mean something for
-// an ordinary user.
+// Permission checks do not apply to root: the owner's permissions decide
+// here, as they do for an ordinary user, whoever runs the tests.
 TEST(SaveFileSafely, AFolderWithoutWritePermissionLeavesTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
     TemporaryFolder folder;
     const std::string target = folder.file("run.nck");
     WriteFile(target, OldContents);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read
                                                     | std::filesystem::perms::owner_exec);
-    PosixFileSystem fileSystem;
+    OwnerPermissions fileSystem;
     try {
         SaveFileSafely(target, BigContents(), fileSystem);
         FAIL() << "saved into a read-only folder";
@@ -340,13 +339,11 @@ TEST(SaveFileSafely, AFolderWithoutWritePermissionLeavesTheOldFile)
 
 TEST(SaveFileSafely, AReadOnlyFileIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
     TemporaryFolder folder;
     const std::string target = folder.file("run.nck");
     WriteFile(target, OldContents);
     std::filesystem::permissions(target, std::filesystem::perms::owner_read);
-    PosixFileSystem fileSystem;
+    OwnerPermissions fileSystem;
     EXPECT_THROW(SaveFileSafely(target, BigContents(), fileSystem), DataFileError);
     EXPECT_EQ(ReadFile(target), OldContents);
 }

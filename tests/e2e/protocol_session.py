@@ -22,10 +22,10 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journal import journals  # noqa: E402
 from record_save_view import Failure, expect, pixel, read_data_file  # noqa: E402
 from xsession import XSession, temporary_folder  # noqa: E402
 
@@ -65,10 +65,24 @@ def all_white(shot, left, top, width, height):
                for y in range(top, top + height) for x in range(left, left + width))
 
 
-def check_participant_view(x, window, what):
-    """The window covers the screen and shows nothing of the controls."""
+def shows_mark(shot):
+    """The start mark at the screen's centre: a black dot inside a black ring
+    of radius 12, white between them; no frame of the cube looks like it."""
+    cx, cy = SCREEN[0] // 2, SCREEN[1] // 2
+    dark = lambda px, py: max(pixel(shot, px, py)) < 100
+    return (dark(cx, cy) and all(dark(cx + dx, cy + dy) for dx, dy in ((12, 0), (-12, 0), (0, 12), (0, -12)))
+            and all(pixel(shot, cx + dx, cy + dy) == WHITE for dx, dy in ((7, 0), (-7, 0), (0, 7), (0, -7))))
+
+
+def check_participant_view(x, window, what, mark=None):
+    """The window covers the screen and shows nothing of the controls; with
+    `mark` given, once the start mark is shown (True) or gone (False)."""
     x.wait_for(lambda: x.geometry(window) == (0, 0) + SCREEN, f"the full-screen window ({what})")
-    shot = x.screenshot()
+    def shown():
+        shot = x.screenshot()
+        return shot if mark is None or shows_mark(shot) == mark else None
+
+    shot = x.wait_for(shown, f"the start mark {'shown' if mark else 'gone'} ({what})")
     for rect in CONTROL_RECTS:
         expect(all_white(shot, *rect), f"{what}: nothing but white where the controls would be {rect}")
     return shot
@@ -98,12 +112,19 @@ class Program:
 
 
 def wait_saved(x, runs, number):
-    x.wait_for(lambda: os.path.exists(os.path.join(runs, run_name(number, "json"))), f"run {number} saved")
+    # The journal goes once the run and its description are in place.
+    x.wait_for(lambda: os.path.exists(os.path.join(runs, run_name(number, "json"))) and not journals(runs),
+               f"run {number} saved")
+
+
+def wait_running(x, runs, number):
+    # The journal comes with the run's first frame.
+    x.wait_for(lambda: journals(runs), f"run {number} under way")
 
 
 def check_first_session(x, necker, work, runs):
     program = Program(x, necker, work)
-    shot = check_participant_view(x, program.window, "the first instruction screen")
+    shot = check_participant_view(x, program.window, "the first instruction screen", mark=True)
     centre = (SCREEN[0] // 2, SCREEN[1] // 2)
     expect(any(pixel(shot, centre[0] + dx, centre[1]) != WHITE for dx in range(-14, 15)),
            "the start mark at the centre")
@@ -111,22 +132,20 @@ def check_first_session(x, necker, work, runs):
                for px in range(200, 1080, 3)), "the instructions above the mark")
 
     program.click_mark()
-    time.sleep(0.7)
-    check_participant_view(x, program.window, "the practice run")
+    wait_running(x, runs, 1)
+    check_participant_view(x, program.window, "the practice run", mark=False)
     wait_saved(x, runs, 1)
-    time.sleep(0.5)
-    check_participant_view(x, program.window, "the second instruction screen")
+    check_participant_view(x, program.window, "the second instruction screen", mark=True)
 
     program.click_mark()
-    time.sleep(0.8)
+    wait_running(x, runs, 2)
     x.run(["xdotool", "key", "Escape"])
     wait_saved(x, runs, 2)
     # Back to the experimenter's view: a normal window with its panel.
     x.wait_for(lambda: x.geometry(program.window) != (0, 0) + SCREEN, "the window to leave full screen")
-    time.sleep(0.5)
     left, top, _, _ = x.geometry(program.window)
-    shot = x.screenshot()
-    expect(not all_white(shot, left + 16, top + 40, 225, 321), "the panel is back")
+    x.wait_for(lambda: not all_white(x.screenshot((left + 16, top + 40, 225, 321)), 0, 0, 225, 321),
+               "the panel to be back")
 
     program.alive()
     x.run(["xdotool", "key", "alt+F4"])
@@ -139,11 +158,10 @@ def check_first_session(x, necker, work, runs):
 
 def check_resumed_session(x, necker, work, runs):
     program = Program(x, necker, work)
-    check_participant_view(x, program.window, "the resumed session's screen")
+    check_participant_view(x, program.window, "the resumed session's screen", mark=True)
     program.click_mark()
     wait_saved(x, runs, 3)
-    time.sleep(0.5)
-    check_participant_view(x, program.window, "the closing screen")
+    check_participant_view(x, program.window, "the closing screen", mark=False)
     program.click_mark()
     status = program.ended()
     expect(status == 0, f"a click on the closing screen ends the program with status 0, not {status}")

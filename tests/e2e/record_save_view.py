@@ -20,6 +20,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journal import journalled, journals  # noqa: E402
 from xsession import XSession, temporary_folder  # noqa: E402
 
 # Layout of the window, in client pixels (the panel's children are relative
@@ -39,6 +40,10 @@ BUTTONS = {  # name: (left, top) in the client area; all 75 x 25
 }
 DESIGN_CLIENT_WIDTH = 455
 RUN_LENGTH = 2700  # samples of a full run at the default frame rate
+# The disturbances wander slowly: in a run much shorter than 4 s (as long as
+# the sweeps used to take) the plotted DistX can lie too close to its mean to
+# be told from the centre line.
+PLOTTED_SAMPLES = 180
 
 RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
 
@@ -201,7 +206,6 @@ def check_program(necker, work, x):
     window = x.wait_for(lambda: alive() and x.visible_windows("^Form1$"), "the window")[0]
     # Maximised by the window manager: wait for it to grow.
     x.wait_for(lambda: x.geometry(window)[2] > DESIGN_CLIENT_WIDTH, "the maximised window")
-    time.sleep(0.3)  # let the first frames bring up the panel
     left, top, width, height = x.geometry(window)
     extents = x.frame_extents(window)
     outer_width = width + extents[0] + extents[1]
@@ -209,22 +213,27 @@ def check_program(necker, work, x):
     for name in ("Disturb X", "Disturb Y", "Control X"):
         x.click(window, *check_box_point(name))
     x.click(window, *button_point("Start Run"))
-    time.sleep(0.3)
+    x.wait_for(lambda: journals(runs), "the run's first frame")  # which makes its journal
 
-    # Two sideways sweeps at two heights, well away from the Stop Run button.
+    # Two sideways sweeps at two heights, well away from the Stop Run button,
+    # each position held for a frame or two: one xdotool for each sweep.
     sweep_rows = [height // 2 + 100, height // 2 - 150]
     for row in sweep_rows:
-        for step in range(60):
-            x.move(window, 300 + step * 10, row)
-            time.sleep(0.02)
+        steps = []
+        for step in range(30):
+            steps += ["mousemove", "--sync", "--window", str(window), str(300 + step * 20), str(row),
+                      "sleep", "0.03"]
+        x.run(["xdotool", *steps])
+    x.wait_for(lambda: journalled(runs)[0] >= PLOTTED_SAMPLES, f"{PLOTTED_SAMPLES} samples of the run")
     x.click(window, *stop_run_point())
     expected_mouse_y = [round((row - height // 2) * math.pi / outer_width, 3)
                         for row in sweep_rows]
-    x.wait_for(lambda: os.path.exists(os.path.join(runs, "sub-P07_ses-2_run-01.json")),
+    # Saved with the frame that ends the run, which also brings the buttons
+    # back; the journal goes last.
+    x.wait_for(lambda: os.path.exists(os.path.join(runs, "sub-P07_ses-2_run-01.json")) and not journals(runs),
                "the run saved by itself")
 
     # Save Data, through the dialog, typing a name without the extension.
-    time.sleep(0.3)
     x.click(window, *button_point("Save Data"))
     dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w != window
                                  and x.geometry(w)[2] > 100], "the save dialog")[0]

@@ -7,6 +7,10 @@ saved, and the status is the one the signal implies. A run killed with
 SIGKILL, or whose display goes away, is recovered from its journal by the
 next start, whatever its labels, with at most the last 2 s missing.
 
+Nothing here sleeps for a fixed time: each step waits, with a deadline, for
+what it needs (the window at its final size, the journal holding enough of
+the run, the program ending).
+
     run_outlives_its_program.py PATH/TO/necker
 """
 
@@ -19,10 +23,17 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journal import journalled, journals  # noqa: E402
 from xsession import XSession, temporary_folder  # noqa: E402
 
 START_RUN = (352 + 37, 288 + 12)  # the button's middle, in client pixels
+DESIGN_CLIENT_WIDTH = 455  # the window's width until the window manager maximises it
 MOST_SECONDS_LOST = 2.0
+# How much of a run the journal must hold before a signal ends the program
+# (a run of about a second), and before a kill or a lost display: enough that
+# a journal falling MOST_SECONDS_LOST behind the run is caught meanwhile.
+SAMPLES_BEFORE_SIGNAL = 30
+SECONDS_BEFORE_KILL = 1.0
 
 
 class Failure(AssertionError):
@@ -34,12 +45,28 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def journals(folder):
-    return sorted(n for n in os.listdir(folder) if n.endswith(".nckj"))
-
-
 def run_files(folder):
     return sorted(n for n in os.listdir(folder) if not n.endswith(".nckj"))
+
+
+def wait_journalled(x, runs, first_frame, how, samples=0, seconds=0.0):
+    """Waits until the journal holds `samples` samples and `seconds` of the
+    run; it must do so before the run is MOST_SECONDS_LOST older than that
+    (the run's first frame taken as 45 per second)."""
+    def enough():
+        count, last = journalled(runs)
+        return count >= samples and last is not None and last >= seconds
+
+    deadline = first_frame + max(seconds, samples / 45.0) + MOST_SECONDS_LOST
+    try:
+        x.wait_for(enough, f"{samples} samples and {seconds} s of the run in its journal",
+                   timeout=max(deadline - time.monotonic(), 0.0))
+    except TimeoutError:
+        count, last = journalled(runs)
+        raise Failure(f"{how}: the journal fell more than {MOST_SECONDS_LOST} s behind the run: "
+                      f"{count} samples, the last at {last} s, "
+                      f"{time.monotonic() - first_frame:.2f} s into the run")
+    return journalled(runs)
 
 
 def sample_count(path):
@@ -61,7 +88,9 @@ def start_program(x, runs, labels, log):
         return x.visible_windows("^Form1$")
 
     window = x.wait_for(shown, "the window")[0]
-    time.sleep(0.5)  # the first frames bring up the panel
+    # Clicks land where they are meant to once the window manager has
+    # maximised the window.
+    x.wait_for(lambda: x.geometry(window)[2] > DESIGN_CLIENT_WIDTH, "the maximised window")
     return program, window
 
 
@@ -79,8 +108,8 @@ def check_signal(x, work, signal_number, log):
     name = signal.Signals(signal_number).name
     runs = os.path.join(work, name)
     program, window = start_program(x, runs, ["--participant", "P07"], log)
-    start_run(x, runs, program, window)
-    time.sleep(1.0)
+    first_frame = start_run(x, runs, program, window)
+    journalled_samples, _ = wait_journalled(x, runs, first_frame, name, samples=SAMPLES_BEFORE_SIGNAL)
     program.send_signal(signal_number)
     try:
         status = program.wait(timeout=30)
@@ -92,13 +121,14 @@ def check_signal(x, work, signal_number, log):
     expect(journals(runs) == [], f"{name}: the journal removed once the run was saved")
     count = sample_count(os.path.join(runs, "sub-P07_run-01.nck"))
     description = sidecar(os.path.join(runs, "sub-P07_run-01.json"))
-    expect(count >= 30 and description["samples"] == count and description["stopped_early"]
-           and description.get("recovered") is None,
-           f"{name}: a saved run of about a second, not recovered: {count} samples")
+    expect(count >= 30 and count >= journalled_samples and description["samples"] == count
+           and description["stopped_early"] and description.get("recovered") is None,
+           f"{name}: a saved run of about a second, not recovered: {count} samples "
+           f"({journalled_samples} journalled before the signal)")
     print(f"{name}: status {status}, run of {count} samples saved")
 
 
-def check_recovered(runs, name, seconds_run, how):
+def check_recovered(runs, name, seconds_run, journalled_samples, how):
     count = sample_count(os.path.join(runs, name + ".nck"))
     description = sidecar(os.path.join(runs, name + ".json"))
     times = description["frame_times_s"]
@@ -107,19 +137,24 @@ def check_recovered(runs, name, seconds_run, how):
     expect(description["samples"] == count == len(times) and times[0] == 0
            and all(b > a for a, b in zip(times, times[1:])),
            f"{how}: one rising frame time per sample ({count} samples, {len(times)} times)")
+    expect(count >= journalled_samples,
+           f"{how}: {count} samples recovered, fewer than the {journalled_samples} seen in the journal")
     lost = seconds_run - times[-1]
     expect(lost <= MOST_SECONDS_LOST,
            f"{how}: {lost:.2f} s of the {seconds_run:.2f} s run missing, more than {MOST_SECONDS_LOST} s")
     print(f"{how}: {count} samples recovered, {max(lost, 0):.2f} s of {seconds_run:.2f} s missing")
 
 
-def check_restart_recovers(x, runs, name, seconds_run, how, log):
+def check_restart_recovers(x, runs, name, seconds_run, journalled_samples, how, log):
     # Other labels, the same folder: every journal there is recovered, and
     # before the window opens.
     program, window = start_program(x, runs, ["--participant", "Q1"], log)
     expect(journals(runs) == [], f"{how}: no journal left once the window shows: {journals(runs)}")
     expect(run_files(runs) == [name + ".json", name + ".nck"], f"{how}: the run recovered: {run_files(runs)}")
-    check_recovered(runs, name, seconds_run, how)
+    check_recovered(runs, name, seconds_run, journalled_samples, how)
+    # The window manager closes the window that has the focus.
+    x.wait_for(lambda: x.run(["xdotool", "getactivewindow"], check=False).strip() == str(window),
+               "the window to have the focus")
     x.run(["xdotool", "key", "alt+F4"])
     status = program.wait(timeout=30)
     expect(status == 0, f"{how}: closing the window after recovery ends with status {status}")
@@ -129,13 +164,13 @@ def check_kill(x, work, log):
     runs = os.path.join(work, "KILL")
     program, window = start_program(x, runs, ["--participant", "P07", "--session", "3"], log)
     first_frame = start_run(x, runs, program, window)
-    time.sleep(3.0)
+    journalled_samples, _ = wait_journalled(x, runs, first_frame, "SIGKILL", seconds=SECONDS_BEFORE_KILL)
     program.kill()
     seconds_run = time.monotonic() - first_frame
     program.wait(timeout=30)
     expect(len(journals(runs)) == 1 and run_files(runs) == [],
            f"SIGKILL: the journal left, no run saved: {os.listdir(runs)}")
-    check_restart_recovers(x, runs, "sub-P07_ses-3_run-01", seconds_run, "SIGKILL", log)
+    check_restart_recovers(x, runs, "sub-P07_ses-3_run-01", seconds_run, journalled_samples, "SIGKILL", log)
 
 
 def check_display_lost(necker, work, log):
@@ -144,7 +179,8 @@ def check_display_lost(necker, work, log):
         x.necker = necker
         program, window = start_program(x, runs, ["--participant", "P07"], log)
         first_frame = start_run(x, runs, program, window)
-        time.sleep(2.0)
+        journalled_samples, _ = wait_journalled(x, runs, first_frame, "display lost",
+                                                seconds=SECONDS_BEFORE_KILL)
         x.processes[0].kill()  # the X server
         seconds_run = time.monotonic() - first_frame
         status = program.wait(timeout=30)
@@ -153,7 +189,7 @@ def check_display_lost(necker, work, log):
                f"display lost: the journal left, no run saved: {os.listdir(runs)}")
     with XSession(log=log) as x:
         x.necker = necker
-        check_restart_recovers(x, runs, "sub-P07_run-01", seconds_run, "display lost", log)
+        check_restart_recovers(x, runs, "sub-P07_run-01", seconds_run, journalled_samples, "display lost", log)
 
 
 def run(necker):

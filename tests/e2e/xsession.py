@@ -167,36 +167,72 @@ class XSession:
         self.run(["xdotool", "type", "--delay", "5", text])
         self.run(["xdotool", "key", "Return"])
 
-    def screenshot(self):
-        """The root window as (width, height, rgb bytes)."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env, capture_output=True, check=True, timeout=60).stdout
-        return parse_ppm(data)
+    def screenshot(self, area=None):
+        """The root window, or the rectangle `area` (left, top, width, height)
+        of it, as (width, height, rgb bytes)."""
+        return grab_screen(self.display, *(area or (0, 0, self.width, self.height)))
 
 
-def parse_ppm(data):
-    """Width, height and RGB bytes of a binary PPM (P6, maxval 255)."""
-    fields = []
-    position = 0
-    while len(fields) < 4:
-        while data[position:position + 1].isspace():
-            position += 1
-        if data[position:position + 1] == b"#":
-            position = data.index(b"\n", position) + 1
-            continue
-        end = position
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[position:end])
-        position = end
-    position += 1  # the single white space after maxval
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        raise ValueError("not an 8-bit binary PPM")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[position:position + width * height * 3]
-    if len(pixels) != width * height * 3:
-        raise ValueError("truncated PPM")
-    return width, height, pixels
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as reading its pixels needs.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+def _xlib():
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+    xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+ZPIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
+def grab_screen(display, left, top, width, height):
+    """A rectangle of the root window as (width, height, rgb bytes), read
+    straight from the server: ImageMagick's import takes a second to start,
+    too slow to poll the screen with."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        image = xlib.XGetImage(connection, xlib.XDefaultRootWindow(connection), left, top, width, height,
+                               ALL_PLANES, ZPIXMAP)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            fields = image.contents
+            if (fields.bits_per_pixel, fields.byte_order, fields.red_mask, fields.green_mask,
+                    fields.blue_mask) != (32, 0, 0xFF0000, 0x00FF00, 0x0000FF):
+                raise RuntimeError("the screen is not 32-bit BGRX")
+            stride = fields.bytes_per_line
+            raw = ctypes.string_at(fields.data, stride * height)
+            if stride != width * 4:
+                raw = b"".join(raw[y * stride:y * stride + width * 4] for y in range(height))
+            pixels = bytearray(width * height * 3)
+            pixels[0::3] = raw[2::4]
+            pixels[1::3] = raw[1::4]
+            pixels[2::3] = raw[0::4]
+            return width, height, bytes(pixels)
+        finally:
+            xlib.XFree(ctypes.cast(image.contents.data, ctypes.c_void_p))
+            xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
+    finally:
+        xlib.XCloseDisplay(connection)
 
 
 def temporary_folder(prefix):

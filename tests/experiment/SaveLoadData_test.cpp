@@ -4,6 +4,7 @@
 #include "experiment/SaveData.h"
 #include "experiment/DataSet.h"
 #include "support/FakeDialogs.h"
+#include "support/OwnerPermissions.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -200,10 +201,10 @@ TEST(LoadData, AnUnopenableFileIsNamedWithTheReason)
     }
 }
 
+// Root may open any file for writing: the owner's permissions, not root's,
+// decide here, as they do for the experimenter.
 TEST(LoadData, ReadsAReadOnlyFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may open any file for writing";
     TemporaryFolder folder;
     FakeDialogs dialogs;
     auto data = NewData();
@@ -211,7 +212,8 @@ TEST(LoadData, ReadsAReadOnlyFile)
     WriteFile(path, "1\r\n1,2,3,4,5,6\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     dialogs.openAnswers.push_back(path);
-    EXPECT_TRUE(LoadData(*data, dialogs));
+    OwnerPermissions fileSystem;
+    EXPECT_TRUE(LoadData(*data, dialogs, fileSystem));
 }
 
 } // namespace
