@@ -3,29 +3,35 @@
 #include "cli/AcquisitionTime.h"
 #include "cli/FileTable.h"
 #include "cli/ShortestDecimal.h"
+#include "core/Overloaded.h"
+#include "data/RunFields.h"
+
+#include <array>
 
 namespace {
 
 constexpr char Tab = '\t';
 
-std::string Cell(const std::optional<bool>& flag)
-{
-    return flag ? (*flag ? "true" : "false") : std::string(NotAvailable);
-}
+// The sidecar's fields the scans table holds after the file and its start.
+constexpr std::array ScansFields = {&RunFieldNamed("control_x"), &RunFieldNamed("control_y"),
+                                    &RunFieldNamed("disturb_x"), &RunFieldNamed("disturb_y"),
+                                    &RunFieldNamed("frame_rate"), &RunFieldNamed("stopped_early")};
 
-std::string Cell(const std::optional<double>& number)
+std::string Cell(const std::optional<RunFieldScalar>& value)
 {
-    return number ? ShortestDecimal(*number) : std::string(NotAvailable);
-}
-
-std::string Cell(const std::optional<std::string>& text)
-{
-    return text ? *text : std::string(NotAvailable);
+    if (!value)
+        return std::string(NotAvailable);
+    return std::visit(Overloaded{[](const std::string& text) { return text; },
+                                 [](bool flag) { return std::string(flag ? "true" : "false"); },
+                                 [](int64_t number) { return std::to_string(number); },
+                                 [](double number) { return ShortestDecimal(number); }},
+                      *value);
 }
 
 std::string StartCell(const RunSidecar& description)
 {
-    return description.Started ? Cell(AcquisitionTime(*description.Started)) : std::string(NotAvailable);
+    const std::optional<std::string> start = description.Started ? AcquisitionTime(*description.Started) : std::nullopt;
+    return start ? *start : std::string(NotAvailable);
 }
 
 } // namespace
@@ -58,16 +64,17 @@ void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
 
 std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_view task)
 {
-    std::string text = "filename\tacq_time\tcontrol_x\tcontrol_y\tdisturb_x\tdisturb_y\tframe_rate\t"
-                       "stopped_early\n";
+    std::string text = "filename\tacq_time";
+    for (const RunField* field : ScansFields)
+        text += Tab + std::string(field->Name);
+    text += '\n';
     for (const PlannedRun* run : runs) {
         const RunSidecar& d = run->Description;
         text += "beh/" + BehFileStem(run->Name, task) + ".tsv";
-        for (const std::string& cell :
-             {StartCell(d), Cell(d.ControlX), Cell(d.ControlY), Cell(d.DisturbX), Cell(d.DisturbY),
-              Cell(d.FrameRate), Cell(d.StoppedEarly)}) {
+        text += Tab + StartCell(d);
+        for (const RunField* field : ScansFields) {
             text += Tab;
-            text += cell;
+            text += Cell(ScalarOf(d, *field));
         }
         text += '\n';
     }
