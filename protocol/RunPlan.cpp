@@ -1,5 +1,10 @@
 #include "protocol/RunPlan.h"
 
+std::string InstructionsShown(const RunPlan& plan)
+{
+    return plan.Instructions.empty() ? DefaultInstructions : plan.Instructions;
+}
+
 void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
 {
     sidecar.Condition = plan.Condition;
