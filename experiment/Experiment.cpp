@@ -242,10 +242,7 @@ void Experiment::StartMarkClick(const StageFacts& stage)
     if (!plan)
         return;
     // The row decides everything but where the pointer is.
-    AxisSettings axes = plan->Axes;
-    axes.MouseX = state_.Axes.MouseX;
-    axes.MouseY = state_.Axes.MouseY;
-    state_.Axes = axes;
+    state_.Axes = WithMouseOf(plan->Axes, state_.Axes);
     state_.FrameRate = plan->FrameRate;
     controls_.ShowFrameRate(state_.FrameRate);
     prepareRun(stage, plan->RunLength);
@@ -273,12 +270,7 @@ void Experiment::ClosingScreenClick()
 
 void Experiment::leaveProtocol()
 {
-    state_.Axes.ControlX = panelAxes_.ControlX;
-    state_.Axes.ControlY = panelAxes_.ControlY;
-    state_.Axes.DisturbX = panelAxes_.DisturbX;
-    state_.Axes.DisturbY = panelAxes_.DisturbY;
-    state_.Axes.SetX = panelAxes_.SetX;
-    state_.Axes.SetY = panelAxes_.SetY;
+    state_.Axes = WithMouseOf(panelAxes_, state_.Axes);
     state_.FrameRate = panelFrameRate_;
     state_.RunLength = RunLengthFor(state_.FrameRate);
     controls_.ShowFrameRate(state_.FrameRate);
