@@ -59,6 +59,7 @@ constexpr std::array BehFields = {
     BehField{"Generator", &RunFieldNamed("generator")},
     BehField{"StartTime", &RunFieldNamed("started")},
     BehField{"ProgramVersion", &RunFieldNamed("program_version")},
+    BehField{"Instructions", &RunFieldNamed("instructions")},
 };
 
 // "longest_frame_ms" as BIDS writes keys: "LongestFrameMs".

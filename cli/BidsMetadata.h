@@ -26,6 +26,7 @@ std::string ScansJson();
 // The description beside a run's beh table: TaskName and TaskDescription,
 // the LongName, Description and Units of every column, and what the sidecar
 // knows of the run (frame rate, run length, stopped early, conditions, fixed
-// angles, screen, pacing, timing, random generator, start, program version).
+// angles, screen, pacing, timing, random generator, start, program version,
+// the instructions shown before a protocol's run).
 // What the sidecar does not know is left out.
 std::string BehJson(std::string_view task, const RunSidecar& description);

@@ -87,6 +87,9 @@ struct RunSidecar {
     std::optional<uint32_t> Seed;
     std::optional<RunSidecarGenerator> Generator;
     std::optional<RunSidecarProtocol> Protocol;
+    // What the participant read before a protocol's run; it may run over
+    // several lines.
+    std::optional<std::string> Instructions;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.

@@ -11,6 +11,7 @@ void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
     sidecar.Practice = plan.Practice;
     sidecar.Seed = plan.Seed;
     sidecar.Protocol = plan.Protocol;
+    sidecar.Instructions = InstructionsShown(plan);
 }
 
 void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)

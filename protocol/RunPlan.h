@@ -30,7 +30,8 @@ inline constexpr const char* DefaultInstructions = "When you are ready, click th
 std::string InstructionsShown(const RunPlan& plan);
 
 // The fields of the run's description that the plan decides: condition,
-// practice, seed (null without one) and where the row stands in the protocol.
+// practice, seed (null without one), where the row stands in the protocol and
+// the instructions shown before the run.
 void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar);
 
 // Just before the run's first frame: with a seed, the generator's word is set

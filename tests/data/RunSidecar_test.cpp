@@ -57,7 +57,8 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
-    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
+    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "instructions", "timing",
+    "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -271,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol hash short", WithField("protocol/sha256", "\"9f86d0\""), "'protocol.sha256' must be 64 lowercase hexadecimal digits"},
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
+        BadSidecar{"instructions with an escape", WithField("instructions", "\"Look.\\u001b[2J\""), "'instructions' holds a control character"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},

@@ -162,6 +162,7 @@ TEST_P(EachRowsRun, RecordsTheRowsSettingsAndDescribesThem)
     ASSERT_TRUE(sidecar);
     EXPECT_EQ(sidecar->Condition, c.condition);
     EXPECT_EQ(sidecar->Practice, c.practice);
+    EXPECT_EQ(sidecar->Instructions, DefaultInstructions); // the rows have none of their own
     EXPECT_EQ(sidecar->Seed, c.seed);
     EXPECT_EQ(sidecar->Protocol,
               (RunSidecarProtocol{"study.csv", std::string(64, 'a'), c.row, c.run, 3, "shuffled"}));
