@@ -96,6 +96,7 @@ TEST(PlannedRunDescription, RecordsTheInstructionsShown)
                                          std::pair<std::string, std::string>{"", DefaultInstructions}}) {
         RunPlan plan;
         plan.Instructions = rowText;
+        plan.Protocol = RunSidecarProtocol{"p.csv", std::string(64, 'd'), 1, 1, 1, "listed"};
         RunSidecar sidecar;
         DescribePlannedRun(plan, sidecar);
         EXPECT_EQ(sidecar.Instructions, shown);
