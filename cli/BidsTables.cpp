@@ -30,8 +30,9 @@ std::string Cell(const std::optional<RunFieldScalar>& value)
 
 std::string StartCell(const RunSidecar& description)
 {
-    const std::optional<std::string> start = description.Started ? AcquisitionTime(*description.Started) : std::nullopt;
-    return start ? *start : std::string(NotAvailable);
+    const std::optional<std::string> start =
+        description.Started ? AcquisitionTime(*description.Started) : std::nullopt;
+    return start.value_or(std::string(NotAvailable));
 }
 
 } // namespace
