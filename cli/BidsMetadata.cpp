@@ -1,8 +1,13 @@
 #include "cli/BidsMetadata.h"
 
 #include "cli/ProgramName.h"
+#include "data/RunFieldJson.h"
+#include "data/RunFields.h"
 
 #include <nlohmann/json.hpp>
+
+#include <array>
+#include <cctype>
 
 namespace {
 
@@ -26,11 +31,67 @@ Json Flag(std::string_view longName, std::string_view description, std::string_v
             {"Levels", {{"true", whenTrue}, {"false", whenFalse}}}};
 }
 
-template <typename T>
-void SetIfKnown(Json& json, std::string_view key, const std::optional<T>& value)
+// What the description of a run's table says of the run, under BIDS's
+// CamelCase keys, in this order; what the sidecar does not know is left out.
+struct BehField {
+    std::string_view Key;
+    const RunField* Field;
+};
+
+constexpr std::array BehFields = {
+    BehField{"Condition", &RunFieldNamed("condition")},
+    BehField{"Practice", &RunFieldNamed("practice")},
+    BehField{"FrameRate", &RunFieldNamed("frame_rate")},
+    BehField{"RunLength", &RunFieldNamed("run_length")},
+    BehField{"Samples", &RunFieldNamed("samples")},
+    BehField{"StoppedEarly", &RunFieldNamed("stopped_early")},
+    BehField{"Recovered", &RunFieldNamed("recovered")},
+    BehField{"ControlX", &RunFieldNamed("control_x")},
+    BehField{"ControlY", &RunFieldNamed("control_y")},
+    BehField{"DisturbX", &RunFieldNamed("disturb_x")},
+    BehField{"DisturbY", &RunFieldNamed("disturb_y")},
+    BehField{"FixedAngleX", &RunFieldNamed("set_x")},
+    BehField{"FixedAngleY", &RunFieldNamed("set_y")},
+    BehField{"DisturbanceSlowing", &RunFieldNamed("slowing")},
+    BehField{"ClientWidth", &RunFieldNamed("client_width")},
+    BehField{"ClientHeight", &RunFieldNamed("client_height")},
+    BehField{"OuterWidth", &RunFieldNamed("outer_width")},
+    BehField{"RefreshRate", &RunFieldNamed("refresh_rate")},
+    BehField{"Pacing", &RunFieldNamed("pacing")},
+    BehField{"Timing", &RunFieldNamed("timing")},
+    BehField{"Generator", &RunFieldNamed("generator")},
+    BehField{"Seed", &RunFieldNamed("seed")},
+    BehField{"Protocol", &RunFieldNamed("protocol")},
+    BehField{"StartTime", &RunFieldNamed("started")},
+    BehField{"ProgramVersion", &RunFieldNamed("program_version")},
+    BehField{"Instructions", &RunFieldNamed("instructions")},
+};
+
+// "longest_frame_ms" as BIDS writes keys: "LongestFrameMs".
+std::string CamelCase(std::string_view name)
 {
-    if (value)
-        json[std::string(key)] = *value;
+    std::string key;
+    bool wordStart = true;
+    for (const char c : name) {
+        if (c == '_') {
+            wordStart = true;
+            continue;
+        }
+        key += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return key;
+}
+
+// The sidecar's value with the keys of its objects as BIDS writes them.
+Json WithCamelCaseKeys(const Json& value)
+{
+    if (!value.is_object())
+        return value;
+    Json object = Json::object();
+    for (const auto& [name, inner] : value.items())
+        object[CamelCase(name)] = WithCamelCaseKeys(inner);
+    return object;
 }
 
 constexpr std::string_view TaskDescription =
@@ -152,44 +213,9 @@ std::string BehJson(std::string_view task, const RunSidecar& d)
                                        "scale as MouseX, growing downward",
                             AngleUnit);
 
-    SetIfKnown(json, "Condition", d.Condition);
-    SetIfKnown(json, "Practice", d.Practice);
-    SetIfKnown(json, "FrameRate", d.FrameRate);
-    SetIfKnown(json, "RunLength", d.RunLength);
-    json["Samples"] = d.Samples;
-    SetIfKnown(json, "StoppedEarly", d.StoppedEarly);
-    SetIfKnown(json, "Recovered", d.Recovered);
-    SetIfKnown(json, "ControlX", d.ControlX);
-    SetIfKnown(json, "ControlY", d.ControlY);
-    SetIfKnown(json, "DisturbX", d.DisturbX);
-    SetIfKnown(json, "DisturbY", d.DisturbY);
-    SetIfKnown(json, "FixedAngleX", d.SetX);
-    SetIfKnown(json, "FixedAngleY", d.SetY);
-    SetIfKnown(json, "DisturbanceSlowing", d.Slowing);
-    SetIfKnown(json, "ClientWidth", d.ClientWidth);
-    SetIfKnown(json, "ClientHeight", d.ClientHeight);
-    SetIfKnown(json, "OuterWidth", d.OuterWidth);
-    SetIfKnown(json, "RefreshRate", d.RefreshRate);
-    SetIfKnown(json, "Pacing", d.Pacing);
-    if (d.Timing) {
-        json["Timing"] = {{"Frames", d.Timing->Frames},
-                          {"DurationS", d.Timing->DurationS},
-                          {"Fps", d.Timing->Fps},
-                          {"LongestFrameMs", d.Timing->LongestFrameMs},
-                          {"LateFrames", d.Timing->LateFrames}};
+    for (const auto& [key, field] : BehFields) {
+        if (Json value = RunFieldJson(d, *field); !value.is_null())
+            json[std::string(key)] = WithCamelCaseKeys(value);
     }
-    if (d.Generator) {
-        json["Generator"] = {{"Seed", d.Generator->Seed},
-                             {"DistX", d.Generator->DistX},
-                             {"DistY", d.Generator->DistY}};
-    }
-    SetIfKnown(json, "Seed", d.Seed);
-    if (d.Protocol) {
-        json["Protocol"] = {{"File", d.Protocol->File},         {"Sha256", d.Protocol->Sha256},
-                            {"Row", d.Protocol->Row},           {"Position", d.Protocol->Position},
-                            {"Rows", d.Protocol->Rows},         {"Order", d.Protocol->Order}};
-    }
-    SetIfKnown(json, "StartTime", d.Started);
-    SetIfKnown(json, "ProgramVersion", d.ProgramVersion);
     return Text(json);
 }

@@ -27,6 +27,7 @@ std::string ScansJson();
 // the LongName, Description and Units of every column, and what the sidecar
 // knows of the run (protocol condition and practice, frame rate, run length,
 // stopped early, recovered, conditions, fixed angles, screen, pacing, timing,
-// random generator and seed, protocol file and row, start, program version).
+// random generator and seed, protocol file and row, start, program version,
+// the instructions shown before a protocol's run).
 // What the sidecar does not know is left out.
 std::string BehJson(std::string_view task, const RunSidecar& description);

@@ -3,33 +3,45 @@
 #include "cli/AcquisitionTime.h"
 #include "cli/FileTable.h"
 #include "cli/ShortestDecimal.h"
+#include "core/Overloaded.h"
 #include "data/MessageText.h"
+#include "data/RunFields.h"
+
+#include <array>
 
 namespace {
 
 constexpr char Tab = '\t';
 
-std::string Cell(const std::optional<bool>& flag)
+// The sidecar's fields the scans table holds after the file and its start.
+constexpr std::array ScansFields = {&RunFieldNamed("control_x"), &RunFieldNamed("control_y"),
+                                    &RunFieldNamed("disturb_x"), &RunFieldNamed("disturb_y"),
+                                    &RunFieldNamed("frame_rate"), &RunFieldNamed("stopped_early"),
+                                    &RunFieldNamed("condition"),  &RunFieldNamed("practice")};
+// ... then the planned duration, then these, then the protocol's cells.
+constexpr std::array ScansFieldsAfterDuration = {&RunFieldNamed("recovered"), &RunFieldNamed("seed")};
+
+std::string Cell(const std::optional<RunFieldScalar>& value)
 {
-    return flag ? (*flag ? "true" : "false") : std::string(NotAvailable);
+    if (!value)
+        return std::string(NotAvailable);
+    // A text from a sidecar can hold anything: a tab or a line break would
+    // split the table, so control bytes are escaped as messages escape them.
+    return std::visit(Overloaded{[](const std::string& text) { return EscapedForMessage(text); },
+                                 [](bool flag) { return std::string(flag ? "true" : "false"); },
+                                 [](int64_t number) { return std::to_string(number); },
+                                 [](double number) { return ShortestDecimal(number); }},
+                      *value);
 }
 
-std::string Cell(const std::optional<double>& number)
-{
-    return number ? ShortestDecimal(*number) : std::string(NotAvailable);
-}
-
-// A text from a sidecar can hold anything: a tab or a line break would split
-// the table, so control bytes are escaped as messages escape them.
 std::string Cell(const std::optional<std::string>& text)
 {
     return text ? EscapedForMessage(*text) : std::string(NotAvailable);
 }
 
-template <typename Integer>
-std::string Cell(const std::optional<Integer>& number)
+std::string Cell(const std::optional<double>& number)
 {
-    return number ? std::to_string(*number) : std::string(NotAvailable);
+    return number ? ShortestDecimal(*number) : std::string(NotAvailable);
 }
 
 // The protocol's cells: file, sha256, row, position, rows, order.
@@ -53,7 +65,9 @@ std::optional<double> PlannedDuration(const RunSidecar& d)
 
 std::string StartCell(const RunSidecar& description)
 {
-    return description.Started ? Cell(AcquisitionTime(*description.Started)) : std::string(NotAvailable);
+    const std::optional<std::string> start =
+        description.Started ? AcquisitionTime(*description.Started) : std::nullopt;
+    return start.value_or(std::string(NotAvailable));
 }
 
 } // namespace
@@ -86,16 +100,22 @@ void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
 
 std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_view task)
 {
-    std::string text = "filename\tacq_time\tcontrol_x\tcontrol_y\tdisturb_x\tdisturb_y\tframe_rate\t"
-                       "stopped_early\tcondition\tpractice\tduration_s\trecovered\tseed\tprotocol_file\t"
-                       "protocol_sha256\tprotocol_row\tprotocol_position\tprotocol_rows\tprotocol_order\n";
+    std::string text = "filename\tacq_time";
+    for (const RunField* field : ScansFields)
+        text += Tab + std::string(field->Name);
+    text += "\tduration_s";
+    for (const RunField* field : ScansFieldsAfterDuration)
+        text += Tab + std::string(field->Name);
+    text += "\tprotocol_file\tprotocol_sha256\tprotocol_row\tprotocol_position\tprotocol_rows\tprotocol_order\n";
     for (const PlannedRun* run : runs) {
         const RunSidecar& d = run->Description;
         text += "beh/" + BehFileStem(run->Name, task) + ".tsv";
-        std::vector<std::string> cells = {StartCell(d),        Cell(d.ControlX),  Cell(d.ControlY),
-                                          Cell(d.DisturbX),    Cell(d.DisturbY),  Cell(d.FrameRate),
-                                          Cell(d.StoppedEarly), Cell(d.Condition), Cell(d.Practice),
-                                          Cell(PlannedDuration(d)), Cell(d.Recovered), Cell(d.Seed)};
+        std::vector<std::string> cells = {StartCell(d)};
+        for (const RunField* field : ScansFields)
+            cells.push_back(Cell(ScalarOf(d, *field)));
+        cells.push_back(Cell(PlannedDuration(d)));
+        for (const RunField* field : ScansFieldsAfterDuration)
+            cells.push_back(Cell(ScalarOf(d, *field)));
         for (std::string& cell : ProtocolCells(d.Protocol))
             cells.push_back(std::move(cell));
         for (const std::string& cell : cells) {

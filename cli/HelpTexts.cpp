@@ -371,7 +371,8 @@ The dataset holds:
                             and the run: frame rate, run length, stopped
                             early, conditions, fixed angles, window, pacing,
                             timing figures, random generator state, start
-                            time, program version
+                            time, program version, and the instructions
+                            shown before a protocol's run
   sub-P/[ses-S/]sub-P[_ses-S]_scans.tsv, ..._scans.json
                             a row per run: filename (beh/...), acq_time (the
                             run's start, in UTC with "Z" when its offset is

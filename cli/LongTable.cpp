@@ -3,31 +3,33 @@
 #include "cli/CsvText.h"
 #include "cli/FileTable.h"
 #include "cli/ShortestDecimal.h"
+#include "core/Overloaded.h"
+#include "data/RunFields.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr char Separator = ',';
 
-std::string Cell(const std::optional<std::string>& text)
-{
-    return text ? CsvTextField(*text) : std::string();
-}
+// The sidecar's fields each row starts with after the file; the frame rate
+// the times were worked out with follows them.
+constexpr std::array DescriptionFields = {
+    &RunFieldNamed("participant"), &RunFieldNamed("session"),   &RunFieldNamed("run"),
+    &RunFieldNamed("condition"),   &RunFieldNamed("practice"),  &RunFieldNamed("control_x"),
+    &RunFieldNamed("control_y"),   &RunFieldNamed("disturb_x"), &RunFieldNamed("disturb_y"),
+    &RunFieldNamed("set_x"),       &RunFieldNamed("set_y"),     &RunFieldNamed("stopped_early")};
 
-std::string Cell(const std::optional<int32_t>& number)
+std::string Cell(const std::optional<RunFieldScalar>& value)
 {
-    return number ? std::to_string(*number) : std::string();
-}
-
-std::string Cell(const std::optional<bool>& flag)
-{
-    return flag ? TableFlag(*flag, TableFormat::Csv) : "";
-}
-
-std::string Cell(const std::optional<double>& number)
-{
-    return number ? ShortestDecimal(*number) : std::string();
+    if (!value)
+        return {};
+    return std::visit(Overloaded{[](const std::string& text) { return CsvTextField(text); },
+                                 [](bool flag) { return TableFlag(flag, TableFormat::Csv); },
+                                 [](int64_t number) { return std::to_string(number); },
+                                 [](double number) { return ShortestDecimal(number); }},
+                      *value);
 }
 
 // The cells every row of the recording starts with, up to and with the
@@ -37,13 +39,13 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
     const RunSidecar none;
     const RunSidecar& s = recording.Sidecar ? *recording.Sidecar : none;
     std::string cells = CsvTextField(recording.File);
-    for (const std::string& cell :
-         {Cell(s.Participant), Cell(s.Session), Cell(s.Run), Cell(s.Condition), Cell(s.Practice),
-          Cell(s.ControlX), Cell(s.ControlY), Cell(s.DisturbX), Cell(s.DisturbY), Cell(s.SetX),
-          Cell(s.SetY), Cell(s.StoppedEarly), Cell(frameRate)}) {
+    for (const RunField* field : DescriptionFields) {
         cells += Separator;
-        cells += cell;
+        cells += Cell(ScalarOf(s, *field));
     }
+    cells += Separator;
+    if (frameRate)
+        cells += ShortestDecimal(*frameRate);
     cells += Separator;
     return cells;
 }
@@ -52,9 +54,10 @@ std::string RunCells(const Recording& recording, std::optional<double> frameRate
 
 std::string LongTableHeader()
 {
-    return "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,"
-           "set_x,set_y,stopped_early,frame_rate,sample,time_s,"
-           + CsvHeader() + '\n';
+    std::string header = "file";
+    for (const RunField* field : DescriptionFields)
+        header += Separator + std::string(field->Name);
+    return header + ",frame_rate,sample,time_s," + CsvHeader() + '\n';
 }
 
 void AppendLongTableRows(std::string& text, const Recording& recording,

@@ -1,9 +1,39 @@
 #include "cli/RunColumns.h"
 
+#include "core/Overloaded.h"
+#include "data/RunFields.h"
+
+#include <array>
+
+namespace {
+
+// The sidecar's fields in front of the frame rate the figures were worked out with.
+constexpr std::array DescriptionFields = {&RunFieldNamed("participant"), &RunFieldNamed("session"),
+                                          &RunFieldNamed("run"), &RunFieldNamed("condition"),
+                                          &RunFieldNamed("practice")};
+
+std::string Cell(const std::optional<RunFieldScalar>& value, TableFormat format)
+{
+    if (!value)
+        return std::string(UnknownCell(format));
+    return std::visit(Overloaded{[&](const std::string& text) { return TableText(text, format); },
+                                 [&](bool flag) { return TableFlag(flag, format); },
+                                 [](int64_t number) { return std::to_string(number); },
+                                 [&](double number) { return TableNumber(number, format); }},
+                      *value);
+}
+
+} // namespace
+
 const std::vector<std::string>& RunColumnNames()
 {
-    static const std::vector<std::string> names = {"participant", "session",  "run",
-                                                   "condition",   "practice", "frame_rate"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (const RunField* field : DescriptionFields)
+            made.emplace_back(field->Name);
+        made.emplace_back("frame_rate");
+        return made;
+    }();
     return names;
 }
 
@@ -12,18 +42,12 @@ std::vector<std::string> RunCells(const Recording& recording, std::optional<doub
 {
     const RunSidecar none;
     const RunSidecar& s = recording.Sidecar ? *recording.Sidecar : none;
-    const std::string unknown(UnknownCell(format));
-    const auto text = [&](const std::optional<std::string>& value) {
-        return value ? TableText(*value, format) : unknown;
-    };
-    return {text(s.Participant),
-            text(s.Session),
-            s.Run ? std::to_string(*s.Run) : unknown,
-            text(s.Condition),
-            s.Practice ? TableFlag(*s.Practice, format) : unknown,
-            frameRate ? TableNumber(*frameRate, format) : unknown};
+    std::vector<std::string> cells;
+    for (const RunField* field : DescriptionFields)
+        cells.push_back(Cell(ScalarOf(s, *field), format));
+    cells.push_back(frameRate ? TableNumber(*frameRate, format) : std::string(UnknownCell(format)));
+    return cells;
 }
-
 std::optional<bool> UnderControl(const Recording& recording, Axis axis)
 {
     if (!recording.Sidecar)

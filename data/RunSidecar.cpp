@@ -1,6 +1,8 @@
 #include "data/RunSidecar.h"
 
 #include "data/DataFileError.h"
+#include "data/RunFieldJson.h"
+#include "data/RunFields.h"
 #include "data/SidecarJson.h"
 
 #include <nlohmann/json.hpp>
@@ -16,72 +18,6 @@ using OrderedJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
 constexpr std::string_view Format = "necker-run";
-constexpr double MicrosecondsPerSecond = 1e6;
-
-template <typename T>
-OrderedJson Nullable(const std::optional<T>& value)
-{
-    return value ? OrderedJson(*value) : OrderedJson(nullptr);
-}
-
-// Far beyond any run a double has no microseconds left to round to, and the
-// product could overflow: such a time is kept as it is.
-constexpr double LongestRoundedTime = 1e9;
-
-double RoundToMicrosecond(double seconds)
-{
-    if (!(std::abs(seconds) < LongestRoundedTime))
-        return seconds;
-    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
-}
-
-OrderedJson GeneratorJson(const std::optional<RunSidecarGenerator>& generator)
-{
-    if (!generator)
-        return nullptr;
-    OrderedJson json;
-    json["seed"] = generator->Seed;
-    json["dist_x"] = generator->DistX;
-    json["dist_y"] = generator->DistY;
-    return json;
-}
-
-OrderedJson ProtocolJson(const std::optional<RunSidecarProtocol>& protocol)
-{
-    if (!protocol)
-        return nullptr;
-    OrderedJson json;
-    json["file"] = protocol->File;
-    json["sha256"] = protocol->Sha256;
-    json["row"] = protocol->Row;
-    json["position"] = protocol->Position;
-    json["rows"] = protocol->Rows;
-    json["order"] = protocol->Order;
-    return json;
-}
-
-OrderedJson TimingJson(const std::optional<RunSidecarTiming>& timing)
-{
-    if (!timing)
-        return nullptr;
-    OrderedJson json;
-    json["frames"] = timing->Frames;
-    json["duration_s"] = timing->DurationS;
-    json["fps"] = timing->Fps;
-    json["longest_frame_ms"] = timing->LongestFrameMs;
-    json["late_frames"] = timing->LateFrames;
-    return json;
-}
-
-OrderedJson FrameTimesJson(const std::optional<std::vector<double>>& times)
-{
-    if (!times)
-        return nullptr;
-    OrderedJson json = OrderedJson::array();
-    for (const double t : *times)
-        json.push_back(RoundToMicrosecond(t));
-    return json;
-}
 
 [[noreturn]] void Invalid(const std::string& message)
 {
@@ -147,7 +83,8 @@ public:
         return value.get<bool>();
     }
 
-    std::optional<std::string> OptionalText(std::string_view field) const
+    // `allowedControls`: the control characters a text for people may hold.
+    std::optional<std::string> OptionalText(std::string_view field, std::string_view allowedControls = {}) const
     {
         const Json& value = At(field);
         if (value.is_null())
@@ -158,7 +95,7 @@ public:
         // These texts end up on terminals and in tables: no escape sequences.
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7F)
+            if ((byte < 0x20 || byte == 0x7F) && allowedControls.find(c) == std::string_view::npos)
                 Invalid(Name(field) + " holds a control character");
         }
         return text;
@@ -243,7 +180,8 @@ private:
     std::string prefix_;
 };
 
-void CheckFormat(const Json& json)
+// The sidecar's format version, once it is one this program reads.
+int32_t CheckFormat(const Json& json)
 {
     if (!json.is_object())
         Invalid("not a run sidecar: the text is not a JSON object");
@@ -258,11 +196,12 @@ void CheckFormat(const Json& json)
     }
     if (version < 1)
         Invalid("'format_version' must be 1");
+    return version;
 }
 
-std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields)
+std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields, std::string_view name)
 {
-    const std::optional<ObjectReader> object = fields.OptionalObject("generator");
+    const std::optional<ObjectReader> object = fields.OptionalObject(name);
     if (!object)
         return std::nullopt;
     RunSidecarGenerator generator;
@@ -281,11 +220,9 @@ bool IsSha256(std::string_view text)
            && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields)
+std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields, std::string_view name)
 {
-    if (!fields.Has("protocol"))
-        return std::nullopt;
-    const std::optional<ObjectReader> object = fields.OptionalObject("protocol");
+    const std::optional<ObjectReader> object = fields.OptionalObject(name);
     if (!object)
         return std::nullopt;
     RunSidecarProtocol protocol;
@@ -306,9 +243,9 @@ std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields)
     return protocol;
 }
 
-std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields)
+std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::string_view name)
 {
-    const std::optional<ObjectReader> object = fields.OptionalObject("timing");
+    const std::optional<ObjectReader> object = fields.OptionalObject(name);
     if (!object)
         return std::nullopt;
     RunSidecarTiming timing;
@@ -320,25 +257,55 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields)
     return timing;
 }
 
-std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, int32_t samples)
+std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name,
+                                                  int32_t samples)
 {
-    const Json& value = fields.At("frame_times_s");
+    const Json& value = fields.At(name);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_array())
-        Invalid(fields.Name("frame_times_s") + " must be a list of numbers or null");
+        Invalid(fields.Name(name) + " must be a list of numbers or null");
     if (value.size() != static_cast<std::size_t>(samples)) {
-        Invalid(fields.Name("frame_times_s") + " holds " + std::to_string(value.size())
+        Invalid(fields.Name(name) + " holds " + std::to_string(value.size())
                 + " times for " + std::to_string(samples) + " samples");
     }
     std::vector<double> times;
     times.reserve(value.size());
     for (const Json& time : value) {
         if (!time.is_number() || !std::isfinite(time.get<double>()))
-            Invalid(fields.Name("frame_times_s") + " must hold only numbers");
+            Invalid(fields.Name(name) + " must hold only numbers");
         times.push_back(time.get<double>());
     }
     return times;
+}
+
+// Reads one field into its member, checked as its kind says.
+void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar)
+{
+    const auto set = [&](auto value) {
+        using Member = decltype(value) RunSidecar::*;
+        sidecar.*std::get<Member>(field.Member) = std::move(value);
+    };
+    const std::string_view name = field.Name;
+    switch (field.Kind) {
+    case RunFieldKind::Text: set(fields.OptionalText(name)); break;
+    case RunFieldKind::Prose: set(fields.OptionalText(name, "\n\t")); break;
+    case RunFieldKind::Flag: set(fields.OptionalBoolean(name)); break;
+    case RunFieldKind::Count:
+        if (std::holds_alternative<int32_t RunSidecar::*>(field.Member))
+            set(fields.Count(name));
+        else
+            set(fields.OptionalCount(name));
+        break;
+    case RunFieldKind::Word: set(fields.OptionalWord(name)); break;
+    case RunFieldKind::Number: set(fields.OptionalNumber(name)); break;
+    case RunFieldKind::FrameRate: set(fields.OptionalRate(name, MaxFrameRate)); break;
+    case RunFieldKind::Generator: set(ReadGenerator(fields, name)); break;
+    case RunFieldKind::Protocol: set(ReadProtocol(fields, name)); break;
+    case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
+    // The samples come before the frame times in the table, so they are known.
+    case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
+    }
 }
 
 } // namespace
@@ -348,35 +315,8 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     OrderedJson json;
     json["format"] = Format;
     json["format_version"] = RunSidecarFormatVersion;
-    json["program_version"] = Nullable(sidecar.ProgramVersion);
-    json["started"] = Nullable(sidecar.Started);
-    json["participant"] = Nullable(sidecar.Participant);
-    json["session"] = Nullable(sidecar.Session);
-    json["run"] = Nullable(sidecar.Run);
-    json["condition"] = Nullable(sidecar.Condition);
-    json["practice"] = Nullable(sidecar.Practice);
-    json["frame_rate"] = Nullable(sidecar.FrameRate);
-    json["run_length"] = Nullable(sidecar.RunLength);
-    json["samples"] = sidecar.Samples;
-    json["stopped_early"] = Nullable(sidecar.StoppedEarly);
-    json["recovered"] = Nullable(sidecar.Recovered);
-    json["control_x"] = Nullable(sidecar.ControlX);
-    json["control_y"] = Nullable(sidecar.ControlY);
-    json["disturb_x"] = Nullable(sidecar.DisturbX);
-    json["disturb_y"] = Nullable(sidecar.DisturbY);
-    json["set_x"] = Nullable(sidecar.SetX);
-    json["set_y"] = Nullable(sidecar.SetY);
-    json["slowing"] = Nullable(sidecar.Slowing);
-    json["client_width"] = Nullable(sidecar.ClientWidth);
-    json["client_height"] = Nullable(sidecar.ClientHeight);
-    json["outer_width"] = Nullable(sidecar.OuterWidth);
-    json["refresh_rate"] = Nullable(sidecar.RefreshRate);
-    json["pacing"] = Nullable(sidecar.Pacing);
-    json["seed"] = Nullable(sidecar.Seed);
-    json["generator"] = GeneratorJson(sidecar.Generator);
-    json["protocol"] = ProtocolJson(sidecar.Protocol);
-    json["timing"] = TimingJson(sidecar.Timing);
-    json["frame_times_s"] = FrameTimesJson(sidecar.FrameTimesS);
+    for (const RunField& field : RunFields)
+        json[std::string(field.Name)] = RunFieldJson(sidecar, field);
     // Texts that are not UTF-8 are written with replacement characters rather
     // than losing the whole sidecar.
     return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
@@ -385,43 +325,15 @@ std::string RunSidecarText(const RunSidecar& sidecar)
 RunSidecar ParseRunSidecar(std::string_view text)
 {
     const Json json = ParseSidecarJson(text);
-    CheckFormat(json);
+    const int32_t version = CheckFormat(json);
     const ObjectReader fields(json, "");
 
     RunSidecar sidecar;
-    sidecar.Samples = fields.Count("samples");
-    sidecar.ProgramVersion = fields.OptionalText("program_version");
-    sidecar.Started = fields.OptionalText("started");
-    sidecar.Participant = fields.OptionalText("participant");
-    sidecar.Session = fields.OptionalText("session");
-    sidecar.Run = fields.OptionalCount("run");
-    // Written only since protocols: absent is unknown.
-    if (fields.Has("condition"))
-        sidecar.Condition = fields.OptionalText("condition");
-    if (fields.Has("practice"))
-        sidecar.Practice = fields.OptionalBoolean("practice");
-    if (fields.Has("seed"))
-        sidecar.Seed = fields.OptionalWord("seed");
-    sidecar.Protocol = ReadProtocol(fields);
-    sidecar.FrameRate = fields.OptionalRate("frame_rate", MaxFrameRate);
-    sidecar.RunLength = fields.OptionalCount("run_length");
-    sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");
-    if (fields.Has("recovered"))
-        sidecar.Recovered = fields.OptionalBoolean("recovered");
-    sidecar.ControlX = fields.OptionalBoolean("control_x");
-    sidecar.ControlY = fields.OptionalBoolean("control_y");
-    sidecar.DisturbX = fields.OptionalBoolean("disturb_x");
-    sidecar.DisturbY = fields.OptionalBoolean("disturb_y");
-    sidecar.SetX = fields.OptionalNumber("set_x");
-    sidecar.SetY = fields.OptionalNumber("set_y");
-    sidecar.Slowing = fields.OptionalNumber("slowing");
-    sidecar.ClientWidth = fields.OptionalCount("client_width");
-    sidecar.ClientHeight = fields.OptionalCount("client_height");
-    sidecar.OuterWidth = fields.OptionalCount("outer_width");
-    sidecar.RefreshRate = fields.OptionalNumber("refresh_rate");
-    sidecar.Pacing = fields.OptionalText("pacing");
-    sidecar.Generator = ReadGenerator(fields);
-    sidecar.Timing = ReadTiming(fields);
-    sidecar.FrameTimesS = ReadFrameTimes(fields, sidecar.Samples);
+    for (const RunField& field : RunFields) {
+        // Older sidecars of this version lack the fields added since.
+        if (field.Since > version && !fields.Has(field.Name))
+            continue;
+        ReadField(fields, field, sidecar);
+    }
     return sidecar;
 }

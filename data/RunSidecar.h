@@ -87,6 +87,9 @@ struct RunSidecar {
     std::optional<uint32_t> Seed;
     std::optional<RunSidecarGenerator> Generator;
     std::optional<RunSidecarProtocol> Protocol;
+    // What the participant read before a protocol's run; it may run over
+    // several lines.
+    std::optional<std::string> Instructions;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.
@@ -96,15 +99,16 @@ struct RunSidecar {
 };
 
 // The JSON text of a sidecar: "format": "necker-run", "format_version": 1,
-// then every field in the order above under its snake_case name, null where
+// then every field of RunFields (RunFields.h) in its order, null where
 // unknown; doubles in the shortest form that reads back exactly, frame times
 // rounded to the microsecond first. Indented by two, ended by a newline.
 std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
-// ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed`, `protocol` and `recovered` came later than the others: a sidecar
-// without them is read as one with them null. Linear in the text's length
+// ignored, so that a newer writer can add some. Fields added after the format
+// version's first writer (`condition`, `practice`, `seed`, `protocol`,
+// `recovered`; see RunFields) may be missing: a sidecar without them is read
+// as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a

@@ -229,10 +229,7 @@ void Experiment::StartMarkClick(const StageFacts& stage)
         return;
     showProtocolStep();
     // The row decides everything but where the pointer is.
-    AxisSettings axes = plan->Axes;
-    axes.MouseX = state_.Axes.MouseX;
-    axes.MouseY = state_.Axes.MouseY;
-    state_.Axes = axes;
+    state_.Axes = WithMouseOf(plan->Axes, state_.Axes);
     setFrameRate(plan->FrameRate);
     prepareRun(stage, plan->RunLength);
     plannedRun_ = std::move(plan);
@@ -261,12 +258,7 @@ void Experiment::ClosingScreenClick()
 
 void Experiment::leaveProtocol()
 {
-    state_.Axes.ControlX = panelAxes_.ControlX;
-    state_.Axes.ControlY = panelAxes_.ControlY;
-    state_.Axes.DisturbX = panelAxes_.DisturbX;
-    state_.Axes.DisturbY = panelAxes_.DisturbY;
-    state_.Axes.SetX = panelAxes_.SetX;
-    state_.Axes.SetY = panelAxes_.SetY;
+    state_.Axes = WithMouseOf(panelAxes_, state_.Axes);
     setFrameRate(panelFrameRate_);
     state_.RunLength = RunLengthFor(state_.FrameRate);
     // The next frame brings back the panel and the preview.

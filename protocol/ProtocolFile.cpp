@@ -158,30 +158,30 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
 {
     const CellReader cell(text);
     if (column == Column::Instructions) {
-        row.Instructions = Instructions(text);
+        row.Plan.Instructions = Instructions(text);
         return;
     }
     if (column == Column::Condition) {
-        row.Condition = cell.Condition();
+        row.Plan.Condition = cell.Condition();
         return;
     }
     if (cell.Empty())
         return; // the default
     switch (column) {
-    case Column::ControlX: row.ControlX = cell.YesNo(); break;
-    case Column::ControlY: row.ControlY = cell.YesNo(); break;
-    case Column::DisturbX: row.DisturbX = cell.YesNo(); break;
-    case Column::DisturbY: row.DisturbY = cell.YesNo(); break;
-    case Column::Practice: row.Practice = cell.YesNo(); break;
+    case Column::ControlX: row.Plan.Axes.ControlX = cell.YesNo(); break;
+    case Column::ControlY: row.Plan.Axes.ControlY = cell.YesNo(); break;
+    case Column::DisturbX: row.Plan.Axes.DisturbX = cell.YesNo(); break;
+    case Column::DisturbY: row.Plan.Axes.DisturbY = cell.YesNo(); break;
+    case Column::Practice: row.Plan.Practice = cell.YesNo(); break;
     case Column::SetX:
     case Column::SetY: {
         const double angle = cell.Number();
         if (!(angle >= -LargestSetAngle && angle <= LargestSetAngle))
             cell.RefuseCell(" is outside the Set sliders' range, -1.57 to 1.57");
-        (column == Column::SetX ? row.SetX : row.SetY) = angle;
+        (column == Column::SetX ? row.Plan.Axes.SetX : row.Plan.Axes.SetY) = angle;
         break;
     }
-    case Column::FrameRate: row.FrameRate = FrameRateTenths(cell); break;
+    case Column::FrameRate: row.Plan.FrameRate = FrameRateTenths(cell); break;
     case Column::DurationS: {
         const double duration = cell.Number();
         if (!(duration >= ShortestDuration && duration <= LongestDuration))
@@ -189,7 +189,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
         row.DurationS = duration;
         break;
     }
-    case Column::Seed: row.Seed = cell.Word(); break;
+    case Column::Seed: row.Plan.Seed = cell.Word(); break;
     case Column::Condition:
     case Column::Instructions: break;
     }
@@ -271,7 +271,7 @@ private:
                     fail((*cells)[i].Line, (*cells)[i].Column, problem.text);
                 }
             }
-            row.RunLength = static_cast<int32_t>(Round(row.FrameRate * row.DurationS / 10.0));
+            row.Plan.RunLength = static_cast<int32_t>(Round(row.Plan.FrameRate * row.DurationS / 10.0));
             rows.push_back(std::move(row));
         }
         if (rows.empty())

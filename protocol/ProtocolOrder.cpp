@@ -73,7 +73,7 @@ std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, Protocol
     std::vector<std::size_t> practice;
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        (order == ProtocolOrder::Shuffled && rows[i].Practice ? practice : others).push_back(i);
+        (order == ProtocolOrder::Shuffled && rows[i].Plan.Practice ? practice : others).push_back(i);
     if (order == ProtocolOrder::Listed)
         return others;
     std::vector<std::size_t> result = practice;

@@ -34,8 +34,8 @@ ProtocolScreen ProtocolSession::Screen() const
     const std::size_t rows = start_.RunOrder.size();
     if (firstScreen_ && start_.Resumed)
         screen.Continuing = "Continuing at run " + OfAll(position_, rows);
-    screen.Heading = (row().Practice ? "Practice " : "Run ") + OfAll(position_, rows);
-    screen.Text = row().Instructions.empty() ? DefaultInstructions : row().Instructions;
+    screen.Heading = (row().Plan.Practice ? "Practice " : "Run ") + OfAll(position_, rows);
+    screen.Text = InstructionsShown(row().Plan);
     screen.StartMark = true;
     return screen;
 }
@@ -45,18 +45,7 @@ RunPlan ProtocolSession::Plan() const
     if (step_ != ProtocolStep::Instructions && step_ != ProtocolStep::Running)
         throw std::logic_error("ProtocolSession: no run to plan");
     const ProtocolRow& r = row();
-    RunPlan plan;
-    plan.Condition = r.Condition;
-    plan.Practice = r.Practice;
-    plan.Axes.ControlX = r.ControlX;
-    plan.Axes.ControlY = r.ControlY;
-    plan.Axes.DisturbX = r.DisturbX;
-    plan.Axes.DisturbY = r.DisturbY;
-    plan.Axes.SetX = r.SetX;
-    plan.Axes.SetY = r.SetY;
-    plan.FrameRate = r.FrameRate;
-    plan.RunLength = r.RunLength;
-    plan.Seed = r.Seed;
+    RunPlan plan = r.Plan;
     plan.Protocol = RunSidecarProtocol{start_.File.FileName,
                                        start_.File.Sha256,
                                        r.Row,

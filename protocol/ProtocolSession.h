@@ -26,8 +26,6 @@ struct ProtocolScreen {
     friend bool operator==(const ProtocolScreen&, const ProtocolScreen&) = default;
 };
 
-// The instructions of a row that has none.
-inline constexpr const char* DefaultInstructions = "When you are ready, click the mark in the middle.";
 inline constexpr const char* SessionCompleteText = "The session is complete. Thank you.";
 
 // A session run from a protocol, one row after another: an instruction screen

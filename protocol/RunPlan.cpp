@@ -1,11 +1,17 @@
 #include "protocol/RunPlan.h"
 
+std::string InstructionsShown(const RunPlan& plan)
+{
+    return plan.Instructions.empty() ? DefaultInstructions : plan.Instructions;
+}
+
 void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
 {
     sidecar.Condition = plan.Condition;
     sidecar.Practice = plan.Practice;
     sidecar.Seed = plan.Seed;
     sidecar.Protocol = plan.Protocol;
+    sidecar.Instructions = InstructionsShown(plan);
 }
 
 void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)

@@ -17,13 +17,21 @@ struct RunPlan {
     int32_t FrameRate = 450; // tenths of frames per second
     int32_t RunLength = RunLengthFor(FrameRate);
     std::optional<uint32_t> Seed;
+    std::string Instructions; // shown before the run; empty: DefaultInstructions
     RunSidecarProtocol Protocol;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;
 };
 
+// The instructions of a row that has none.
+inline constexpr const char* DefaultInstructions = "When you are ready, click the mark in the middle.";
+
+// The text the participant reads before the run.
+std::string InstructionsShown(const RunPlan& plan);
+
 // The fields of the run's description that the plan decides: condition,
-// practice, seed (null without one) and where the row stands in the protocol.
+// practice, seed (null without one), where the row stands in the protocol and
+// the instructions shown before the run.
 void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar);
 
 // Just before the run's first frame: with a seed, the generator's word is set

@@ -35,3 +35,12 @@ struct AxisSettings {
 
     friend bool operator==(const AxisSettings&, const AxisSettings&) = default;
 };
+
+// `settings` with the mouse angles of `pointer`: a protocol row or the panel
+// sets up the axes, but the mouse stays where it is.
+inline AxisSettings WithMouseOf(AxisSettings settings, const AxisSettings& pointer)
+{
+    settings.MouseX = pointer.MouseX;
+    settings.MouseY = pointer.MouseY;
+    return settings;
+}

@@ -4,6 +4,7 @@
 #include "data/RunSidecar.h"
 #include "data/SidecarJson.h"
 #include "support/CaseNames.h"
+#include "support/Golden.h"
 #include "support/OwnerPermissions.h"
 
 #include "support/RunSidecarExample.h"
@@ -27,32 +28,11 @@ namespace {
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
-// A sidecar with every field known, the numbers chosen so that anything short
-// of full precision would change them.
+const std::filesystem::path GoldenDir = NECKER_GOLDEN_DIR;
+
 RunSidecar FullSidecar()
 {
-    RunSidecar s = ExampleRunSidecar(4);
-    s.Condition = "track-xy_2";
-    s.Practice = false;
-    s.Recovered = true;
-    s.ControlX = true;
-    s.ControlY = false;
-    s.DisturbX = false;
-    s.DisturbY = true;
-    s.SetX = 1.0 / 3.0;
-    s.SetY = -0.1;
-    s.Slowing = 60.000000000000007;
-    s.RefreshRate = 59.950000762939453;
-    s.Seed = 4294967295u;
-    s.Generator = RunSidecarGenerator{4294967295u,
-                                      {0.1, -2.718281828459045, 5e-324},
-                                      {1e300, -0.0, std::nextafter(1.0, 2.0)}};
-    s.Protocol = RunSidecarProtocol{"study, pilot.csv",
-                                    "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
-                                    7, 2, 12, "shuffled"};
-    s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
-    s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
-    return s;
+    return EveryFieldKnownSidecar();
 }
 
 // Every field unknown but the one that must be known.
@@ -78,7 +58,8 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
-    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
+    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "instructions", "timing",
+    "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -132,6 +113,17 @@ TEST(RunSidecar, OneWrittenBeforeProtocolsReadsWithTheirFieldsUnknown)
     expected.Seed.reset();
     expected.Protocol.reset();
     EXPECT_EQ(ParseRunSidecar(json.dump()), expected);
+}
+
+// The whole text, byte for byte, as other programs have been reading it.
+TEST(RunSidecar, TextOfEveryFieldKnownIsAsItWas)
+{
+    ExpectSameAsGolden(RunSidecarText(FullSidecar()), GoldenDir / "every_field_known.json");
+}
+
+TEST(RunSidecar, TextOfOnlyTheSamplesKnownIsAsItWas)
+{
+    ExpectSameAsGolden(RunSidecarText(EmptySidecar()), GoldenDir / "only_samples_known.json");
 }
 
 TEST(RunSidecar, TextIsIndentedAndEndsWithANewline)
@@ -281,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol hash short", WithField("protocol/sha256", "\"9f86d0\""), "'protocol.sha256' must be 64 lowercase hexadecimal digits"},
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
+        BadSidecar{"instructions with an escape", WithField("instructions", "\"Look.\\u001b[2J\""), "'instructions' holds a control character"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},

@@ -32,33 +32,33 @@ Protocol ThreeRows()
 
     ProtocolRow warmup;
     warmup.Row = 1;
-    warmup.Condition = "warmup";
-    warmup.Practice = true;
-    warmup.ControlX = true;
-    warmup.DisturbX = true;
-    warmup.FrameRate = 150;
+    warmup.Plan.Condition = "warmup";
+    warmup.Plan.Practice = true;
+    warmup.Plan.Axes.ControlX = true;
+    warmup.Plan.Axes.DisturbX = true;
+    warmup.Plan.FrameRate = 150;
     warmup.DurationS = 2;
-    warmup.RunLength = 30;
-    warmup.Seed = 7;
+    warmup.Plan.RunLength = 30;
+    warmup.Plan.Seed = 7;
 
     ProtocolRow tracking;
     tracking.Row = 2;
-    tracking.Condition = "tracking";
-    tracking.ControlX = tracking.ControlY = tracking.DisturbX = tracking.DisturbY = true;
-    tracking.FrameRate = 600;
+    tracking.Plan.Condition = "tracking";
+    tracking.Plan.Axes.ControlX = tracking.Plan.Axes.ControlY = tracking.Plan.Axes.DisturbX = tracking.Plan.Axes.DisturbY = true;
+    tracking.Plan.FrameRate = 600;
     tracking.DurationS = 1;
-    tracking.RunLength = 60;
+    tracking.Plan.RunLength = 60;
 
     ProtocolRow fixed;
     fixed.Row = 3;
-    fixed.Condition = "fixed";
-    fixed.DisturbY = true;
-    fixed.SetX = 0.4;
-    fixed.SetY = -0.3;
-    fixed.FrameRate = 225;
+    fixed.Plan.Condition = "fixed";
+    fixed.Plan.Axes.DisturbY = true;
+    fixed.Plan.Axes.SetX = 0.4;
+    fixed.Plan.Axes.SetY = -0.3;
+    fixed.Plan.FrameRate = 225;
     fixed.DurationS = 2;
-    fixed.RunLength = 45;
-    fixed.Seed = 12345;
+    fixed.Plan.RunLength = 45;
+    fixed.Plan.Seed = 12345;
 
     protocol.Rows = {warmup, tracking, fixed};
     return protocol;
@@ -162,6 +162,7 @@ TEST_P(EachRowsRun, RecordsTheRowsSettingsAndDescribesThem)
     ASSERT_TRUE(sidecar);
     EXPECT_EQ(sidecar->Condition, c.condition);
     EXPECT_EQ(sidecar->Practice, c.practice);
+    EXPECT_EQ(sidecar->Instructions, DefaultInstructions); // the rows have none of their own
     EXPECT_EQ(sidecar->Seed, c.seed);
     EXPECT_EQ(sidecar->Protocol,
               (RunSidecarProtocol{"study.csv", std::string(64, 'a'), c.row, c.run, 3, "shuffled"}));

@@ -29,7 +29,7 @@ ProtocolRow Row(int32_t row, std::size_t line, std::string condition)
     ProtocolRow r;
     r.Row = row;
     r.Line = line;
-    r.Condition = std::move(condition);
+    r.Plan.Condition = std::move(condition);
     return r;
 }
 
@@ -73,45 +73,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "control_y,control_x,condition\n"
                  "42,\"Hold it, please.\",2,29.9,yes,-1.57,0.3,true,1,FALSE,Yes,mixed-1\n",
                  {Row(1, 2, "mixed-1", [](ProtocolRow& r) {
-                     r.Seed = 42;
-                     r.Instructions = "Hold it, please.";
+                     r.Plan.Seed = 42;
+                     r.Plan.Instructions = "Hold it, please.";
                      r.DurationS = 2;
-                     r.FrameRate = 299;
-                     r.RunLength = 60; // 59.8 samples
-                     r.Practice = true;
-                     r.SetY = -1.57;
-                     r.SetX = 0.3;
-                     r.DisturbY = true;
-                     r.DisturbX = true;
-                     r.ControlY = false;
-                     r.ControlX = true;
+                     r.Plan.FrameRate = 299;
+                     r.Plan.RunLength = 60; // 59.8 samples
+                     r.Plan.Practice = true;
+                     r.Plan.Axes.SetY = -1.57;
+                     r.Plan.Axes.SetX = 0.3;
+                     r.Plan.Axes.DisturbY = true;
+                     r.Plan.Axes.DisturbX = true;
+                     r.Plan.Axes.ControlY = false;
+                     r.Plan.Axes.ControlX = true;
                  })}},
         GoodFile{"EmptyCellsTakeTheDefaults",
                  "condition,control_x,set_x,frame_rate,duration_s,practice,seed,instructions\nA,,,,,,,\n",
                  {Row(1, 2, "A")}},
         GoodFile{"SpreadsheetExport",
                  "\xEF\xBB\xBF" "condition, control_x ,frame_rate\r\nA, yes ,60\r\n,,\r\n\r\nB,no, 15 \r\n,,\r\n",
-                 {Row(1, 2, "A", [](ProtocolRow& r) { r.ControlX = true; r.FrameRate = 600; r.RunLength = 3600; }),
-                  Row(2, 5, "B", [](ProtocolRow& r) { r.FrameRate = 150; r.RunLength = 900; })}},
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Axes.ControlX = true; r.Plan.FrameRate = 600; r.Plan.RunLength = 3600; }),
+                  Row(2, 5, "B", [](ProtocolRow& r) { r.Plan.FrameRate = 150; r.Plan.RunLength = 900; })}},
         GoodFile{"InstructionsOverSeveralLines",
                  "condition,instructions\nA,\"Line one,\nline \"\"two\"\".\"\nB,\n",
-                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Instructions = "Line one,\nline \"two\"."; }),
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Instructions = "Line one,\nline \"two\"."; }),
                   Row(2, 4, "B")}},
         GoodFile{"InstructionsKeepTheirSpacesAndUnicode",
                  "condition,instructions\nA,  Halte den Würfel ruhig.\tDanke. \n",
-                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Instructions = "  Halte den Würfel ruhig.\tDanke. "; })}},
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Instructions = "  Halte den Würfel ruhig.\tDanke. "; })}},
         GoodFile{"LimitsOfEveryRange",
                  "condition,frame_rate,duration_s,set_x,set_y,seed\n"
                  "fast,60.0,60,1.57,-1.57,4294967295\nslow,15,1,-1.57,1.57,0\n",
                  {Row(1, 2, "fast", [](ProtocolRow& r) {
-                      r.FrameRate = 600; r.DurationS = 60; r.RunLength = 3600;
-                      r.SetX = 1.57; r.SetY = -1.57; r.Seed = 4294967295u; }),
+                      r.Plan.FrameRate = 600; r.DurationS = 60; r.Plan.RunLength = 3600;
+                      r.Plan.Axes.SetX = 1.57; r.Plan.Axes.SetY = -1.57; r.Plan.Seed = 4294967295u; }),
                   Row(2, 3, "slow", [](ProtocolRow& r) {
-                      r.FrameRate = 150; r.DurationS = 1; r.RunLength = 15;
-                      r.SetX = -1.57; r.SetY = 1.57; r.Seed = 0; })}},
+                      r.Plan.FrameRate = 150; r.DurationS = 1; r.Plan.RunLength = 15;
+                      r.Plan.Axes.SetX = -1.57; r.Plan.Axes.SetY = 1.57; r.Plan.Seed = 0; })}},
         // round(15.3 × 5) = round(76.5): the even one.
         GoodFile{"SampleCountRoundsHalfToEven", "condition,frame_rate,duration_s\nA,15.3,5\n",
-                 {Row(1, 2, "A", [](ProtocolRow& r) { r.FrameRate = 153; r.DurationS = 5; r.RunLength = 76; })}},
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 153; r.DurationS = 5; r.Plan.RunLength = 76; })}},
         GoodFile{"ThirtyTwoCharacterCondition", "condition\n" + std::string(32, 'c') + "\n",
                  {Row(1, 2, std::string(32, 'c'))}}),
     [](const testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });

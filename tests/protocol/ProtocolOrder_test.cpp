@@ -14,7 +14,7 @@ std::vector<ProtocolRow> Rows(std::size_t count, const std::vector<std::size_t>&
     std::vector<ProtocolRow> rows(count);
     for (std::size_t i = 0; i < count; ++i) {
         rows[i].Row = static_cast<int32_t>(i + 1);
-        rows[i].Practice = std::find(practice.begin(), practice.end(), i) != practice.end();
+        rows[i].Plan.Practice = std::find(practice.begin(), practice.end(), i) != practice.end();
     }
     return rows;
 }

@@ -23,7 +23,7 @@ Protocol FourRows()
     for (int32_t row = 1; row <= 4; ++row) {
         ProtocolRow r;
         r.Row = row;
-        r.Condition = "c" + std::to_string(row);
+        r.Plan.Condition = "c" + std::to_string(row);
         protocol.Rows.push_back(r);
     }
     return protocol;

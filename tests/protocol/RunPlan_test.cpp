@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +86,22 @@ TEST(PlannedRunDescription, NamesTheRowAndLeavesTheRestAlone)
     EXPECT_EQ(sidecar.Protocol, plan.Protocol);
     EXPECT_EQ(sidecar.Participant, "P01");
     EXPECT_EQ(sidecar.Samples, 90);
+}
+
+// The text the participant read, line breaks and all; a row without its own
+// showed the default.
+TEST(PlannedRunDescription, RecordsTheInstructionsShown)
+{
+    for (const auto& [rowText, shown] : {std::pair<std::string, std::string>{"Hold it.\n\tThen let go.", "Hold it.\n\tThen let go."},
+                                         std::pair<std::string, std::string>{"", DefaultInstructions}}) {
+        RunPlan plan;
+        plan.Instructions = rowText;
+        plan.Protocol = RunSidecarProtocol{"p.csv", std::string(64, 'd'), 1, 1, 1, "listed"};
+        RunSidecar sidecar;
+        DescribePlannedRun(plan, sidecar);
+        EXPECT_EQ(sidecar.Instructions, shown);
+        EXPECT_EQ(ParseRunSidecar(RunSidecarText(sidecar)).Instructions, shown);
+    }
 }
 
 } // namespace

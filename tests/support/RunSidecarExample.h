@@ -2,8 +2,10 @@
 
 #include "data/RunSidecar.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The description the window writes for participant P07's third run of session
 // 2 at 45 fps on a 1920-pixel-wide stage, with the mouse and the disturbance on
@@ -42,5 +44,34 @@ inline RunSidecar SparseRunSidecar(int32_t samples, std::optional<double> frameR
     RunSidecar s;
     s.Samples = samples;
     s.FrameRate = frameRate;
+    return s;
+}
+
+// A sidecar with every field known, the numbers chosen so that anything short
+// of full precision would change them.
+inline RunSidecar EveryFieldKnownSidecar()
+{
+    RunSidecar s = ExampleRunSidecar(4);
+    s.Condition = "track-xy_2";
+    s.Practice = false;
+    s.Recovered = true;
+    s.ControlX = true;
+    s.ControlY = false;
+    s.DisturbX = false;
+    s.DisturbY = true;
+    s.SetX = 1.0 / 3.0;
+    s.SetY = -0.1;
+    s.Slowing = 60.000000000000007;
+    s.RefreshRate = 59.950000762939453;
+    s.Seed = 4294967295u;
+    s.Generator = RunSidecarGenerator{4294967295u,
+                                      {0.1, -2.718281828459045, 5e-324},
+                                      {1e300, -0.0, std::nextafter(1.0, 2.0)}};
+    s.Protocol = RunSidecarProtocol{"study, pilot.csv",
+                                    "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
+                                    7, 2, 12, "shuffled"};
+    s.Instructions = "Hold the cube still,\n\tthen \"let go\".";
+    s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
+    s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
     return s;
 }

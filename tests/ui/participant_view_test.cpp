@@ -36,12 +36,12 @@ private:
         for (int i = 0; i < rows; ++i) {
             ProtocolRow row;
             row.Row = i + 1;
-            row.Condition = "c" + std::to_string(i + 1);
-            row.Practice = i == 0;
-            row.ControlX = row.ControlY = true;
-            row.FrameRate = 150;
+            row.Plan.Condition = "c" + std::to_string(i + 1);
+            row.Plan.Practice = i == 0;
+            row.Plan.Axes.ControlX = row.Plan.Axes.ControlY = true;
+            row.Plan.FrameRate = 150;
             row.DurationS = 1;
-            row.RunLength = 15;
+            row.Plan.RunLength = 15;
             start.File.Rows.push_back(row);
             start.RunOrder.push_back(static_cast<std::size_t>(i));
         }

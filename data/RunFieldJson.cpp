@@ -1,0 +1,82 @@
+#include "data/RunFieldJson.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr double MicrosecondsPerSecond = 1e6;
+
+// Far beyond any run a double has no microseconds left to round to, and the
+// product could overflow: such a time is kept as it is.
+constexpr double LongestRoundedTime = 1e9;
+
+double RoundToMicrosecond(double seconds)
+{
+    if (!(std::abs(seconds) < LongestRoundedTime))
+        return seconds;
+    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
+}
+
+OrderedJson ToJson(const RunSidecarGenerator& generator)
+{
+    OrderedJson json;
+    json["seed"] = generator.Seed;
+    json["dist_x"] = generator.DistX;
+    json["dist_y"] = generator.DistY;
+    return json;
+}
+
+OrderedJson ToJson(const RunSidecarProtocol& protocol)
+{
+    OrderedJson json;
+    json["file"] = protocol.File;
+    json["sha256"] = protocol.Sha256;
+    json["row"] = protocol.Row;
+    json["position"] = protocol.Position;
+    json["rows"] = protocol.Rows;
+    json["order"] = protocol.Order;
+    return json;
+}
+
+OrderedJson ToJson(const RunSidecarTiming& timing)
+{
+    OrderedJson json;
+    json["frames"] = timing.Frames;
+    json["duration_s"] = timing.DurationS;
+    json["fps"] = timing.Fps;
+    json["longest_frame_ms"] = timing.LongestFrameMs;
+    json["late_frames"] = timing.LateFrames;
+    return json;
+}
+
+OrderedJson ToJson(const std::vector<double>& times)
+{
+    OrderedJson json = OrderedJson::array();
+    for (const double t : times)
+        json.push_back(RoundToMicrosecond(t));
+    return json;
+}
+
+template <typename T>
+OrderedJson ToJson(const T& value)
+{
+    return OrderedJson(value);
+}
+
+} // namespace
+
+OrderedJson RunFieldJson(const RunSidecar& sidecar, const RunField& field)
+{
+    return std::visit(
+        [&](auto member) -> OrderedJson {
+            const auto& value = sidecar.*member;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, int32_t>)
+                return value;
+            else
+                return value ? ToJson(*value) : OrderedJson(nullptr);
+        },
+        field.Member);
+}
