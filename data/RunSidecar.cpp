@@ -360,6 +360,7 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["samples"] = sidecar.Samples;
     json["stopped_early"] = Nullable(sidecar.StoppedEarly);
     json["recovered"] = Nullable(sidecar.Recovered);
+    json["run_id"] = Nullable(sidecar.RunId);
     json["control_x"] = Nullable(sidecar.ControlX);
     json["control_y"] = Nullable(sidecar.ControlY);
     json["disturb_x"] = Nullable(sidecar.DisturbX);
@@ -408,6 +409,8 @@ RunSidecar ParseRunSidecar(std::string_view text)
     sidecar.StoppedEarly = fields.OptionalBoolean("stopped_early");
     if (fields.Has("recovered"))
         sidecar.Recovered = fields.OptionalBoolean("recovered");
+    if (fields.Has("run_id"))
+        sidecar.RunId = fields.OptionalText("run_id");
     sidecar.ControlX = fields.OptionalBoolean("control_x");
     sidecar.ControlY = fields.OptionalBoolean("control_y");
     sidecar.DisturbX = fields.OptionalBoolean("disturb_x");

@@ -70,6 +70,10 @@ struct RunSidecar {
     // True for a run rebuilt from its journal after the program ended before
     // saving it. Sidecars written before the field was added lack it.
     std::optional<bool> Recovered;
+    // Names the run from its first frame: its journal carries the same, so
+    // that a journal whose run was published after all is never made a
+    // second run. Sidecars written before the field was added lack it.
+    std::optional<std::string> RunId;
     std::optional<bool> ControlX;
     std::optional<bool> ControlY;
     std::optional<bool> DisturbX;
@@ -103,7 +107,7 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed`, `protocol` and `recovered` came later than the others: a sidecar
+// `seed`, `protocol`, `recovered` and `run_id` came later than the others: a sidecar
 // without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"

@@ -34,6 +34,7 @@ RunSidecar FullSidecar()
     s.Condition = "track-xy_2";
     s.Practice = false;
     s.Recovered = true;
+    s.RunId = "k3j9x0a1q7m2v5c8";
     s.ControlX = true;
     s.ControlY = false;
     s.DisturbX = false;
@@ -75,7 +76,7 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 // Other programs read the file by these names: each must be there, null when unknown.
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
-    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
+    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
     "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
 
@@ -99,6 +100,13 @@ TEST(RunSidecar, ASidecarWrittenBeforeTheRecoveredFieldIsReadWithItUnknown)
     Json json = Json::parse(RunSidecarText(FullSidecar()));
     json.erase("recovered");
     EXPECT_EQ(ParseRunSidecar(json.dump()).Recovered, std::nullopt);
+}
+
+TEST(RunSidecar, ASidecarWrittenBeforeRunIdsIsReadWithoutOne)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    json.erase("run_id");
+    EXPECT_EQ(ParseRunSidecar(json.dump()).RunId, std::nullopt);
 }
 
 TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
@@ -281,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
+        BadSidecar{"run id a number", WithField("run_id", "7"), "'run_id' must be a string or null"},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
         BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),
