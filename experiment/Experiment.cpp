@@ -16,6 +16,7 @@
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
 #include "runs/RunFileNames.h"
+#include "runs/RunId.h"
 #include "core/RunLength.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
@@ -386,6 +387,7 @@ void Experiment::captureRunStart()
         SeedStimulus(*plannedRun_, state_.Stimulus);
     const StimulusState& stimulus = state_.Stimulus;
     RunStart start;
+    start.RunId = NewRunId();
     start.Started = IsoLocalTime(std::chrono::system_clock::now());
     start.Axes = state_.Axes;
     start.Slowing = stimulus.Slowing;

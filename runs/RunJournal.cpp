@@ -124,3 +124,11 @@ bool IsRunJournalFileName(std::string_view name)
     return name.size() > NameStart.size() + NameMiddle.size() + NameEnd.size() && name.starts_with(NameStart)
            && name.ends_with(NameEnd) && name.find(NameMiddle) != std::string_view::npos;
 }
+
+std::string RunJournalRandomPart(std::string_view name)
+{
+    if (!IsRunJournalFileName(name))
+        return {};
+    name.remove_suffix(NameEnd.size());
+    return std::string(name.substr(name.rfind(NameMiddle) + NameMiddle.size()));
+}

@@ -66,3 +66,5 @@ bool RunJournalHeaderIsIncomplete(std::string_view bytes);
 // (".sub-P07_ses-2_journal-k3j9x0a1.nckj").
 std::string RunJournalFileName(std::string_view prefix, std::string_view random);
 bool IsRunJournalFileName(std::string_view name);
+// The "<random>" of such a name.
+std::string RunJournalRandomPart(std::string_view name);

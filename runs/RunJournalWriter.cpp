@@ -2,6 +2,7 @@
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
+#include "runs/RunId.h"
 #include "runs/RunJournal.h"
 
 #include <cerrno>
@@ -183,8 +184,16 @@ void RunJournalWriter::Make()
     // sees it half made.
     int error = fileSystem_.CreateUnnamed(folder_, handle_);
     const bool unnamed = error == 0;
+    // Named by the run's id, so that the run's files can find it; a name
+    // taken all the same falls back on chance.
+    const auto nameFor = [&](int attempt) {
+        const std::string& id = description_.RunId.value_or("");
+        return (std::filesystem::path(folder_)
+                / RunJournalFileName(prefix_, attempt == 0 && IsRunId(id) ? id : RandomLetters(random)))
+            .string();
+    };
     for (int attempt = 0; !unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        path_ = nameFor(attempt);
         if ((error = fileSystem_.Create(path_, handle_)) != EEXIST)
             break;
     }
@@ -201,7 +210,7 @@ void RunJournalWriter::Make()
         || (error = fileSystem_.Flush(handle_)) != 0)
         return closeOnFailure(error);
     for (int attempt = 0; unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        path_ = nameFor(attempt);
         if ((error = fileSystem_.Link(handle_, path_)) != EEXIST)
             break;
     }
