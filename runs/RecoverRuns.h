@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,24 @@ struct RecoveredRuns {
     std::vector<std::string> Problems;
 };
 
-// Turns every run journal left in `dataFolder` by a program that ended before
-// saving its run (whatever the labels it ran with) into a run file and
-// sidecar, as the run archive saves them: the next free number for the
-// journal's labels, every whole sample it holds with its frame time, and in
-// the sidecar "recovered": true and "stopped_early" unless the run was
-// whole. A recovered journal is removed; one that recorded no sample is
-// removed with nothing saved. Journals of runs under way in another program
-// are left alone. Nothing is thrown: what fails is in Problems.
-RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem);
+// Makes whole every run a program left behind in `dataFolder`, each exactly
+// once, whatever the labels it ran with:
+// - a pair a save was putting in place when it ended is put in place (its
+//   files wait under pending names), and a sidecar left without its run file
+//   and without a pending one is removed (its run's journal, if any, follows);
+// - every run journal left by a program that ended before saving its run
+//   becomes a run file and sidecar, as the run archive saves them: the next
+//   free number for the journal's labels, every whole sample it holds with
+//   its frame time, the run's id, and in the sidecar "recovered": true and
+//   "stopped_early" unless the run was whole. A journal whose run was
+//   published after all (a sidecar of the same run id beside its run file)
+//   is only removed, as is one that recorded no sample.
+// Journals of runs under way in another program, and the pairs they are
+// putting in place, are left alone. Between journals `stopRequested` is asked
+// whether to stop (an ending signal came): the rest wait for the next start.
+// Nothing is thrown: what fails is in Problems.
+RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem,
+                          const std::function<bool()>& stopRequested = {});
 
 // The line the window shows at start when runs were recovered ("Recovered 2
 // runs the program did not get to save: sub-P07_run-03.nck,

@@ -1,6 +1,7 @@
 #include "data/FileSystem.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
+#include "data/WriteDataFile.h"
 #include "runs/RunJournal.h"
 #include "runs/RunJournalWriter.h"
 #include "runs/RecoverRuns.h"
@@ -177,6 +178,125 @@ TEST_F(RecoverRunsTest, KeepsTheJournalWhenTheRunCannotBeSaved)
     ASSERT_EQ(recovered.Problems.size(), 1u);
     EXPECT_THAT(recovered.Problems[0], HasSubstr("Disk full"));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{std::filesystem::path(journal).filename().string()});
+}
+
+// --- every run exactly once ----------------------------------------------------
+
+constexpr const char* RunId = "q7m2v5c8k3j9x0a1";
+
+RunSidecar DescriptionWithId()
+{
+    RunSidecar description = Description("P07", "1");
+    description.RunId = RunId;
+    return description;
+}
+
+// Where a program that ended left the pair of its run 03 ("placed": under
+// its own name; "pending": waiting under its pending name; "none").
+struct PairCase {
+    std::string name;
+    std::string sidecar;
+    std::string runFile;
+    bool journal;
+    std::vector<std::string> entries; // afterwards, the journal's left out
+    std::vector<std::string> recovered;
+    bool samplesFromThePair; // the run file is the one the save wrote
+};
+
+void PrintTo(const PairCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ALeftPair : public RecoverRunsTest, public ::testing::WithParamInterface<PairCase> {
+protected:
+    void Leave(const std::string& name, const std::string& how, const std::string& text)
+    {
+        if (how == "placed")
+            WriteFile(folder.file(name), text);
+        else if (how == "pending")
+            WriteFile(folder.file("." + name + ".pending"), text);
+    }
+};
+
+TEST_P(ALeftPair, EndsAsExactlyOneWholeRun)
+{
+    const PairCase& c = GetParam();
+    RunSidecar saved = DescriptionWithId();
+    saved.Run = 3;
+    saved.Samples = 2;
+    saved.FrameTimesS = std::vector<double>{0.0, 0.1};
+    const std::vector<TSample> savedSamples{SampleNumber(7), SampleNumber(8)};
+    Leave("sub-P07_ses-1_run-03.json", c.sidecar, RunSidecarText(saved));
+    Leave("sub-P07_ses-1_run-03.nck", c.runFile, DataFileText(savedSamples));
+    if (c.journal)
+        LeaveJournal(folder, DescriptionWithId(), 5);
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.Problems, ElementsAre());
+    EXPECT_EQ(folder.entries(), c.entries);
+    EXPECT_EQ(recovered.FileNames, c.recovered);
+    if (c.samplesFromThePair) {
+        EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-03.nck"), savedSamples);
+    }
+    for (const std::string& name : c.recovered)
+        EXPECT_EQ(SidecarOf(name).RunId, RunId) << name;
+}
+
+const std::vector<std::string> PairOnly = {"sub-P07_ses-1_run-03.json", "sub-P07_ses-1_run-03.nck"};
+const std::vector<std::string> RecoveredAs01 = {"sub-P07_ses-1_run-01.json", "sub-P07_ses-1_run-01.nck"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ALeftPair,
+    ::testing::Values(
+        // A power cut after the save kept the journal: the run is there already.
+        PairCase{"published_with_its_journal", "placed", "placed", true, PairOnly, {}, true},
+        // Killed between the two renames, or before either.
+        PairCase{"sidecar_placed_run_file_pending", "placed", "pending", true, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        PairCase{"both_pending", "pending", "pending", true, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        PairCase{"both_pending_without_a_journal", "pending", "pending", false, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        // The run file never became durable: its journal makes the run.
+        PairCase{"only_the_sidecar_pending", "pending", "none", true, RecoveredAs01, {"sub-P07_ses-1_run-01.nck"}, false},
+        PairCase{"a_sidecar_alone", "placed", "none", true, RecoveredAs01, {"sub-P07_ses-1_run-01.nck"}, false}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; });
+
+TEST_F(RecoverRunsTest, LeavesThePairOfASaveUnderWayAlone)
+{
+    RunJournalWriter underWay(folder.path().string(), "sub-P07_ses-1_", DescriptionWithId(), fileSystem);
+    underWay.Append(SampleNumber(0), 0.0);
+    underWay.Sync();
+    RunSidecar saved = DescriptionWithId();
+    saved.Samples = 0;
+    WriteFile(folder.file("sub-P07_ses-1_run-01.json"), RunSidecarText(saved));
+    WriteFile(folder.file(".sub-P07_ses-1_run-01.nck.pending"), "         0\r\n");
+    const std::vector<std::string> before = folder.entries();
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.FileNames, ElementsAre());
+    EXPECT_EQ(folder.entries(), before);
+}
+
+TEST_F(RecoverRunsTest, RecoversAJournalOnceEvenWhenStartedTwice)
+{
+    LeaveJournal(folder, DescriptionWithId(), 5);
+    Recover();
+    LeaveJournal(folder, DescriptionWithId(), 5); // as a power cut may bring it back
+    const RecoveredRuns again = Recover();
+    EXPECT_THAT(again.FileNames, ElementsAre());
+    EXPECT_EQ(folder.entries(), RecoveredAs01);
+}
+
+TEST_F(RecoverRunsTest, StopsBetweenJournalsWhenAskedAndLeavesTheRestForTheNextStart)
+{
+    LeaveJournal(folder, Description("P07", "1"), 5);
+    LeaveJournal(folder, Description("P08", "1"), 5);
+    int asked = 0;
+    const RecoveredRuns recovered = RecoverRuns(folder.path().string(), fileSystem, [&] { return ++asked > 1; });
+    EXPECT_EQ(recovered.FileNames.size(), 1u);
+    EXPECT_EQ(RecoverRuns(folder.path().string(), fileSystem).FileNames.size(), 1u);
+    EXPECT_EQ(folder.entries().size(), 4u);
 }
 
 // What the window says at start.
