@@ -93,7 +93,8 @@ std::optional<QString> DataFolderProblem(const QString& folder)
 } // namespace
 
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
-ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory)
+ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory,
+                    const std::function<void(const std::string& dataFolder)>& beforeResume)
 {
     for (const QString& argument : arguments.mid(1)) {
         const QString name = OptionName(argument, 1);
@@ -210,6 +211,8 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{*problem};
     settings.DataDirectory = QDir(folder).absolutePath().toStdString();
     settings.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
+    if (beforeResume)
+        beforeResume(settings.DataDirectory);
 
     if (parser.isSet(protocol)) {
         Protocol file;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string>
 #include <variant>
 
 // The program's command line refused: what to say and the exit status.
@@ -29,9 +31,13 @@ inline constexpr qsizetype MaxLabelLength = 64;
 // --help and --version print and are answered. `arguments` start with the
 // program's name; anything else they hold, an option given twice, or one of
 // the program's options written with one dash is refused. A protocol is read
-// here, so a bad one is refused before any window opens.
+// here, so a bad one is refused before any window opens. `beforeResume` is
+// called with the data folder once it is known to take files, before a
+// protocol's resume point is found from the runs saved there: what it saves
+// (runs recovered from journals) counts.
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
-ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory);
+ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory,
+                    const std::function<void(const std::string& dataFolder)>& beforeResume = {});
 
 // The command line split into what the program reads (after the program's
 // name) and what the application takes (-platform, -display and the like,

@@ -24,6 +24,9 @@ int Refuse(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // An ending signal from here on waits for a point where the program can
+    // end without leaving a run half recovered.
+    SignalWatcher::HoldEndingSignals();
     QCoreApplication::setApplicationName(QStringLiteral("necker"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(NeckerVersion));
 
@@ -34,20 +37,32 @@ int main(int argc, char* argv[])
 
     // The program's own options are read before the window system is
     // reached, so that help, the version and a refusal need no display.
-    const auto parsed = ParseStartupOptions(split.Own, DefaultDataDirectory());
-    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed))
-        return Refuse(refusal->Message);
-    if (std::holds_alternative<StartupAnswered>(parsed))
-        return 0;
-
     // Runs a program before this one never got to save (it was killed, or
-    // lost its display) are turned back into run files before anything else.
-    const SessionSettings& session = std::get<SessionSettings>(parsed);
+    // lost its display) are turned back into run files before anything else,
+    // and before a protocol's resume point is found: a recovered row is done.
     PosixFileSystem fileSystem;
-    const RecoveredRuns recovered = RecoverRuns(session.DataDirectory, fileSystem);
+    RecoveredRuns recovered;
+    int endingSignal = 0;
+    const auto recover = [&](const std::string& dataFolder) {
+        recovered = RecoverRuns(dataFolder, fileSystem, [&] {
+            if (endingSignal == 0)
+                endingSignal = SignalWatcher::TakeHeldSignal();
+            return endingSignal != 0;
+        });
+    };
+    const auto parsed = ParseStartupOptions(split.Own, DefaultDataDirectory(), recover);
     const std::string recoveredLine = RecoveredRunsLine(recovered);
     if (!recoveredLine.empty())
         std::fprintf(stderr, "necker: %s\n", recoveredLine.c_str());
+    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed))
+        return Refuse(refusal->Message);
+    if (endingSignal == 0)
+        endingSignal = SignalWatcher::TakeHeldSignal();
+    if (endingSignal != 0)
+        return SignalWatcher::ExitStatusFor(endingSignal);
+    if (std::holds_alternative<StartupAnswered>(parsed))
+        return 0;
+    const SessionSettings& session = std::get<SessionSettings>(parsed);
 
     // The application sees only the rest, and takes its own options
     // (-platform and the like) from it; anything it leaves is not understood.
