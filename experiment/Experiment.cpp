@@ -131,8 +131,13 @@ void Experiment::RunFrameWork(int64_t frameStart)
     if (recording) {
         if (!runStart_) {
             captureRunStart();
-            unsaved_.Begin(DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_), frameStart,
-                           state_.TickFrequency);
+            // The journal says all a recovered run's sidecar can know: the
+            // protocol row's plan too, or a recovered practice run would pass
+            // for a trial.
+            RunSidecar description = DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_);
+            if (plannedRun_)
+                DescribePlannedRun(*plannedRun_, description);
+            unsaved_.Begin(description, frameStart, state_.TickFrequency);
         }
         timing_.Frame(frameStart);
     }
