@@ -127,6 +127,24 @@ public:
         return value;
     }
 
+    // Whole numbers, each above the one before.
+    std::optional<std::vector<int32_t>> OptionalAscendingCounts(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_array())
+            Invalid(Name(field) + " must be a list of whole numbers or null");
+        std::vector<int32_t> counts;
+        counts.reserve(value.size());
+        for (const Json& item : value) {
+            counts.push_back(CountOf(item, Name(field) + " items"));
+            if (counts.size() > 1 && counts.back() <= counts[counts.size() - 2])
+                Invalid(Name(field) + " must be in ascending order");
+        }
+        return counts;
+    }
+
     std::optional<int32_t> OptionalCount(std::string_view field) const
     {
         const Json& value = At(field);
@@ -361,6 +379,7 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["stopped_early"] = Nullable(sidecar.StoppedEarly);
     json["recovered"] = Nullable(sidecar.Recovered);
     json["run_id"] = Nullable(sidecar.RunId);
+    json["missing_samples"] = Nullable(sidecar.MissingSamples);
     json["control_x"] = Nullable(sidecar.ControlX);
     json["control_y"] = Nullable(sidecar.ControlY);
     json["disturb_x"] = Nullable(sidecar.DisturbX);
@@ -411,6 +430,8 @@ RunSidecar ParseRunSidecar(std::string_view text)
         sidecar.Recovered = fields.OptionalBoolean("recovered");
     if (fields.Has("run_id"))
         sidecar.RunId = fields.OptionalText("run_id");
+    if (fields.Has("missing_samples"))
+        sidecar.MissingSamples = fields.OptionalAscendingCounts("missing_samples");
     sidecar.ControlX = fields.OptionalBoolean("control_x");
     sidecar.ControlY = fields.OptionalBoolean("control_y");
     sidecar.DisturbX = fields.OptionalBoolean("disturb_x");

@@ -74,6 +74,9 @@ struct RunSidecar {
     // that a journal whose run was published after all is never made a
     // second run. Sidecars written before the field was added lack it.
     std::optional<std::string> RunId;
+    // A run recovered from a damaged journal: the indices (from 0, ascending)
+    // of the samples it lost between those it kept. Null for every other run.
+    std::optional<std::vector<int32_t>> MissingSamples;
     std::optional<bool> ControlX;
     std::optional<bool> ControlY;
     std::optional<bool> DisturbX;
@@ -107,7 +110,7 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed`, `protocol`, `recovered` and `run_id` came later than the others: a sidecar
+// `seed`, `protocol`, `recovered`, `run_id` and `missing_samples` came later than the others: a sidecar
 // without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"

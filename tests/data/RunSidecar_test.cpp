@@ -35,6 +35,7 @@ RunSidecar FullSidecar()
     s.Practice = false;
     s.Recovered = true;
     s.RunId = "k3j9x0a1q7m2v5c8";
+    s.MissingSamples = std::vector<int32_t>{5, 6, 900};
     s.ControlX = true;
     s.ControlY = false;
     s.DisturbX = false;
@@ -76,7 +77,7 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 // Other programs read the file by these names: each must be there, null when unknown.
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
-    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "control_x", "control_y",
+    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
     "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
 
@@ -106,7 +107,9 @@ TEST(RunSidecar, ASidecarWrittenBeforeRunIdsIsReadWithoutOne)
 {
     Json json = Json::parse(RunSidecarText(FullSidecar()));
     json.erase("run_id");
+    json.erase("missing_samples");
     EXPECT_EQ(ParseRunSidecar(json.dump()).RunId, std::nullopt);
+    EXPECT_EQ(ParseRunSidecar(json.dump()).MissingSamples, std::nullopt);
 }
 
 TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
@@ -289,6 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol row zero", WithField("protocol/row", "0"), "'protocol.row' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
+        BadSidecar{"missing samples not a list", WithField("missing_samples", "3"), "'missing_samples' must be a list of whole numbers or null"},
+        BadSidecar{"missing sample negative", WithField("missing_samples", "[1, -2]"), "'missing_samples' items must be a whole number"},
+        BadSidecar{"missing samples out of order", WithField("missing_samples", "[4, 4]"), "'missing_samples' must be in ascending order"},
         BadSidecar{"run id a number", WithField("run_id", "7"), "'run_id' must be a string or null"},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
