@@ -194,7 +194,8 @@ std::optional<std::string> FinishPair(Folder& folder, const std::string& stem, F
 // The run file made from the journal `name`; nothing when there was no run
 // to make, its run was published already, or another program's run is under
 // way. Throws DataFileError.
-std::optional<std::string> Recover(Folder& folder, const std::string& name, FileSystem& fileSystem)
+std::optional<std::string> Recover(Folder& folder, const std::string& name, FileSystem& fileSystem,
+                                   std::vector<std::string>& damaged)
 {
     const std::string path = folder.PathOf(name);
     const std::optional<LeftRunJournal> journal = LeftRunJournal::Open(path);
@@ -227,7 +228,9 @@ std::optional<std::string> Recover(Folder& folder, const std::string& name, File
     const std::string id = *sidecar.RunId;
     sidecar.Samples = recorded;
     sidecar.Recovered = true;
-    sidecar.StoppedEarly = !sidecar.RunLength || recorded < *sidecar.RunLength;
+    sidecar.StoppedEarly = !sidecar.RunLength || recorded < *sidecar.RunLength || contents.Damaged;
+    if (!contents.Missing.empty())
+        sidecar.MissingSamples = contents.Missing;
     sidecar.FrameTimesS = std::move(contents.FrameTimesS);
     sidecar.Timing.reset(); // only the frames that were kept are known
     RunArchive archive(folder.Path(), sidecar.Participant, sidecar.Session, fileSystem);
@@ -237,13 +240,34 @@ std::optional<std::string> Recover(Folder& folder, const std::string& name, File
     folder.Note(archived.FileName);
     folder.Note(RunSidecarPath(archived.FileName));
     folder.NotePublished(prefix, id);
-    removeJournal();
+    if (!contents.Damaged) {
+        removeJournal();
+        return archived.FileName;
+    }
+    // Kept for whoever wants to look at what was lost, under a name no start
+    // takes for a journal to recover.
+    const std::string stem = archived.FileName.substr(0, archived.FileName.size() - RunFileEnd.size());
+    const std::string kept = DamagedJournalName(stem);
+    if (const int error = fileSystem.RenameNoReplace(path, folder.PathOf(kept)); error != 0) {
+        removeJournal(); // its run is published: left, it would only be removed next time
+        damaged.push_back("The run " + archived.FileName + " was recovered from a damaged journal, "
+                          + std::to_string(contents.Missing.size()) + " samples missing; the journal could not be "
+                          "kept: " + std::generic_category().message(error));
+        return archived.FileName;
+    }
+    fileSystem.FlushFolder(folder.Path());
+    folder.Forget(name);
+    folder.Note(kept);
+    damaged.push_back("The run " + archived.FileName + " was recovered from a damaged journal: "
+                      + std::to_string(contents.Missing.size()) + (contents.Missing.size() == 1 ? " sample" : " samples")
+                      + " missing, listed in its sidecar. The journal is kept beside it as " + kept
+                      + " until you remove it.");
     return archived.FileName;
 }
 
 std::string CannotRecover(const std::string& path, const std::string& why)
 {
-    return "The unsaved run in " + QuotedForMessage(path) + " cannot be recovered: " + why;
+    return "The unsaved run in " + QuotedPathForMessage(path) + " cannot be recovered: " + why;
 }
 
 } // namespace
@@ -295,7 +319,7 @@ RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem,
         if (stop())
             return recovered;
         try {
-            if (const std::optional<std::string> fileName = Recover(folder, name, fileSystem))
+            if (const std::optional<std::string> fileName = Recover(folder, name, fileSystem, recovered.Damaged))
                 recovered.FileNames.push_back(*fileName);
         } catch (const DataFileError& error) {
             recovered.Problems.push_back(CannotRecover(folder.PathOf(name), error.Message()));
@@ -304,6 +328,11 @@ RecoveredRuns RecoverRuns(const std::string& dataFolder, FileSystem& fileSystem,
         }
     }
     return recovered;
+}
+
+std::string DamagedJournalName(std::string_view runStem)
+{
+    return std::string(runStem) + ".damaged-journal.nckj";
 }
 
 std::string RecoveredRunsLine(const RecoveredRuns& recovered)
@@ -315,6 +344,8 @@ std::string RecoveredRunsLine(const RecoveredRuns& recovered)
                        + " the program did not get to save: ";
     for (std::size_t i = 0; i < count; ++i)
         line += (i == 0 ? "" : ", ") + recovered.FileNames[i];
+    if (const std::size_t damaged = recovered.Damaged.size(); damaged > 0)
+        line += " (" + std::to_string(damaged) + " from damaged journals, with samples missing)";
     return line;
 }
 
@@ -325,5 +356,7 @@ std::string RecoveryProblemsText(const RecoveredRuns& recovered)
         text += (text.empty() ? "" : "\n") + problem;
     if (!text.empty())
         text += "\n\nEach such journal stays in the data folder; the next start tries again.";
+    for (const std::string& damaged : recovered.Damaged)
+        text += (text.empty() ? "" : "\n\n") + damaged;
     return text;
 }

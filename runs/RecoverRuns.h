@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FileSystem;
@@ -11,7 +12,14 @@ struct RecoveredRuns {
     // One message per journal that could not be turned into a run; each such
     // journal stays where it is, for the next start or for a person to look at.
     std::vector<std::string> Problems;
+    // One message per run recovered from a damaged journal (samples missing
+    // between those kept), naming where its journal is kept.
+    std::vector<std::string> Damaged;
 };
+
+// "<run's name without .nck>.damaged-journal.nckj": where a damaged journal
+// is kept beside the run recovered from it.
+std::string DamagedJournalName(std::string_view runStem);
 
 // Makes whole every run a program left behind in `dataFolder`, each exactly
 // once, whatever the labels it ran with:
@@ -20,9 +28,11 @@ struct RecoveredRuns {
 //   and without a pending one is removed (its run's journal, if any, follows);
 // - every run journal left by a program that ended before saving its run
 //   becomes a run file and sidecar, as the run archive saves them: the next
-//   free number for the journal's labels, every whole sample it holds with
+//   free number for the journal's labels, every intact sample it holds with
 //   its frame time, the run's id, and in the sidecar "recovered": true and
-//   "stopped_early" unless the run was whole. A journal whose run was
+//   "stopped_early" unless the run was whole. A damaged journal's gaps are
+//   listed in "missing_samples", and the journal is kept beside its run
+//   (DamagedJournalName) rather than removed. A journal whose run was
 //   published after all (a sidecar of the same run id beside its run file)
 //   is only removed, as is one that recorded no sample.
 // Journals of runs under way in another program, and the pairs they are

@@ -162,6 +162,34 @@ TEST_F(RecoverRunsTest, KeepsADamagedJournalAndSaysSoWhileRecoveringTheOthers)
     EXPECT_EQ(ReadFile(damaged), bytes);
 }
 
+TEST_F(RecoverRunsTest, RecoversEveryIntactRecordOfADamagedJournalAndKeepsTheJournal)
+{
+    const std::string journal = LeaveJournal(folder, Description("P07", "1"), 300);
+    std::string bytes = ReadFile(journal);
+    const std::size_t records = bytes.size() - 300 * 64;
+    for (const int bad : {5, 6, 200})
+        bytes[records + static_cast<std::size_t>(bad) * 64 + 10] ^= 0x04;
+    WriteFile(journal, bytes);
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.FileNames, ElementsAre("sub-P07_ses-1_run-01.nck"));
+    EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-01.nck").size(), 297u);
+    EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-01.nck")[5], SampleNumber(7));
+    const RunSidecar sidecar = SidecarOf("sub-P07_ses-1_run-01.nck");
+    EXPECT_EQ(sidecar.MissingSamples, (std::vector<int32_t>{5, 6, 200}));
+    EXPECT_EQ(sidecar.StoppedEarly, true);
+    EXPECT_NEAR(sidecar.FrameTimesS->at(5), 7 / 60.0, 1e-6);
+    EXPECT_THAT(folder.entries(), ElementsAre("sub-P07_ses-1_run-01.damaged-journal.nckj", "sub-P07_ses-1_run-01.json",
+                                              "sub-P07_ses-1_run-01.nck"));
+    EXPECT_EQ(ReadFile(folder.file("sub-P07_ses-1_run-01.damaged-journal.nckj")), bytes);
+    ASSERT_EQ(recovered.Damaged.size(), 1u);
+    EXPECT_THAT(recovered.Damaged[0], HasSubstr("3 samples missing"));
+    EXPECT_THAT(recovered.Damaged[0], HasSubstr("sub-P07_ses-1_run-01.damaged-journal.nckj"));
+    // What is kept is not taken for a journal again.
+    EXPECT_THAT(Recover().FileNames, ElementsAre());
+}
+
 class FullDisk : public PosixFileSystem {
 public:
     int Write(int, std::string_view, std::size_t&) override { return ENOSPC; }
@@ -319,13 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartNote,
     ::testing::Values(
         StartNoteCase{"Nothing", {}, "", ""},
-        StartNoteCase{"OneRun", {{"sub-P07_run-03.nck"}, {}},
+        StartNoteCase{"OneRun", {{"sub-P07_run-03.nck"}, {}, {}},
                       "Recovered 1 run the program did not get to save: sub-P07_run-03.nck", ""},
-        StartNoteCase{"TwoRunsAndAProblem", {{"run-01.nck", "sub-Q1_run-02.nck"}, {"It is damaged"}},
+        StartNoteCase{"TwoRunsAndAProblem", {{"run-01.nck", "sub-Q1_run-02.nck"}, {"It is damaged"}, {}},
                       "Recovered 2 runs the program did not get to save: run-01.nck, sub-Q1_run-02.nck",
                       "It is damaged\n\nEach such journal stays in the data folder; the next start tries again."},
-        StartNoteCase{"OnlyProblems", {{}, {"A", "B"}}, "",
-                      "A\nB\n\nEach such journal stays in the data folder; the next start tries again."}),
+        StartNoteCase{"OnlyProblems", {{}, {"A", "B"}, {}}, "",
+                      "A\nB\n\nEach such journal stays in the data folder; the next start tries again."},
+        StartNoteCase{"ARunFromADamagedJournal", {{"run-01.nck"}, {}, {"Run 1 lost samples."}},
+                      "Recovered 1 run the program did not get to save: run-01.nck (1 from damaged journals, with "
+                      "samples missing)",
+                      "Run 1 lost samples."}),
     [](const ::testing::TestParamInfo<StartNoteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverRunsTest, FindsNothingInAFolderNotMadeYet)
