@@ -96,13 +96,20 @@ std::optional<std::string> UnsavedRun::JournalProblem() const
 {
     if (journalProblem_)
         return journalProblem_;
-    return journal_ ? journal_->Problem() : std::nullopt;
+    if (!journal_)
+        return std::nullopt;
+    if (std::optional<std::string> problem = journal_->Problem())
+        return problem;
+    // The folder was moved, replaced or removed with the journal in it.
+    if (!journal_->StillInPlace())
+        return "it is no longer in the data folder " + QuotedPathForMessage(folder_);
+    return std::nullopt;
 }
 
 UnsavedRun::Settlement UnsavedRun::SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs)
 {
     if (!Pending())
-        return {true};
+        return {true, std::nullopt};
     const std::string run = RunNamed(data);
     const std::string question = Capitalised(run) + " has not been saved: " + *failure_ + "\n\nSave it before "
                                  + std::string(action) + "?";
@@ -111,7 +118,7 @@ UnsavedRun::Settlement UnsavedRun::SettleBefore(std::string_view action, const D
         try {
             std::optional<std::string> savedAs = SaveData(data, dialogs);
             if (!savedAs)
-                return {false};
+                return {false, std::nullopt};
             Saved();
             return {true, std::move(savedAs)};
         } catch (const DataFileError& error) {
@@ -119,18 +126,18 @@ UnsavedRun::Settlement UnsavedRun::SettleBefore(std::string_view action, const D
         } catch (const std::exception& error) {
             dialogs.ShowError(FailedRunSaveText(error.what(), JournalProblem()));
         }
-        return {false};
+        return {false, std::nullopt};
     case Dialogs::UnsavedRunAnswer::Discard:
         if (!dialogs.ConfirmDiscard("Discard " + run + " for good? It has not been saved anywhere, and cannot be "
                                     "recovered afterwards."))
-            return {false};
+            return {false, std::nullopt};
         dropJournal();
         failure_.reset();
-        return {true};
+        return {true, std::nullopt};
     case Dialogs::UnsavedRunAnswer::Cancel:
         break;
     }
-    return {false};
+    return {false, std::nullopt};
 }
 
 void UnsavedRun::dropJournal()
