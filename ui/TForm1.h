@@ -41,6 +41,8 @@ public:
     // At start, on the report line until the first run ends: the runs
     // recovered from journals left behind.
     void ShowRecoveredRuns(const std::string& line);
+    // A close is being decided: the window is asking about an unsaved run.
+    bool ClosingUnderWay() const { return closing_; }
 
     // The controls, by their names.
     QFrame* Panel1 = nullptr;
@@ -131,4 +133,5 @@ private:
     QShortcut* escape_ = nullptr;         // child of this
     double shownSetX_ = 0.0;
     double shownSetY_ = 0.0;
+    bool closing_ = false;
 };
