@@ -17,9 +17,11 @@ std::string IoErrorText(int errorNumber)
         return "Too many open files";
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
         return "File access denied";
+    // Nothing about the file's permissions would help: the medium refuses.
+    case EROFS:
+        return "Read-only file system";
     case ENOSPC:
     case EDQUOT:
         return "Disk full";

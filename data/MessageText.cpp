@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t MaxShown = 40;
+// A file's name is shown whole up to this, its folder cut first.
+constexpr std::size_t MaxShownName = 120;
 constexpr std::string_view Ellipsis = "…";
 
 bool IsContinuation(unsigned char byte)
@@ -113,6 +116,48 @@ std::string QuotedForMessage(std::string_view text)
     }
     quoted += '\'';
     return quoted;
+}
+
+std::string QuotedPathForMessage(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return QuotedForMessage(path);
+    const std::string_view name = path.substr(slash);
+    std::vector<Shown> folder;
+    std::size_t width = 0;
+    for (std::string_view rest = path.substr(0, slash); !rest.empty();) {
+        folder.push_back(ShowFirst(rest));
+        width += folder.back().width;
+        rest.remove_prefix(folder.back().bytes);
+    }
+    std::string shownName;
+    std::size_t nameWidth = 0;
+    for (std::string_view rest = name; !rest.empty();) {
+        const Shown next = ShowFirst(rest);
+        if (nameWidth + next.width > MaxShownName) {
+            shownName += Ellipsis;
+            break;
+        }
+        shownName += next.text;
+        nameWidth += next.width;
+        rest.remove_prefix(next.bytes);
+    }
+    if (width + nameWidth <= MaxShown)
+        return "'" + EscapedForMessage(path.substr(0, slash)) + shownName + "'";
+    // The folder's end, as much of it as fits beside the name.
+    std::string tail;
+    std::size_t tailWidth = 0;
+    for (auto piece = folder.rbegin(); piece != folder.rend(); ++piece) {
+        if (nameWidth + tailWidth + piece->width > MaxShown)
+            break;
+        tail.insert(0, piece->text);
+        tailWidth += piece->width;
+    }
+    // Cut where a folder's name begins, not inside one.
+    const std::size_t folderStart = tail.find('/');
+    tail.erase(0, folderStart == std::string::npos ? tail.size() : folderStart);
+    return "'" + std::string(Ellipsis) + tail + shownName + "'";
 }
 
 std::string EscapedForMessage(std::string_view text)

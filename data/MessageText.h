@@ -12,6 +12,11 @@
 // and is never cut in two; neither is a multi-byte character.
 std::string QuotedForMessage(std::string_view text);
 
+// A file's path quoted as QuotedForMessage quotes, but cut in its folder
+// rather than its name: "'…/necker/runs/.sub-P07_journal-k3j9x0a1.nckj'", so
+// that the file meant is named (its name cut only beyond 120 characters).
+std::string QuotedPathForMessage(std::string_view path);
+
 // All of `text`, unquoted and uncut, with the same escapes: for a file name
 // that starts a message or fills a table cell, where a cut would hide which
 // file is meant but a line break or a terminal sequence must still not pass.

@@ -29,6 +29,7 @@ enum class RunFieldKind {
     Protocol,   // RunSidecarProtocol
     Timing,     // RunSidecarTiming
     FrameTimes, // one time per sample
+    Indices,    // sample indices, each above the one before
 };
 
 // The member of RunSidecar a field is kept in.
@@ -41,7 +42,8 @@ using RunFieldMember = std::variant<std::optional<std::string> RunSidecar::*,
                                     std::optional<RunSidecarGenerator> RunSidecar::*,
                                     std::optional<RunSidecarProtocol> RunSidecar::*,
                                     std::optional<RunSidecarTiming> RunSidecar::*,
-                                    std::optional<std::vector<double>> RunSidecar::*>;
+                                    std::optional<std::vector<double>> RunSidecar::*,
+                                    std::optional<std::vector<int32_t>> RunSidecar::*>;
 
 struct RunField {
     std::string_view Name; // in the sidecar's JSON text
@@ -68,6 +70,8 @@ inline constexpr std::array RunFields = {
     RunField{"samples", &RunSidecar::Samples, RunFieldKind::Count},
     RunField{"stopped_early", &RunSidecar::StoppedEarly, RunFieldKind::Flag},
     RunField{"recovered", &RunSidecar::Recovered, RunFieldKind::Flag, 2},
+    RunField{"run_id", &RunSidecar::RunId, RunFieldKind::Text, 2},
+    RunField{"missing_samples", &RunSidecar::MissingSamples, RunFieldKind::Indices, 2},
     RunField{"control_x", &RunSidecar::ControlX, RunFieldKind::Flag},
     RunField{"control_y", &RunSidecar::ControlY, RunFieldKind::Flag},
     RunField{"disturb_x", &RunSidecar::DisturbX, RunFieldKind::Flag},
@@ -108,6 +112,8 @@ consteval bool KindFitsMember(const RunField& field)
     case RunFieldKind::Timing: return std::holds_alternative<std::optional<RunSidecarTiming> RunSidecar::*>(m);
     case RunFieldKind::FrameTimes:
         return std::holds_alternative<std::optional<std::vector<double>> RunSidecar::*>(m);
+    case RunFieldKind::Indices:
+        return std::holds_alternative<std::optional<std::vector<int32_t>> RunSidecar::*>(m);
     }
     return false;
 }

@@ -63,6 +63,24 @@ public:
         return value;
     }
 
+    // Whole numbers, each above the one before.
+    std::optional<std::vector<int32_t>> OptionalAscendingCounts(std::string_view field) const
+    {
+        const Json& value = At(field);
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_array())
+            Invalid(Name(field) + " must be a list of whole numbers or null");
+        std::vector<int32_t> counts;
+        counts.reserve(value.size());
+        for (const Json& item : value) {
+            counts.push_back(CountOf(item, Name(field) + " items"));
+            if (counts.size() > 1 && counts.back() <= counts[counts.size() - 2])
+                Invalid(Name(field) + " must be in ascending order");
+        }
+        return counts;
+    }
+
     std::optional<int32_t> OptionalCount(std::string_view field) const
     {
         const Json& value = At(field);
@@ -305,6 +323,7 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
     // The samples come before the frame times in the table, so they are known.
     case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
+    case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
     }
 }
 

@@ -70,6 +70,13 @@ struct RunSidecar {
     // True for a run rebuilt from its journal after the program ended before
     // saving it. Sidecars written before the field was added lack it.
     std::optional<bool> Recovered;
+    // Names the run from its first frame: its journal carries the same, so
+    // that a journal whose run was published after all is never made a
+    // second run. Sidecars written before the field was added lack it.
+    std::optional<std::string> RunId;
+    // A run recovered from a damaged journal: the indices (from 0, ascending)
+    // of the samples it lost between those it kept. Null for every other run.
+    std::optional<std::vector<int32_t>> MissingSamples;
     std::optional<bool> ControlX;
     std::optional<bool> ControlY;
     std::optional<bool> DisturbX;
@@ -107,8 +114,8 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. Fields added after the format
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
-// `recovered`; see RunFields) may be missing: a sidecar without them is read
-// as one with them null. Linear in the text's length
+// `recovered`, `run_id`, `missing_samples`, `instructions`; see RunFields)
+// may be missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a

@@ -54,6 +54,7 @@ std::string FolderOf(const std::string& path)
 constexpr std::string_view TemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view TemporaryStart = ".necker-";
 constexpr std::string_view TemporaryEnd = ".tmp";
+constexpr std::string_view PendingEnd = ".pending";
 constexpr std::size_t TemporaryRandomLength = 10;
 // A save names its temporary file only just before renaming it, so one that
 // old was left by a save that was killed in between.
@@ -151,8 +152,10 @@ int WriteAll(FileSystem& fileSystem, int handle, std::string_view bytes)
 // handed over is removed when it goes.
 class TemporaryFile {
 public:
-    TemporaryFile(FileSystem& fileSystem, const std::string& folder, const std::string& path)
-        : fileSystem_(fileSystem), folder_(folder), path_(path), random_(std::random_device{}())
+    TemporaryFile(FileSystem& fileSystem, const std::string& folder, const std::string& path,
+                  std::string pendingPath)
+        : fileSystem_(fileSystem), folder_(folder), path_(path), pendingPath_(std::move(pendingPath)),
+          random_(std::random_device{}())
     {
         const int error = fileSystem_.CreateUnnamed(folder_, handle_);
         if (error == 0) {
@@ -201,8 +204,10 @@ public:
             return;
         if (const int error = fileSystem_.Flush(handle_); error != 0)
             Fail(path_, error);
-        if (name_.empty())
+        if (name_.empty() && pendingPath_.empty())
             TryNames([&](const std::string& name) { return fileSystem_.Link(handle_, name); });
+        else if (!pendingPath_.empty())
+            TakePendingName();
         open_ = false;
         if (const int error = fileSystem_.Close(handle_); error != 0)
             Fail(path_, error);
@@ -231,6 +236,18 @@ public:
     }
 
 private:
+    // Only whole, durable contents ever have the pending name.
+    void TakePendingName()
+    {
+        const int error = name_.empty() ? fileSystem_.Link(handle_, pendingPath_)
+                                        : fileSystem_.RenameNoReplace(name_, pendingPath_);
+        if (error == EEXIST)
+            throw FileExistsError(QuotedForMessage(pendingPath_) + " already exists");
+        if (error != 0)
+            Fail(path_, error);
+        name_ = pendingPath_;
+    }
+
     // The new name survives a power cut only once the folder is flushed.
     void FlushFolder()
     {
@@ -259,6 +276,7 @@ private:
     FileSystem& fileSystem_;
     std::string folder_;
     std::string path_; // as the user gave it, for messages
+    std::string pendingPath_; // the name it waits under once durable; empty: a random one
     std::mt19937 random_;
     std::string name_; // empty while the file has none
     int handle_ = -1;
@@ -269,7 +287,7 @@ private:
 
 class SafeFileWriter::Impl {
 public:
-    Impl(const std::string& path, FileSystem& fileSystem, Replace replace)
+    Impl(const std::string& path, FileSystem& fileSystem, Replace replace, Temporary temporary)
         : fileSystem_(fileSystem), path_(path), replace_(replace)
     {
         const Target target = FindTarget(path, fileSystem);
@@ -290,7 +308,8 @@ public:
             Fail(path, error);
         target_ = target.path;
         RemoveStaleTemporaries(FolderOf(target.path), fileSystem_);
-        temporary_.emplace(fileSystem_, FolderOf(target.path), path);
+        temporary_.emplace(fileSystem_, FolderOf(target.path), path,
+                           temporary == Temporary::Pending ? PendingPairPath(target.path) : std::string());
         if (target.status.type == FileStatus::Type::Regular)
             temporary_->KeepOwnerAndPermissions(target.status);
     }
@@ -345,8 +364,9 @@ private:
     std::optional<TemporaryFile> temporary_;
 };
 
-SafeFileWriter::SafeFileWriter(const std::string& path, FileSystem& fileSystem, Replace replace)
-    : impl_(std::make_unique<Impl>(path, fileSystem, replace))
+SafeFileWriter::SafeFileWriter(const std::string& path, FileSystem& fileSystem, Replace replace,
+                               Temporary temporary)
+    : impl_(std::make_unique<Impl>(path, fileSystem, replace, temporary))
 {
 }
 
@@ -370,9 +390,9 @@ void SafeFileWriter::Prepare()
 bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSystem& fileSystem)
 {
     try {
-        SafeFileWriter firstWriter(first.Path, fileSystem, Replace::Never);
+        SafeFileWriter firstWriter(first.Path, fileSystem, Replace::Never, Temporary::Pending);
         firstWriter.Write(first.Contents);
-        SafeFileWriter secondWriter(second.Path, fileSystem, Replace::Never);
+        SafeFileWriter secondWriter(second.Path, fileSystem, Replace::Never, Temporary::Pending);
         secondWriter.Write(second.Contents);
         // Both complete and on disk before either has its name: a failure up
         // to here publishes nothing.
@@ -391,6 +411,19 @@ bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSy
     } catch (const FileExistsError&) {
         return false;
     }
+}
+
+std::string PendingPairPath(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    return (target.parent_path() / ("." + target.filename().string() + std::string(PendingEnd))).string();
+}
+
+std::string PendingPairTarget(std::string_view name)
+{
+    if (name.size() <= 1 + PendingEnd.size() || !name.starts_with('.') || !name.ends_with(PendingEnd))
+        return {};
+    return std::string(name.substr(1, name.size() - 1 - PendingEnd.size()));
 }
 
 void SaveFileSafely(const std::string& path, std::string_view contents, FileSystem& fileSystem)

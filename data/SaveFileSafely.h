@@ -54,10 +54,17 @@ public:
 // name: FileExistsError when one has, from the start or, since the rename that
 // puts the file in place refuses to replace, even when it appeared meanwhile.
 // A device or a pipe is written to in place, never replaced, either way.
+// With Temporary::Pending the file, once durable (Prepare), waits under its
+// pending name (PendingPairPath) rather than a random one: a name the next
+// start can tie to its target, and that the tidy-up of stale temporaries
+// never removes, for it may hold the only copy of what it holds. Taken
+// already, it is as if the target were: FileExistsError.
+enum class Temporary { Random, Pending };
+
 class SafeFileWriter {
 public:
     SafeFileWriter(const std::string& path, FileSystem& fileSystem,
-                   Replace replace = Replace::Allowed);
+                   Replace replace = Replace::Allowed, Temporary temporary = Temporary::Random);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -79,8 +86,16 @@ struct FileToSave {
     std::string_view Contents;
 };
 
-// Two new files that belong together (a run and its sidecar), published
-// together or not at all: both are written and made durable before either is
-// renamed into place. False, with neither there, when something has either
-// name; a failure throws DataFileError and leaves neither there.
+// Two new files that belong together (a sidecar and its run), published so
+// that a reader never sees the second without the first: both are written,
+// made durable and given their pending names (".<name>.pending") before the
+// first is renamed into place, and the second last, as the commit. A kill in
+// between leaves the first with the second's pending file, which
+// FinishPendingPair puts in place. False, with neither there, when something
+// has either name; a failure throws DataFileError and leaves neither there.
 bool SaveFilePairAsNew(const FileToSave& first, const FileToSave& second, FileSystem& fileSystem);
+
+// ".<name>.pending" beside `path`.
+std::string PendingPairPath(const std::string& path);
+// The target's name when `name` is a pending file's; empty otherwise.
+std::string PendingPairTarget(std::string_view name);

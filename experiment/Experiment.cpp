@@ -16,6 +16,7 @@
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
 #include "runs/RunFileNames.h"
+#include "runs/RunId.h"
 #include "core/RunLength.h"
 #include "stimulus/CubeFigure.h"
 #include "stimulus/FrameStep.h"
@@ -122,8 +123,13 @@ void Experiment::RunFrameWork(int64_t frameStart)
     if (recording) {
         if (!runStart_) {
             captureRunStart();
-            unsaved_.Begin(DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_), frameStart,
-                           state_.TickFrequency);
+            // The journal says all a recovered run's sidecar can know: the
+            // protocol row's plan too, or a recovered practice run would pass
+            // for a trial.
+            RunSidecar description = DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_);
+            if (plannedRun_)
+                DescribePlannedRun(*plannedRun_, description);
+            unsaved_.Begin(description, frameStart, state_.TickFrequency);
         }
         timing_.Frame(frameStart);
     }
@@ -391,6 +397,7 @@ void Experiment::captureRunStart()
         SeedStimulus(*plannedRun_, state_.Stimulus);
     const StimulusState& stimulus = state_.Stimulus;
     RunStart start;
+    start.RunId = NewRunId();
     start.Started = IsoLocalTime(std::chrono::system_clock::now());
     start.Axes = state_.Axes;
     start.Slowing = stimulus.Slowing;

@@ -8,6 +8,8 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
     const RunStart& start = run.Start;
     RunSidecar sidecar;
     sidecar.ProgramVersion = session.ProgramVersion;
+    if (!start.RunId.empty())
+        sidecar.RunId = start.RunId;
     sidecar.Started = start.Started;
     sidecar.Participant = session.Participant;
     sidecar.Session = session.Session;

@@ -18,6 +18,7 @@ struct StageFacts {
 
 // What a run was set to as its first frame began.
 struct RunStart {
+    std::string RunId;   // names the run in its journal and its sidecar
     std::string Started; // local time, ISO 8601 with the offset
     AxisSettings Axes;
     double Slowing = 0.0;

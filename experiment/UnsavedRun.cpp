@@ -96,7 +96,14 @@ std::optional<std::string> UnsavedRun::JournalProblem() const
 {
     if (journalProblem_)
         return journalProblem_;
-    return journal_ ? journal_->Problem() : std::nullopt;
+    if (!journal_)
+        return std::nullopt;
+    if (std::optional<std::string> problem = journal_->Problem())
+        return problem;
+    // The folder was moved, replaced or removed with the journal in it.
+    if (!journal_->StillInPlace())
+        return "it is no longer in the data folder " + QuotedPathForMessage(folder_);
+    return std::nullopt;
 }
 
 UnsavedRun::Settlement UnsavedRun::SettleBefore(std::string_view action, const DataSet& data, Dialogs& dialogs)

@@ -18,15 +18,14 @@ bool DescribesRunOf(const RunSidecar& sidecar, const std::string& sha256, const 
            && sidecar.Session == session;
 }
 
-} // namespace
-
-std::set<int32_t> SavedProtocolRows(const std::string& folder, const std::string& sha256,
-                                    const std::string& participant,
-                                    const std::optional<std::string>& session)
+// Calls `visit` with every readable sidecar of this participant's and
+// session's runs in `folder`.
+template <class Visit>
+void ForEachSessionSidecar(const std::string& folder, const std::string& participant,
+                           const std::optional<std::string>& session, Visit visit)
 {
     // Only the runs named for this participant and session can be theirs.
     const std::string prefix = RunFilePrefix(participant, session);
-    std::set<int32_t> saved;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
@@ -35,13 +34,38 @@ std::set<int32_t> SavedProtocolRows(const std::string& folder, const std::string
             continue;
         try {
             const std::optional<RunSidecar> sidecar = ReadRunSidecar(fs::path(path).replace_extension(".nck"));
-            if (sidecar && DescribesRunOf(*sidecar, sha256, participant, session))
-                saved.insert(sidecar->Protocol->Row);
+            if (sidecar && sidecar->Participant == participant && sidecar->Session == session)
+                visit(*sidecar);
         } catch (const DataFileError&) {
             // Not a sidecar this session can use: its row is run again.
         }
     }
+}
+
+} // namespace
+
+std::set<int32_t> SavedProtocolRows(const std::string& folder, const std::string& sha256,
+                                    const std::string& participant,
+                                    const std::optional<std::string>& session)
+{
+    std::set<int32_t> saved;
+    ForEachSessionSidecar(folder, participant, session, [&](const RunSidecar& sidecar) {
+        if (DescribesRunOf(sidecar, sha256, participant, session))
+            saved.insert(sidecar.Protocol->Row);
+    });
     return saved;
+}
+
+std::optional<std::string> EarlierProtocolHash(const std::string& folder, const std::string& sha256,
+                                               const std::string& participant,
+                                               const std::optional<std::string>& session)
+{
+    std::optional<std::string> earlier;
+    ForEachSessionSidecar(folder, participant, session, [&](const RunSidecar& sidecar) {
+        if (!earlier && sidecar.Protocol && sidecar.Protocol->Sha256 != sha256)
+            earlier = sidecar.Protocol->Sha256;
+    });
+    return earlier;
 }
 
 std::optional<std::size_t> FirstUnsavedPosition(const std::vector<std::size_t>& order,

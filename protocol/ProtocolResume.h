@@ -27,6 +27,13 @@ std::set<int32_t> SavedProtocolRows(const std::string& folder, const std::string
                                     const std::string& participant,
                                     const std::optional<std::string>& session);
 
+// The SHA-256 of another protocol that earlier runs of this participant and
+// session in `folder` were run with, when there is one: the protocol file
+// changed between starts, and its rows no longer match theirs.
+std::optional<std::string> EarlierProtocolHash(const std::string& folder, const std::string& sha256,
+                                               const std::string& participant,
+                                               const std::optional<std::string>& session);
+
 // The first place in `order` whose row has no saved run; nothing when every
 // row has one.
 std::optional<std::size_t> FirstUnsavedPosition(const std::vector<std::size_t>& order,

@@ -73,7 +73,8 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
             const std::string path = (folder / name).string();
             sidecar.Run = archived.Run;
             const std::string description = RunSidecarText(sidecar);
-            if (SaveFilePairAsNew({path, data}, {RunSidecarPath(path), description}, *fileSystem_)) {
+            // The run file last: whoever sees it finds its sidecar beside it.
+            if (SaveFilePairAsNew({RunSidecarPath(path), description}, {path, data}, *fileSystem_)) {
                 archived.FileName = name;
                 break;
             }

@@ -20,8 +20,9 @@ class FileSystem;
 // Saves each run of a session by itself, as the next numbered ".nck" file of
 // the data folder with its sidecar beside it, so that no run is lost and no
 // file is ever replaced. The two are published together or not at all: both
-// are written and flushed before either is renamed into place, and the
-// folder is flushed after.
+// are written and flushed before either is renamed into place, the sidecar
+// first and the run file last, so that a run file is never seen without its
+// sidecar; the folder is flushed after each.
 class RunArchive {
 public:
     // Through the real file system.

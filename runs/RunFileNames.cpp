@@ -1,12 +1,17 @@
 #include "runs/RunFileNames.h"
 
+#include "data/SaveFileSafely.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 namespace {
 
-constexpr int MaxRunNumber = 1'000'000'000;
+// Far beyond any session's count (a protocol has at most 1000 rows): a
+// number this high is a stray file, and counting on from it would soon run
+// out of numbers.
+constexpr int MaxRunNumber = 1'000'000;
 
 // The run number of `name` when it is "<prefix>run-<digits>.nck" or ".json".
 std::optional<int> RunNumberOf(std::string_view name, std::string_view prefix)
@@ -28,8 +33,6 @@ std::optional<int> RunNumberOf(std::string_view name, std::string_view prefix)
         return std::nullopt;
     int number = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    // Far beyond any session's count: no run of ours, and counting on from it
-    // could overflow.
     if (error != std::errc() || end != name.data() + name.size() || number >= MaxRunNumber)
         return std::nullopt;
     return number;
@@ -52,7 +55,9 @@ int NextRunNumber(const std::vector<std::string>& names, std::string_view prefix
 {
     int highest = 0;
     for (const std::string& name : names) {
-        if (const std::optional<int> number = RunNumberOf(name, prefix))
+        // A pair still waiting to be put in place holds its number too.
+        const std::string pending = PendingPairTarget(name);
+        if (const std::optional<int> number = RunNumberOf(pending.empty() ? name : pending, prefix))
             highest = std::max(highest, *number);
     }
     return highest + 1;

@@ -17,8 +17,10 @@ std::string RunFilePrefix(const std::optional<std::string>& participant,
 
 // One more than the highest run number among `names` (the entries of the
 // data folder) that carry exactly `prefix`: "<prefix>run-<digits>.nck" or its
-// ".json". 1 when there is none. Numbering therefore continues across
-// program starts, and never reuses the number of a file that is there.
+// ".json", or the pending name of either. 1 when there is none. Numbering
+// therefore continues across program starts, and never reuses the number of
+// a file that is there. Numbers of a million and more are strays, not runs:
+// they are passed over, and never keep a session from saving.
 int NextRunNumber(const std::vector<std::string>& names, std::string_view prefix);
 
 // "<prefix>run-<NN>.nck", the number with at least two digits.

@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -98,18 +100,48 @@ RunJournalContents ParseRunJournal(std::string_view bytes)
         NotAJournal("its description: " + error.Message());
     }
 
+    // Records are of one size and each checks itself, so one that is damaged
+    // costs only its own sample: the rest are read on past it.
     std::string_view records = bytes.substr(headerEnd + RunJournalHeaderEndBytes);
-    for (uint32_t index = 0; records.size() >= RunJournalRecordBytes && index < MaxSamples; ++index) {
+    struct Kept {
+        uint32_t Index;
+        TSample Sample;
+        double FrameTimeS;
+    };
+    std::vector<Kept> kept;
+    std::vector<bool> seen;
+    bool badSinceLastKept = false;
+    bool badBeforeAKept = false;
+    for (; records.size() >= RunJournalRecordBytes; records.remove_prefix(RunJournalRecordBytes)) {
         const std::string_view body = records.substr(0, RecordBodyBytes);
-        if (Take<uint32_t>(records, RecordBodyBytes) != Checksum(body) || Take<uint32_t>(body, 0) != index)
-            break;
+        const uint32_t index = Take<uint32_t>(body, 0);
         std::array<double, 7> values{};
         std::memcpy(values.data(), body.data() + 4, sizeof values);
-        contents.Samples.push_back(TSample{values[0], values[1], values[2], values[3], values[4], values[5]});
-        contents.FrameTimesS.push_back(values[6]);
-        records.remove_prefix(RunJournalRecordBytes);
+        // A value no ".nck" file can hold is damage too, however it came.
+        const bool intact = Take<uint32_t>(records, RecordBodyBytes) == Checksum(body) && index < static_cast<uint32_t>(MaxSamples)
+                            && std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })
+                            && (index >= seen.size() || !seen[index]);
+        if (!intact) {
+            badSinceLastKept = true;
+            continue;
+        }
+        if (index >= seen.size())
+            seen.resize(index + 1, false);
+        seen[index] = true;
+        badBeforeAKept = badBeforeAKept || badSinceLastKept;
+        badSinceLastKept = false;
+        kept.push_back({index, TSample{values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]});
     }
-    contents.CutShort = !records.empty();
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.Index < b.Index; });
+    for (const Kept& record : kept) {
+        contents.Samples.push_back(record.Sample);
+        contents.FrameTimesS.push_back(record.FrameTimeS);
+    }
+    for (uint32_t index = 0; index < seen.size(); ++index)
+        if (!seen[index])
+            contents.Missing.push_back(static_cast<int32_t>(index));
+    contents.CutShort = !records.empty() || badSinceLastKept;
+    contents.Damaged = badBeforeAKept || !contents.Missing.empty();
     return contents;
 }
 
@@ -123,4 +155,12 @@ bool IsRunJournalFileName(std::string_view name)
 {
     return name.size() > NameStart.size() + NameMiddle.size() + NameEnd.size() && name.starts_with(NameStart)
            && name.ends_with(NameEnd) && name.find(NameMiddle) != std::string_view::npos;
+}
+
+std::string RunJournalRandomPart(std::string_view name)
+{
+    if (!IsRunJournalFileName(name))
+        return {};
+    name.remove_suffix(NameEnd.size());
+    return std::string(name.substr(name.rfind(NameMiddle) + NameMiddle.size()));
 }

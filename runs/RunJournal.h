@@ -44,18 +44,23 @@ void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& s
 
 struct RunJournalContents {
     RunSidecar Description; // as the header gave it
-    std::vector<TSample> Samples;
+    std::vector<TSample> Samples;     // in the order of their indices
     std::vector<double> FrameTimesS; // one per sample
-    // Bytes after the last whole record (a write cut short), or a record that
-    // does not follow on: none of it is kept.
+    // The indices lost between those kept, ascending.
+    std::vector<int32_t> Missing;
+    // Bytes after the last whole record (a write cut short), or damaged
+    // records after the last intact one: none of it is kept.
     bool CutShort = false;
+    // A record before an intact one was damaged or is missing: more than a
+    // kill or a power cut does to a journal.
+    bool Damaged = false;
 };
 
-// What a journal's bytes hold: the description and every whole record in
-// order up to the first that is cut short, damaged or out of order, at most
-// MaxSamples. Throws DataFileError when the header is damaged or not a
-// journal's; RunJournalHeaderIsIncomplete says when it was merely cut short
-// (the run then recorded nothing).
+// What a journal's bytes hold: the description and every intact record (its
+// checksum right, its values finite, its index new and below MaxSamples),
+// wherever it lies, in the order of the indices. Throws DataFileError when
+// the header is damaged or not a journal's; RunJournalHeaderIsIncomplete says
+// when it was merely cut short (the run then recorded nothing).
 RunJournalContents ParseRunJournal(std::string_view bytes);
 
 // True when `bytes` are the start of a header that was cut short while it was
@@ -66,3 +71,5 @@ bool RunJournalHeaderIsIncomplete(std::string_view bytes);
 // (".sub-P07_ses-2_journal-k3j9x0a1.nckj").
 std::string RunJournalFileName(std::string_view prefix, std::string_view random);
 bool IsRunJournalFileName(std::string_view name);
+// The "<random>" of such a name.
+std::string RunJournalRandomPart(std::string_view name);

@@ -2,11 +2,13 @@
 
 #include "data/DataFileError.h"
 #include "data/FileSystem.h"
+#include "runs/RunId.h"
 #include "runs/RunJournal.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +46,7 @@ RunJournalWriter::RunJournalWriter(std::string folder, std::string prefix, FileS
     entries_.resize(MaxSamples);
     bytes_.reserve(static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes);
     lastFlush_ = std::chrono::steady_clock::now();
+    flusher_ = std::jthread([this](std::stop_token stop) { FlushWork(stop); });
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 
@@ -121,12 +124,28 @@ std::optional<std::string> RunJournalWriter::Problem() const
     return problem_;
 }
 
+bool RunJournalWriter::StillInPlace() const
+{
+    const std::string path = Path();
+    if (path.empty())
+        return false;
+    struct stat named {};
+    const bool found = stat(path.c_str(), &named) == 0;
+    const std::lock_guard lock(mutex_);
+    return found && identity_ && named.st_dev == identity_->first && named.st_ino == identity_->second;
+}
+
 void RunJournalWriter::Stop()
 {
-    if (!worker_.joinable())
-        return;
-    worker_.request_stop();
-    worker_.join();
+    // The writer first: its last round waits for its last flush.
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+    if (flusher_.joinable()) {
+        flusher_.request_stop();
+        flusher_.join();
+    }
 }
 
 void RunJournalWriter::Work(std::stop_token stop)
@@ -143,8 +162,12 @@ void RunJournalWriter::Work(std::stop_token stop)
         Make();
         WriteOut();
         const bool last = stop.stop_requested();
-        if (asked > syncsDone_ || last || std::chrono::steady_clock::now() - lastFlush_ >= timing_.FlushEvery)
-            FlushOut();
+        // Writing never waits for a flush under way (a slow disk's may take
+        // seconds): the flusher's thread does it. Only a sync waits.
+        if (asked > syncsDone_ || last)
+            WaitForFlush(AskFlush(false));
+        else if (std::chrono::steady_clock::now() - lastFlush_ >= timing_.FlushEvery)
+            AskFlush(true);
         {
             const std::lock_guard lock(mutex_);
             syncsDone_ = asked;
@@ -183,8 +206,16 @@ void RunJournalWriter::Make()
     // sees it half made.
     int error = fileSystem_.CreateUnnamed(folder_, handle_);
     const bool unnamed = error == 0;
+    // Named by the run's id, so that the run's files can find it; a name
+    // taken all the same falls back on chance.
+    const auto nameFor = [&](int attempt) {
+        const std::string& id = description_.RunId.value_or("");
+        return (std::filesystem::path(folder_)
+                / RunJournalFileName(prefix_, attempt == 0 && IsRunId(id) ? id : RandomLetters(random)))
+            .string();
+    };
     for (int attempt = 0; !unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        path_ = nameFor(attempt);
         if ((error = fileSystem_.Create(path_, handle_)) != EEXIST)
             break;
     }
@@ -201,19 +232,27 @@ void RunJournalWriter::Make()
         || (error = fileSystem_.Flush(handle_)) != 0)
         return closeOnFailure(error);
     for (int attempt = 0; unnamed && attempt < NameAttempts; ++attempt) {
-        path_ = (std::filesystem::path(folder_) / RunJournalFileName(prefix_, RandomLetters(random))).string();
+        path_ = nameFor(attempt);
         if ((error = fileSystem_.Link(handle_, path_)) != EEXIST)
             break;
     }
     if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
         return closeOnFailure(error);
+    if (struct stat opened {}; fstat(handle_, &opened) == 0) {
+        const std::lock_guard lock(mutex_);
+        identity_.emplace(opened.st_dev, opened.st_ino);
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        flushHandle_ = handle_;
+    }
     made(std::nullopt);
 }
 
 void RunJournalWriter::WriteOut()
 {
     const std::size_t published = published_.load(std::memory_order_acquire);
-    if (published == written_ || handle_ < 0)
+    if (published == written_ || handle_ < 0 || failed_.load(std::memory_order_acquire))
         return;
     bytes_.clear();
     for (; written_ < published; ++written_) {
@@ -222,25 +261,59 @@ void RunJournalWriter::WriteOut()
     }
     if (const int error = WriteAll(fileSystem_, handle_, bytes_); error != 0)
         return Fail(error);
+    const std::lock_guard lock(mutex_);
     unflushed_ = true;
 }
 
-void RunJournalWriter::FlushOut()
+std::uint64_t RunJournalWriter::AskFlush(bool onlyWhenIdle)
 {
+    const std::lock_guard lock(mutex_);
+    if (!unflushed_ || (onlyWhenIdle && flushesDone_ < flushesAsked_))
+        return flushesAsked_; // the last one asked covers every write
     lastFlush_ = std::chrono::steady_clock::now();
-    if (!unflushed_ || handle_ < 0)
-        return;
     unflushed_ = false;
-    if (const int error = fileSystem_.Flush(handle_); error != 0)
-        Fail(error);
+    ++flushesAsked_;
+    flushWake_.notify_one();
+    return flushesAsked_;
+}
+
+void RunJournalWriter::WaitForFlush(std::uint64_t ticket)
+{
+    std::unique_lock lock(mutex_);
+    synced_.wait(lock, [&] { return flushesDone_ >= ticket; });
+}
+
+void RunJournalWriter::FlushWork(std::stop_token stop)
+{
+    for (;;) {
+        std::uint64_t target = 0;
+        int handle = -1;
+        {
+            std::unique_lock lock(mutex_);
+            flushWake_.wait(lock, stop, [&] { return flushesAsked_ > flushesDone_; });
+            if (flushesAsked_ == flushesDone_)
+                return; // stopped, with nothing left to flush
+            target = flushesAsked_;
+            handle = flushHandle_;
+        }
+        const int error = handle >= 0 && !failed_.load(std::memory_order_acquire) ? fileSystem_.Flush(handle) : 0;
+        if (error != 0)
+            Fail(error);
+        {
+            const std::lock_guard lock(mutex_);
+            flushesDone_ = target;
+        }
+        synced_.notify_all();
+    }
 }
 
 void RunJournalWriter::Fail(int error)
 {
     // What was written stays; a later record after a failed one could not be
-    // trusted to follow on.
-    fileSystem_.Close(handle_);
-    handle_ = -1;
+    // trusted to follow on. The file stays open until both threads are done
+    // with it.
+    failed_.store(true, std::memory_order_release);
     const std::lock_guard lock(mutex_);
-    problem_ = CannotSaveError(path_, error).Message();
+    if (!problem_)
+        problem_ = CannotSaveError(path_, error).Message();
 }

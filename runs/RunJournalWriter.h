@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -30,7 +32,9 @@ struct RunJournalTiming {
 // sample into that memory and publishes it with one atomic store (Append).
 // The frame never takes a lock or waits for the disk: the helper thread makes
 // the journal's file, then writes what has come in at least every
-// AppendEvery and flushes it to disk at least every FlushEvery.
+// AppendEvery; a second thread flushes it to disk at least every FlushEvery
+// (or as soon as the last flush ends, on a disk slower than that), so that
+// writing never waits for a flush.
 // The journal is locked while open, so that recovery at another program's
 // start leaves a run under way alone.
 //
@@ -69,6 +73,9 @@ public:
     std::string Path() const;
     // Why the journal stopped, when it did.
     std::optional<std::string> Problem() const;
+    // Whether the journal made is still the file of its name: false when its
+    // folder was moved, replaced or removed meanwhile, or it was never made.
+    bool StillInPlace() const;
 
 private:
     struct Entry {
@@ -79,7 +86,11 @@ private:
     void Work(std::stop_token stop);
     void Make();
     void WriteOut();
-    void FlushOut();
+    // Asks the flusher to flush what was written (unless `onlyWhenIdle` and a
+    // flush is under way); the ticket WaitForFlush waits for.
+    std::uint64_t AskFlush(bool onlyWhenIdle);
+    void WaitForFlush(std::uint64_t ticket);
+    void FlushWork(std::stop_token stop);
     void Stop();
     void Fail(int error);
 
@@ -106,14 +117,21 @@ private:
     std::uint64_t syncsAsked_ = 0;
     std::uint64_t syncsDone_ = 0;
     std::optional<std::string> problem_;
+    std::optional<std::pair<dev_t, ino_t>> identity_; // of the file made
 
     // The helper thread's own (path_ for others once made_).
     std::string path_;
     int handle_ = -1;
     std::string bytes_;
     std::size_t written_ = 0;
-    bool unflushed_ = false;
+    bool unflushed_ = false; // under mutex_
+    std::uint64_t flushesAsked_ = 0; // under mutex_
+    std::uint64_t flushesDone_ = 0;  // under mutex_
+    int flushHandle_ = -1;           // under mutex_: the file, once made
+    mutable std::condition_variable_any flushWake_;
+    std::atomic<bool> failed_{false}; // a write or flush failed: nothing more is written
     std::chrono::steady_clock::time_point lastFlush_;
 
-    std::jthread worker_; // last: it starts once everything else is ready
+    std::jthread flusher_; // flushes to disk, so that the writer never waits on it
+    std::jthread worker_;  // last: it starts once everything else is ready
 };

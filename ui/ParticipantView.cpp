@@ -4,14 +4,19 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int MarkRadius = 12;
 // Between the text and the mark, so that the text never covers it.
 constexpr int GapAboveMark = 60;
+// Type is made at most this many points smaller before text is cut.
+constexpr int MaxShrink = 6;
 
 QFont sized(const QFont& base, int pointSize, bool bold = false)
 {
@@ -41,6 +46,89 @@ void ParticipantView::ShowScreen(const ProtocolScreen& screen)
     update();
 }
 
+std::vector<ParticipantView::TextBlock> ParticipantView::Layout() const
+{
+    const int column = std::max(std::min(width() - 80, 900), 40);
+    const int left = (width() - column) / 2;
+    // Text may use the room above the mark, and the whole height without one.
+    const int roomTop = 20;
+    const int roomBottom = screen_.StartMark ? MarkCentre().y() - GapAboveMark : height() - 20;
+    const int room = std::max(roomBottom - roomTop, 0);
+    QTextOption option(Qt::AlignHCenter);
+    // A word too long for the column is broken, not run off the screen.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const auto measure = [&](const QFont& font, const QString& text) {
+        QTextLayout layout(text, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(column);
+            height += line.height();
+        }
+        layout.endLayout();
+        return static_cast<int>(std::ceil(height));
+    };
+
+    const auto laidOut = [&](int shrink) {
+        std::vector<TextBlock> blocks;
+        if (screen_.Continuing)
+            blocks.push_back({sized(font(), 14 - shrink), QString::fromStdString(*screen_.Continuing), {}});
+        blocks.push_back({sized(font(), 22 - shrink, true), QString::fromStdString(screen_.Heading), {}});
+        if (!screen_.Text.empty())
+            blocks.push_back({sized(font(), 16 - shrink), QString::fromStdString(screen_.Text), {}});
+        return blocks;
+    };
+    const auto heightOf = [&](std::vector<TextBlock>& blocks) {
+        int total = 0;
+        for (TextBlock& block : blocks) {
+            block.Box = QRect(left, 0, column, measure(block.Font, block.Text));
+            total += block.Box.height() + QFontMetrics(block.Font).lineSpacing() / 2;
+        }
+        return total;
+    };
+
+    // Smaller type first, then the instructions cut short with an ellipsis.
+    std::vector<TextBlock> blocks;
+    int total = 0;
+    for (int shrink = 0; shrink <= MaxShrink; shrink += 2) {
+        blocks = laidOut(shrink);
+        total = heightOf(blocks);
+        if (total <= room)
+            break;
+    }
+    if (total > room && !screen_.Text.empty()) {
+        TextBlock& text = blocks.back();
+        const QString whole = text.Text;
+        qsizetype kept = 0;
+        for (qsizetype low = 0, high = whole.size(); low <= high;) {
+            const qsizetype middle = (low + high) / 2;
+            text.Text = whole.left(middle) + QChar(0x2026);
+            if (heightOf(blocks) <= room) {
+                kept = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        // Never half of a surrogate pair (an emoji) before the ellipsis.
+        if (kept > 0 && whole.at(kept - 1).isHighSurrogate())
+            --kept;
+        text.Text = whole.left(kept) + QChar(0x2026);
+        total = heightOf(blocks);
+    }
+
+    // Above the mark when there is one, else in the middle.
+    int top = screen_.StartMark ? roomBottom - total : (height() - total) / 2;
+    top = std::max(top, roomTop);
+    for (TextBlock& block : blocks) {
+        block.Box.moveTop(top);
+        top += block.Box.height() + QFontMetrics(block.Font).lineSpacing() / 2;
+    }
+    return blocks;
+}
+
 void ParticipantView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -48,38 +136,17 @@ void ParticipantView::paintEvent(QPaintEvent*)
     painter.setPen(Qt::black);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QFont continuing = sized(font(), 14);
-    const QFont heading = sized(font(), 22, true);
-    const QFont text = sized(font(), 16);
-    const int column = std::min(width() - 80, 900);
-    const int left = (width() - column) / 2;
-    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
-
-    struct Block {
-        QFont font;
-        QString text;
-        QRect box;
-    };
-    std::vector<Block> blocks;
-    if (screen_.Continuing)
-        blocks.push_back({continuing, QString::fromStdString(*screen_.Continuing), {}});
-    blocks.push_back({heading, QString::fromStdString(screen_.Heading), {}});
-    if (!screen_.Text.empty())
-        blocks.push_back({text, QString::fromStdString(screen_.Text), {}});
-
-    int total = 0;
-    for (Block& block : blocks) {
-        block.box = QFontMetrics(block.font).boundingRect(QRect(0, 0, column, 100000), flags, block.text);
-        total += block.box.height() + QFontMetrics(block.font).lineSpacing() / 2;
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (screen_.StartMark) {
+        // Whatever the text, none of it reaches the mark.
+        painter.setClipRect(QRect(0, 0, width(), MarkCentre().y() - GapAboveMark / 2));
     }
-    // Above the mark when there is one, else in the middle.
-    int top = screen_.StartMark ? MarkCentre().y() - GapAboveMark - total : (height() - total) / 2;
-    top = std::max(top, 20);
-    for (const Block& block : blocks) {
-        painter.setFont(block.font);
-        painter.drawText(QRect(left, top, column, block.box.height()), flags, block.text);
-        top += block.box.height() + QFontMetrics(block.font).lineSpacing() / 2;
+    for (const TextBlock& block : Layout()) {
+        painter.setFont(block.Font);
+        painter.drawText(QRectF(block.Box), block.Text, option);
     }
+    painter.setClipping(false);
 
     if (screen_.StartMark) {
         painter.setPen(QPen(Qt::black, 3));

@@ -2,7 +2,12 @@
 
 #include "protocol/ProtocolSession.h"
 
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+
+#include <vector>
 
 // The participant's screen between the runs of a protocol, laid over the
 // whole stage: the row's instructions with the start mark at the stage's
@@ -21,6 +26,16 @@ public:
     QPoint MarkCentre() const { return {width() / 2, height() / 2}; }
     // A press and release within this distance of the centre click the mark.
     static constexpr int MarkReach = 20;
+
+    // A piece of the screen's text as it is drawn: long words broken, the type
+    // made smaller and, past that, the instructions cut with an ellipsis, so
+    // that everything fits above the mark.
+    struct TextBlock {
+        QFont Font;
+        QString Text;
+        QRect Box;
+    };
+    std::vector<TextBlock> Layout() const;
 
 signals:
     void startMarkClicked();

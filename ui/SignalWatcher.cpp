@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,6 +25,15 @@ extern "C" void WriteSignalNumber(int signalNumber)
     if (socket >= 0)
         [[maybe_unused]] const ssize_t ignored = write(socket, &byte, 1);
     errno = savedErrno;
+}
+
+sigset_t WatchedSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : SignalWatcher::Watched)
+        sigaddset(&set, signalNumber);
+    return set;
 }
 
 } // namespace
@@ -49,6 +60,26 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < Watched.size(); ++i)
         sigaction(Watched[i], &action, &previous_[i]);
+    // Any signal held till now is delivered here, to the handler.
+    const sigset_t watched = WatchedSet();
+    pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
+}
+
+void SignalWatcher::HoldEndingSignals()
+{
+    const sigset_t watched = WatchedSet();
+    pthread_sigmask(SIG_BLOCK, &watched, nullptr);
+}
+
+int SignalWatcher::TakeHeldSignal()
+{
+    const sigset_t watched = WatchedSet();
+    const timespec now{0, 0};
+    int taken;
+    do {
+        taken = sigtimedwait(&watched, nullptr, &now);
+    } while (taken < 0 && errno == EINTR);
+    return taken > 0 ? taken : 0;
 }
 
 SignalWatcher::~SignalWatcher()

@@ -13,7 +13,8 @@ class QSocketNotifier;
 // its window does: the run under way saved first. The handler itself only
 // writes the signal's number into a socket pair; everything else happens in
 // the event loop once the loop reads it. Their earlier handling comes back
-// when the watcher goes.
+// when the watcher goes. Signals held since HoldEndingSignals reach the watcher
+// once it is made.
 //
 // One watcher at a time: a second one throws std::logic_error.
 class SignalWatcher : public QObject {
@@ -24,6 +25,14 @@ public:
 
     explicit SignalWatcher(QObject* parent = nullptr);
     ~SignalWatcher() override;
+
+    // From the first line of main: the watched signals wait, blocked, until a
+    // watcher takes them over, so that none ends the program half-way through
+    // what it does before its window (recovering runs) and none is lost.
+    static void HoldEndingSignals();
+    // A watched signal that came while they were held (its number, and it is
+    // taken), or 0.
+    static int TakeHeldSignal();
 
     // The exit status a shell gives a program ended by `signalNumber`
     // (128 + its number), for a program that ends itself once it has saved.

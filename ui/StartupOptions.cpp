@@ -93,7 +93,8 @@ std::optional<QString> DataFolderProblem(const QString& folder)
 } // namespace
 
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
-ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory)
+ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory,
+                    const BeforeResume& beforeResume)
 {
     for (const QString& argument : arguments.mid(1)) {
         const QString name = OptionName(argument, 1);
@@ -210,6 +211,10 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{*problem};
     settings.DataDirectory = QDir(folder).absolutePath().toStdString();
     settings.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
+    if (beforeResume) {
+        if (std::optional<StartupRefusal> refusal = beforeResume(settings))
+            return std::move(*refusal);
+    }
 
     if (parser.isSet(protocol)) {
         Protocol file;
@@ -219,6 +224,15 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
             return StartupRefusal{QString::fromStdString(error.Message())};
         }
         const std::string name = file.FileName;
+        // Rows counted by an earlier file's numbering would be skipped or run
+        // twice: a changed protocol is a new session, or the old file back.
+        if (const std::optional<std::string> earlier = EarlierProtocolHash(
+                settings.DataDirectory, file.Sha256, *settings.Participant, settings.Session)) {
+            return StartupRefusal{QString::fromStdString(
+                "The protocol " + QuotedForMessage(name) + " has changed since the earlier runs of this participant "
+                "and session: they were run with SHA-256 " + *earlier + ", the file now has " + file.Sha256
+                + ". Start a new session with --session, or use the protocol file as it was.")};
+        }
         settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant,
                                                 settings.Session, settings.DataDirectory);
         if (!settings.Protocol) {

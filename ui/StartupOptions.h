@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <variant>
 
 // The program's command line refused: what to say and the exit status.
@@ -29,9 +32,15 @@ inline constexpr qsizetype MaxLabelLength = 64;
 // --help and --version print and are answered. `arguments` start with the
 // program's name; anything else they hold, an option given twice, or one of
 // the program's options written with one dash is refused. A protocol is read
-// here, so a bad one is refused before any window opens.
+// here, so a bad one is refused before any window opens. `beforeResume` is
+// called with the session once its data folder is known to take files,
+// before a protocol's resume point is found from the runs saved there: what
+// it saves (runs recovered from journals) counts. A refusal it returns is
+// the answer.
+using BeforeResume = std::function<std::optional<StartupRefusal>(const SessionSettings&)>;
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
-ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory);
+ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDirectory,
+                    const BeforeResume& beforeResume = {});
 
 // The command line split into what the program reads (after the program's
 // name) and what the application takes (-platform, -display and the like,

@@ -4,6 +4,7 @@
 #include "ui/FrameScheduler.h"
 #include "ui/ParticipantView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -431,9 +432,22 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A second close while the first still asks about an unsaved run waits
+    // for that answer: the question is brought to the front instead.
+    if (closing_) {
+        event->ignore();
+        if (QWidget* question = QApplication::activeModalWidget()) {
+            question->raise();
+            question->activateWindow();
+        }
+        return;
+    }
     // A run under way is ended and saved first; if that save fails the window
     // stays open, so that the run can still be saved with Save Data.
-    if (!experiment_.CloseRequested()) {
+    closing_ = true;
+    const bool closes = experiment_.CloseRequested();
+    closing_ = false;
+    if (!closes) {
         event->ignore();
         return;
     }

@@ -43,6 +43,8 @@ public:
     // At start, on the report line until the first run ends: the runs
     // recovered from journals left behind.
     void ShowRecoveredRuns(const std::string& line);
+    // A close is being decided: the window is asking about an unsaved run.
+    bool ClosingUnderWay() const { return closing_; }
 
     // The controls, by their names.
     QFrame* Panel1 = nullptr;
@@ -133,4 +135,5 @@ private:
     std::optional<ViewState> shownView_;
     double shownSetX_ = 0.0;
     double shownSetY_ = 0.0;
+    bool closing_ = false;
 };

@@ -1,6 +1,11 @@
 #include "core/Version.h"
+#include "data/DataFileError.h"
 #include "data/FileSystem.h"
+#include "data/MessageText.h"
 #include "runs/RecoverRuns.h"
+#include "runs/RunFileNames.h"
+#include "runs/SessionLock.h"
+#include "ui/EndRequests.h"
 #include "ui/FileDialogs.h"
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
@@ -10,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,6 +30,9 @@ int Refuse(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // An ending signal from here on waits for a point where the program can
+    // end without leaving a run half recovered.
+    SignalWatcher::HoldEndingSignals();
     QCoreApplication::setApplicationName(QStringLiteral("necker"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(NeckerVersion));
 
@@ -34,20 +43,49 @@ int main(int argc, char* argv[])
 
     // The program's own options are read before the window system is
     // reached, so that help, the version and a refusal need no display.
-    const auto parsed = ParseStartupOptions(split.Own, DefaultDataDirectory());
-    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed))
-        return Refuse(refusal->Message);
-    if (std::holds_alternative<StartupAnswered>(parsed))
-        return 0;
-
     // Runs a program before this one never got to save (it was killed, or
-    // lost its display) are turned back into run files before anything else.
-    const SessionSettings& session = std::get<SessionSettings>(parsed);
+    // lost its display) are turned back into run files before anything else,
+    // and before a protocol's resume point is found: a recovered row is done.
     PosixFileSystem fileSystem;
-    const RecoveredRuns recovered = RecoverRuns(session.DataDirectory, fileSystem);
+    RecoveredRuns recovered;
+    std::optional<SessionLock> sessionLock;
+    int endingSignal = 0;
+    const auto recover = [&](const SessionSettings& settings) -> std::optional<StartupRefusal> {
+        // A second program on the same participant's session would run
+        // every row again; a crash of the first releases the lock.
+        if (settings.Participant || settings.Session) {
+            try {
+                sessionLock = SessionLock::Take(settings.DataDirectory,
+                                                RunFilePrefix(settings.Participant, settings.Session));
+            } catch (const DataFileError& error) {
+                return StartupRefusal{QString::fromStdString(error.Message())};
+            }
+            if (!sessionLock) {
+                return StartupRefusal{QStringLiteral("Another necker is running this participant's session in %1: "
+                                                     "end it first, or give another --session.")
+                                          .arg(QString::fromStdString(QuotedPathForMessage(settings.DataDirectory)))};
+            }
+        }
+        recovered = RecoverRuns(settings.DataDirectory, fileSystem, [&] {
+            if (endingSignal == 0)
+                endingSignal = SignalWatcher::TakeHeldSignal();
+            return endingSignal != 0;
+        });
+        return std::nullopt;
+    };
+    const auto parsed = ParseStartupOptions(split.Own, DefaultDataDirectory(), recover);
     const std::string recoveredLine = RecoveredRunsLine(recovered);
     if (!recoveredLine.empty())
         std::fprintf(stderr, "necker: %s\n", recoveredLine.c_str());
+    if (const auto* refusal = std::get_if<StartupRefusal>(&parsed))
+        return Refuse(refusal->Message);
+    if (endingSignal == 0)
+        endingSignal = SignalWatcher::TakeHeldSignal();
+    if (endingSignal != 0)
+        return SignalWatcher::ExitStatusFor(endingSignal);
+    if (std::holds_alternative<StartupAnswered>(parsed))
+        return 0;
+    const SessionSettings& session = std::get<SessionSettings>(parsed);
 
     // The application sees only the rest, and takes its own options
     // (-platform and the like) from it; anything it leaves is not understood.
@@ -73,10 +111,11 @@ int main(int argc, char* argv[])
     // A shutdown, a closed terminal or Ctrl+C ends the program as closing
     // the window does, the run under way saved first, and with the status
     // the signal would have given.
+    // A signal while a question is open waits for its answer.
+    EndRequests endRequests([&form] { return form.ClosingUnderWay() || QApplication::activeModalWidget(); },
+                            [&form] { return form.close(); });
+    QObject::connect(&endRequests, &EndRequests::ended, &form, [](int status) { QCoreApplication::exit(status); });
     SignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &SignalWatcher::endRequested, &form, [&form](int signalNumber) {
-        if (form.close())
-            QCoreApplication::exit(SignalWatcher::ExitStatusFor(signalNumber));
-    });
+    QObject::connect(&signalWatcher, &SignalWatcher::endRequested, &endRequests, &EndRequests::Request);
     return QApplication::exec();
 }

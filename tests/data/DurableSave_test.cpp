@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -205,6 +206,40 @@ TEST(APair, IsSavedWhole)
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"run-01.json", "run-01.nck"}));
 }
 
+// A kill between the two renames must leave the first file with the second
+// waiting under a name the next start can find: never the second alone.
+TEST(APair, PutsTheFirstInPlaceFirstAndEachFromItsPendingName)
+{
+    const TemporaryFolder folder;
+    LoggingFileSystem fileSystem;
+    ASSERT_TRUE(SaveFilePairAsNew({folder.file("run-01.json"), "{}"}, {folder.file("run-01.nck"), "data"}, fileSystem));
+    std::vector<std::string> renames;
+    for (const std::string& entry : fileSystem.log)
+        if (entry.starts_with("rename to "))
+            renames.push_back(entry);
+    EXPECT_THAT(renames, ::testing::IsSupersetOf({"rename to run-01.json", "rename to run-01.nck"}));
+    const auto at = [&](const std::string& entry) { return std::find(renames.begin(), renames.end(), entry); };
+    EXPECT_LT(at("rename to run-01.json"), at("rename to run-01.nck"));
+}
+
+TEST(APair, WaitsUnderNamesTheNextStartTiesToItsTargets)
+{
+    EXPECT_EQ(PendingPairPath("/data/sub-P07_run-03.nck"), "/data/.sub-P07_run-03.nck.pending");
+    EXPECT_EQ(PendingPairTarget(".sub-P07_run-03.nck.pending"), "sub-P07_run-03.nck");
+    for (const std::string name : {"sub-P07_run-03.nck", ".pending", "sub-P07_run-03.nck.pending", ".x.pend"})
+        EXPECT_EQ(PendingPairTarget(name), "") << name;
+}
+
+TEST(APair, WhoseSecondIsAlreadyPendingIsNotSavedUnderThatName)
+{
+    const TemporaryFolder folder;
+    WriteFile(folder.file(".run-01.nck.pending"), "another program's");
+    PosixFileSystem fileSystem;
+    EXPECT_FALSE(SaveFilePairAsNew({folder.file("run-01.json"), "{}"}, {folder.file("run-01.nck"), "data"}, fileSystem));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{".run-01.nck.pending"}));
+    EXPECT_EQ(ReadFile(folder.file(".run-01.nck.pending")), "another program's");
+}
+
 // --- temporary files left by a killed save -------------------------------------
 
 struct LeftOver {
@@ -255,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOver{"name_with_capitals", ".necker-K3J9X0A1B2.tmp", std::chrono::seconds(120), false, false},
                       LeftOver{"name_one_letter_longer", ".necker-k3j9x0a1b2c.tmp", std::chrono::seconds(120), false, false},
                       LeftOver{"not_hidden", "necker-k3j9x0a1b2.tmp", std::chrono::seconds(120), false, false},
-                      LeftOver{"a_users_file", "notes.tmp", std::chrono::seconds(120), false, false}),
+                      LeftOver{"a_users_file", "notes.tmp", std::chrono::seconds(120), false, false},
+                      // It may hold the only copy of a run: only the next start may put it in place.
+                      LeftOver{"pending_half_of_a_pair", ".run-01.nck.pending", std::chrono::hours(48), false, false}),
     [](const ::testing::TestParamInfo<LeftOver>& info) { return info.param.name; });
 
 } // namespace

@@ -92,4 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"ValidUtf8StaysAsItIs", "Grüße.nck", "Grüße.nck"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
+struct PathCase {
+    const char* name;
+    std::string path;
+    std::string quoted;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuotedPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(QuotedPath, NamesTheFileAndCutsTheFolder)
+{
+    EXPECT_EQ(QuotedPathForMessage(GetParam().path), GetParam().quoted);
+}
+
+const std::string Journal = ".sub-P07_ses-2_journal-q7m2v5c8k3j9x0a1.nckj"; // 44 characters
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedPath,
+    testing::Values(
+        PathCase{"ShortStaysWhole", "/data/p01.nck", "'/data/p01.nck'"},
+        PathCase{"NoFolder", "p01.nck", "'p01.nck'"},
+        PathCase{"LongFolderIsCutFromItsStart", "/home/experimenter/.local/share/necker/runs/p01.nck",
+                 "'…/.local/share/necker/runs/p01.nck'"},
+        PathCase{"ANameLongerThanFortyStaysWhole", "/home/lab/runs/" + Journal, "'…/" + Journal + "'"},
+        PathCase{"AHugeNameIsCutAt120", "/r/" + std::string(200, 'n'), "'…/" + std::string(119, 'n') + "…'"},
+        PathCase{"EscapesInTheNameStay", "/home/lab/runs/a\nb/x\ny.nck", "'/home/lab/runs/a\\nb/x\\ny.nck'"}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -56,7 +56,7 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 // Other programs read the file by these names: each must be there, null when unknown.
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
-    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
+    "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
     "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "instructions", "timing",
     "frame_times_s"};
@@ -81,6 +81,15 @@ TEST(RunSidecar, ASidecarWrittenBeforeTheRecoveredFieldIsReadWithItUnknown)
     Json json = Json::parse(RunSidecarText(FullSidecar()));
     json.erase("recovered");
     EXPECT_EQ(ParseRunSidecar(json.dump()).Recovered, std::nullopt);
+}
+
+TEST(RunSidecar, ASidecarWrittenBeforeRunIdsIsReadWithoutOne)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    json.erase("run_id");
+    json.erase("missing_samples");
+    EXPECT_EQ(ParseRunSidecar(json.dump()).RunId, std::nullopt);
+    EXPECT_EQ(ParseRunSidecar(json.dump()).MissingSamples, std::nullopt);
 }
 
 TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
@@ -275,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"instructions with an escape", WithField("instructions", "\"Look.\\u001b[2J\""), "'instructions' holds a control character"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
+        BadSidecar{"missing samples not a list", WithField("missing_samples", "3"), "'missing_samples' must be a list of whole numbers or null"},
+        BadSidecar{"missing sample negative", WithField("missing_samples", "[1, -2]"), "'missing_samples' items must be a whole number"},
+        BadSidecar{"missing samples out of order", WithField("missing_samples", "[4, 4]"), "'missing_samples' must be in ascending order"},
+        BadSidecar{"run id a number", WithField("run_id", "7"), "'run_id' must be a string or null"},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
         BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),

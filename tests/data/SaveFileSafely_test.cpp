@@ -122,7 +122,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary)
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveFault,
     testing::Values(FaultCase{"ReadOnlyTarget", Step::CheckWritable, EACCES, false, "File access denied"},
-                    FaultCase{"ReadOnlyMedia", Step::CheckWritable, EROFS, false, "File access denied"},
+                    FaultCase{"ReadOnlyMedia", Step::CheckWritable, EROFS, false, "Read-only file system"},
                     FaultCase{"CreateDenied", Step::Create, EPERM, false, "File access denied"},
                     FaultCase{"CreateTooManyFiles", Step::Create, EMFILE, false, "Too many open files"},
                     FaultCase{"FolderGone", Step::Create, ENOENT, false, "File not found"},

@@ -151,7 +151,7 @@ def check_first_session(x, necker, work, runs):
     x.run(["xdotool", "key", "alt+F4"])
     status = program.ended()
     expect(status == 0, f"closed by the experimenter, the program ends with status 0, not {status}")
-    names = sorted(os.listdir(runs))
+    names = sorted(n for n in os.listdir(runs) if not n.endswith("session.lock"))  # the session's own lock
     expect(names == [run_name(1, "json"), run_name(1, "nck"), run_name(2, "json"), run_name(2, "nck")],
            f"two runs saved in the first session: {names}")
 

@@ -177,7 +177,7 @@ def check_refused_label(necker, x):
 
 
 def check_session_run(runs, count):
-    names = sorted(os.listdir(runs))
+    names = sorted(n for n in os.listdir(runs) if not n.endswith("session.lock"))  # the session's own lock
     expect(names == ["sub-P07_ses-2_run-01.json", "sub-P07_ses-2_run-01.nck"],
            f"the run and its description in the data folder: {names}")
     run_count, _ = read_data_file(os.path.join(runs, "sub-P07_ses-2_run-01.nck"))

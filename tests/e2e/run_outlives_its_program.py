@@ -5,7 +5,10 @@ Each signal that asks a program to end (SIGTERM, SIGHUP, SIGINT, SIGQUIT),
 sent during a run, ends the program as closing its window does: the run is
 saved, and the status is the one the signal implies. A run killed with
 SIGKILL, or whose display goes away, is recovered from its journal by the
-next start, whatever its labels, with at most the last 2 s missing.
+next start, whatever its labels, with at most the last 2 s missing. A
+SIGTERM while start-up recovers 200 journals ends it between two of them,
+with no run file left without its sidecar, and the next start recovers the
+rest, each exactly once.
 
 Nothing here sleeps for a fixed time: each step waits, with a deadline, for
 what it needs (the window at its final size, the journal holding enough of
@@ -17,9 +20,11 @@ the run, the program ending).
 import json
 import os
 import signal
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -46,7 +51,8 @@ def expect(condition, message):
 
 
 def run_files(folder):
-    return sorted(n for n in os.listdir(folder) if not n.endswith(".nckj"))
+    # The session's lock file is no run.
+    return sorted(n for n in os.listdir(folder) if not n.endswith(".nckj") and not n.endswith("session.lock"))
 
 
 def wait_journalled(x, runs, first_frame, how, samples=0, seconds=0.0):
@@ -192,6 +198,54 @@ def check_display_lost(necker, work, log):
         check_restart_recovers(x, runs, "sub-P07_run-01", seconds_run, journalled_samples, "display lost", log)
 
 
+def journal_with_id(bytes_, run_id):
+    """The journal `bytes_` with its header's run id replaced by `run_id`."""
+    length = struct.unpack_from("=I", bytes_, 8)[0]
+    header = json.loads(bytes_[12:12 + length])
+    header["run_id"] = run_id
+    text = json.dumps(header).encode()
+    fixed = struct.pack("=I", len(text)) + text
+    return b"NCKJRNL1" + fixed + struct.pack("=I", zlib.crc32(fixed)) + bytes_[12 + length + 4:]
+
+
+def check_signal_during_recovery(x, work, log):
+    """SIGTERM while 200 journals are recovered at start: every run exactly once."""
+    runs = os.path.join(work, "RECOVERY")
+    program, window = start_program(x, runs, ["--participant", "P07"], log)
+    start_run(x, runs, program, window)
+    time.sleep(1.0)
+    program.kill()
+    program.wait(timeout=30)
+    [left] = journals(runs)
+    with open(os.path.join(runs, left), "rb") as f:
+        journal = f.read()
+    os.remove(os.path.join(runs, left))
+    ids = [f"{n:016d}" for n in range(200)]
+    for run_id in ids:
+        with open(os.path.join(runs, f".sub-P07_journal-{run_id}.nckj"), "wb") as f:
+            f.write(journal_with_id(journal, run_id))
+
+    program = x.spawn([x.necker, "--participant", "P08", "--data-dir", runs], stdout=log, stderr=log)
+    x.wait_for(lambda: len(run_files(runs)) >= 2 or program.poll() is not None, "the first recovered run")
+    program.send_signal(signal.SIGTERM)
+    status = program.wait(timeout=60)
+    expect(status == 128 + signal.SIGTERM, f"SIGTERM during recovery: exit status {status}")
+    names = run_files(runs)
+    runs_now = [n for n in names if n.endswith(".nck")]
+    expect(all(n[:-4] + ".json" in names for n in runs_now),
+           f"SIGTERM during recovery: a run file without its sidecar: {names}")
+
+    # The next start recovers the rest, and nothing twice.
+    program, window = start_program(x, runs, ["--participant", "P08"], log)
+    x.run(["xdotool", "key", "alt+F4"])
+    expect(program.wait(timeout=30) == 0, "closing the window after recovery ends with status 0")
+    names = run_files(runs)
+    recovered_ids = sorted(sidecar(os.path.join(runs, n))["run_id"] for n in names if n.endswith(".json"))
+    expect(recovered_ids == ids, f"every journal recovered exactly once: {len(recovered_ids)} runs")
+    expect(journals(runs) == [], f"no journal left: {journals(runs)}")
+    print(f"SIGTERM during recovery: {len(runs_now)} of 200 recovered before it ended, the rest once at the next start")
+
+
 def run(necker):
     with temporary_folder("necker-e2e-end-") as work:
         log_path = os.path.join(work, "x.log")
@@ -202,6 +256,7 @@ def run(necker):
                     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
                         check_signal(x, work, number, log)
                     check_kill(x, work, log)
+                    check_signal_during_recovery(x, work, log)
                 check_display_lost(necker, work, log)
         except (Failure, TimeoutError, subprocess.TimeoutExpired) as failure:
             with open(log_path, errors="replace") as log:

@@ -2,6 +2,8 @@
 
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
+#include "runs/RunId.h"
+#include "runs/RunJournal.h"
 #include "support/FakeClock.h"
 #include "support/FakeControls.h"
 #include "support/FakeDialogs.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +193,32 @@ INSTANTIATE_TEST_SUITE_P(
                     RowRunCase{"ThirdRowSecond", 2, "fixed", false, 12345u, 3, 22.5, 45, false, false, false, true, 0.4, -0.3},
                     RowRunCase{"SecondRowLast", 3, "tracking", false, std::nullopt, 2, 60.0, 60, true, true, true, true, 0.0, 0.0}),
     [](const testing::TestParamInfo<RowRunCase>& info) { return std::string(info.param.name); });
+
+// A kill mid-row leaves only the journal: what it says is all a recovered
+// run's sidecar can say, the row's plan included.
+TEST_F(ProtocolRun, ARowsJournalHoldsItsPlanFromTheFirstFrame)
+{
+    experiment->StartMarkClick(StageFacts{808, 60.0});
+    frames(5);
+    experiment.reset(); // ends without saving, as a kill would
+    std::vector<std::string> journals;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("runs")))
+        if (IsRunJournalFileName(entry.path().filename().string()))
+            journals.push_back(entry.path().string());
+    ASSERT_EQ(journals.size(), 1u);
+
+    const RunJournalContents journal = ParseRunJournal(ReadFile(journals[0]));
+
+    EXPECT_EQ(journal.Description.Condition, "warmup");
+    EXPECT_EQ(journal.Description.Practice, true);
+    EXPECT_EQ(journal.Description.Seed, 7u);
+    EXPECT_EQ(journal.Description.Protocol,
+              (RunSidecarProtocol{"study.csv", std::string(64, 'a'), 1, 1, 3, "shuffled"}));
+    ASSERT_TRUE(journal.Description.RunId);
+    EXPECT_TRUE(IsRunId(*journal.Description.RunId));
+    EXPECT_EQ(std::filesystem::path(journals[0]).filename().string(),
+              RunJournalFileName("sub-P01_ses-1_", *journal.Description.RunId));
+}
 
 TEST_F(ProtocolRun, TheParticipantSeesOnlyTheStageFromTheFirstScreenToTheLast)
 {

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -103,6 +106,27 @@ protected:
         return names;
     }
 };
+
+// The journal went with the folder: the box must not send anyone to it.
+TEST_F(KeptRun, AFolderReplacedMidRunIsNotSaidToHoldTheJournal)
+{
+    experiment->StartRunClick();
+    frames(5);
+    // The journal is made on its own thread: wait for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (journals().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(journals().size(), 1u);
+    std::filesystem::rename(runsFolder(), folder.file("moved-away"));
+    std::filesystem::create_directory(runsFolder());
+    experiment->StopRunClick();
+    frames(1);
+
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_THAT(dialogs.errors[0], HasSubstr("The run is kept in memory only"));
+    EXPECT_THAT(dialogs.errors[0], HasSubstr("no longer in the data folder"));
+    EXPECT_THAT(dialogs.errors[0], ::testing::Not(HasSubstr("in its journal in the data folder")));
+}
 
 TEST_F(KeptRun, AFailedSaveKeepsTheRunAndItsJournalAndSaysHowToSaveIt)
 {

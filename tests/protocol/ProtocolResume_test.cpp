@@ -131,4 +131,37 @@ TEST(Resume, AMissingFolderHasNoSavedRuns)
     EXPECT_TRUE(SavedProtocolRows(folder.file("not-there"), Hash, "P01", "1").empty());
 }
 
+// What earlier runs say about the protocol they ran with.
+struct EarlierCase {
+    const char* name;
+    std::vector<FolderFile> files;
+    std::optional<std::string> earlier;
+};
+
+void PrintTo(const EarlierCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EarlierProtocol : public testing::TestWithParam<EarlierCase> {};
+
+TEST_P(EarlierProtocol, IsFoundOnlyWhenThisSessionRanAnother)
+{
+    TemporaryFolder folder;
+    for (const FolderFile& file : GetParam().files)
+        std::ofstream(folder.file(file.name)) << SidecarOf(file);
+    EXPECT_EQ(EarlierProtocolHash(folder.path().string(), Hash, "P01", "1"), GetParam().earlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlierProtocol,
+    testing::Values(
+        EarlierCase{"NoRunsYet", {}, std::nullopt},
+        EarlierCase{"RunsOfThisProtocol", {{"sub-P01_ses-1_run-01.json"}}, std::nullopt},
+        EarlierCase{"ARunOfAnEditedProtocol", {{"sub-P01_ses-1_run-01.json", "P01", "1", OtherHash}}, OtherHash},
+        EarlierCase{"AnotherSessionsIsNoMatter", {{"sub-P01_ses-2_run-01.json", "P01", "2", OtherHash}}, std::nullopt},
+        EarlierCase{"ARunWithoutAProtocolIsNoMatter", {{"sub-P01_ses-1_run-01.json", "P01", "1", OtherHash, 0}},
+                    std::nullopt}),
+    [](const testing::TestParamInfo<EarlierCase>& info) { return std::string(info.param.name); });
+
 } // namespace

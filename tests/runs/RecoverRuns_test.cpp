@@ -1,6 +1,7 @@
 #include "data/FileSystem.h"
 #include "data/ReadDataFile.h"
 #include "data/ReadRunSidecar.h"
+#include "data/WriteDataFile.h"
 #include "runs/RunJournal.h"
 #include "runs/RunJournalWriter.h"
 #include "runs/RecoverRuns.h"
@@ -161,6 +162,34 @@ TEST_F(RecoverRunsTest, KeepsADamagedJournalAndSaysSoWhileRecoveringTheOthers)
     EXPECT_EQ(ReadFile(damaged), bytes);
 }
 
+TEST_F(RecoverRunsTest, RecoversEveryIntactRecordOfADamagedJournalAndKeepsTheJournal)
+{
+    const std::string journal = LeaveJournal(folder, Description("P07", "1"), 300);
+    std::string bytes = ReadFile(journal);
+    const std::size_t records = bytes.size() - 300 * 64;
+    for (const int bad : {5, 6, 200})
+        bytes[records + static_cast<std::size_t>(bad) * 64 + 10] ^= 0x04;
+    WriteFile(journal, bytes);
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.FileNames, ElementsAre("sub-P07_ses-1_run-01.nck"));
+    EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-01.nck").size(), 297u);
+    EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-01.nck")[5], SampleNumber(7));
+    const RunSidecar sidecar = SidecarOf("sub-P07_ses-1_run-01.nck");
+    EXPECT_EQ(sidecar.MissingSamples, (std::vector<int32_t>{5, 6, 200}));
+    EXPECT_EQ(sidecar.StoppedEarly, true);
+    EXPECT_NEAR(sidecar.FrameTimesS->at(5), 7 / 60.0, 1e-6);
+    EXPECT_THAT(folder.entries(), ElementsAre("sub-P07_ses-1_run-01.damaged-journal.nckj", "sub-P07_ses-1_run-01.json",
+                                              "sub-P07_ses-1_run-01.nck"));
+    EXPECT_EQ(ReadFile(folder.file("sub-P07_ses-1_run-01.damaged-journal.nckj")), bytes);
+    ASSERT_EQ(recovered.Damaged.size(), 1u);
+    EXPECT_THAT(recovered.Damaged[0], HasSubstr("3 samples missing"));
+    EXPECT_THAT(recovered.Damaged[0], HasSubstr("sub-P07_ses-1_run-01.damaged-journal.nckj"));
+    // What is kept is not taken for a journal again.
+    EXPECT_THAT(Recover().FileNames, ElementsAre());
+}
+
 class FullDisk : public PosixFileSystem {
 public:
     int Write(int, std::string_view, std::size_t&) override { return ENOSPC; }
@@ -177,6 +206,125 @@ TEST_F(RecoverRunsTest, KeepsTheJournalWhenTheRunCannotBeSaved)
     ASSERT_EQ(recovered.Problems.size(), 1u);
     EXPECT_THAT(recovered.Problems[0], HasSubstr("Disk full"));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{std::filesystem::path(journal).filename().string()});
+}
+
+// --- every run exactly once ----------------------------------------------------
+
+constexpr const char* RunId = "q7m2v5c8k3j9x0a1";
+
+RunSidecar DescriptionWithId()
+{
+    RunSidecar description = Description("P07", "1");
+    description.RunId = RunId;
+    return description;
+}
+
+// Where a program that ended left the pair of its run 03 ("placed": under
+// its own name; "pending": waiting under its pending name; "none").
+struct PairCase {
+    std::string name;
+    std::string sidecar;
+    std::string runFile;
+    bool journal;
+    std::vector<std::string> entries; // afterwards, the journal's left out
+    std::vector<std::string> recovered;
+    bool samplesFromThePair; // the run file is the one the save wrote
+};
+
+void PrintTo(const PairCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ALeftPair : public RecoverRunsTest, public ::testing::WithParamInterface<PairCase> {
+protected:
+    void Leave(const std::string& name, const std::string& how, const std::string& text)
+    {
+        if (how == "placed")
+            WriteFile(folder.file(name), text);
+        else if (how == "pending")
+            WriteFile(folder.file("." + name + ".pending"), text);
+    }
+};
+
+TEST_P(ALeftPair, EndsAsExactlyOneWholeRun)
+{
+    const PairCase& c = GetParam();
+    RunSidecar saved = DescriptionWithId();
+    saved.Run = 3;
+    saved.Samples = 2;
+    saved.FrameTimesS = std::vector<double>{0.0, 0.1};
+    const std::vector<TSample> savedSamples{SampleNumber(7), SampleNumber(8)};
+    Leave("sub-P07_ses-1_run-03.json", c.sidecar, RunSidecarText(saved));
+    Leave("sub-P07_ses-1_run-03.nck", c.runFile, DataFileText(savedSamples));
+    if (c.journal)
+        LeaveJournal(folder, DescriptionWithId(), 5);
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.Problems, ElementsAre());
+    EXPECT_EQ(folder.entries(), c.entries);
+    EXPECT_EQ(recovered.FileNames, c.recovered);
+    if (c.samplesFromThePair) {
+        EXPECT_EQ(SamplesOf("sub-P07_ses-1_run-03.nck"), savedSamples);
+    }
+    for (const std::string& name : c.recovered)
+        EXPECT_EQ(SidecarOf(name).RunId, RunId) << name;
+}
+
+const std::vector<std::string> PairOnly = {"sub-P07_ses-1_run-03.json", "sub-P07_ses-1_run-03.nck"};
+const std::vector<std::string> RecoveredAs01 = {"sub-P07_ses-1_run-01.json", "sub-P07_ses-1_run-01.nck"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ALeftPair,
+    ::testing::Values(
+        // A power cut after the save kept the journal: the run is there already.
+        PairCase{"published_with_its_journal", "placed", "placed", true, PairOnly, {}, true},
+        // Killed between the two renames, or before either.
+        PairCase{"sidecar_placed_run_file_pending", "placed", "pending", true, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        PairCase{"both_pending", "pending", "pending", true, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        PairCase{"both_pending_without_a_journal", "pending", "pending", false, PairOnly, {"sub-P07_ses-1_run-03.nck"}, true},
+        // The run file never became durable: its journal makes the run.
+        PairCase{"only_the_sidecar_pending", "pending", "none", true, RecoveredAs01, {"sub-P07_ses-1_run-01.nck"}, false},
+        PairCase{"a_sidecar_alone", "placed", "none", true, RecoveredAs01, {"sub-P07_ses-1_run-01.nck"}, false}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; });
+
+TEST_F(RecoverRunsTest, LeavesThePairOfASaveUnderWayAlone)
+{
+    RunJournalWriter underWay(folder.path().string(), "sub-P07_ses-1_", DescriptionWithId(), fileSystem);
+    underWay.Append(SampleNumber(0), 0.0);
+    underWay.Sync();
+    RunSidecar saved = DescriptionWithId();
+    saved.Samples = 0;
+    WriteFile(folder.file("sub-P07_ses-1_run-01.json"), RunSidecarText(saved));
+    WriteFile(folder.file(".sub-P07_ses-1_run-01.nck.pending"), "         0\r\n");
+    const std::vector<std::string> before = folder.entries();
+
+    const RecoveredRuns recovered = Recover();
+
+    EXPECT_THAT(recovered.FileNames, ElementsAre());
+    EXPECT_EQ(folder.entries(), before);
+}
+
+TEST_F(RecoverRunsTest, RecoversAJournalOnceEvenWhenStartedTwice)
+{
+    LeaveJournal(folder, DescriptionWithId(), 5);
+    Recover();
+    LeaveJournal(folder, DescriptionWithId(), 5); // as a power cut may bring it back
+    const RecoveredRuns again = Recover();
+    EXPECT_THAT(again.FileNames, ElementsAre());
+    EXPECT_EQ(folder.entries(), RecoveredAs01);
+}
+
+TEST_F(RecoverRunsTest, StopsBetweenJournalsWhenAskedAndLeavesTheRestForTheNextStart)
+{
+    LeaveJournal(folder, Description("P07", "1"), 5);
+    LeaveJournal(folder, Description("P08", "1"), 5);
+    int asked = 0;
+    const RecoveredRuns recovered = RecoverRuns(folder.path().string(), fileSystem, [&] { return ++asked > 1; });
+    EXPECT_EQ(recovered.FileNames.size(), 1u);
+    EXPECT_EQ(RecoverRuns(folder.path().string(), fileSystem).FileNames.size(), 1u);
+    EXPECT_EQ(folder.entries().size(), 4u);
 }
 
 // What the window says at start.
@@ -199,13 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartNote,
     ::testing::Values(
         StartNoteCase{"Nothing", {}, "", ""},
-        StartNoteCase{"OneRun", {{"sub-P07_run-03.nck"}, {}},
+        StartNoteCase{"OneRun", {{"sub-P07_run-03.nck"}, {}, {}},
                       "Recovered 1 run the program did not get to save: sub-P07_run-03.nck", ""},
-        StartNoteCase{"TwoRunsAndAProblem", {{"run-01.nck", "sub-Q1_run-02.nck"}, {"It is damaged"}},
+        StartNoteCase{"TwoRunsAndAProblem", {{"run-01.nck", "sub-Q1_run-02.nck"}, {"It is damaged"}, {}},
                       "Recovered 2 runs the program did not get to save: run-01.nck, sub-Q1_run-02.nck",
                       "It is damaged\n\nEach such journal stays in the data folder; the next start tries again."},
-        StartNoteCase{"OnlyProblems", {{}, {"A", "B"}}, "",
-                      "A\nB\n\nEach such journal stays in the data folder; the next start tries again."}),
+        StartNoteCase{"OnlyProblems", {{}, {"A", "B"}, {}}, "",
+                      "A\nB\n\nEach such journal stays in the data folder; the next start tries again."},
+        StartNoteCase{"ARunFromADamagedJournal", {{"run-01.nck"}, {}, {"Run 1 lost samples."}},
+                      "Recovered 1 run the program did not get to save: run-01.nck (1 from damaged journals, with "
+                      "samples missing)",
+                      "Run 1 lost samples."}),
     [](const ::testing::TestParamInfo<StartNoteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverRunsTest, FindsNothingInAFolderNotMadeYet)

@@ -16,7 +16,7 @@ namespace {
 TEST(RunArchive, ARunWhoseSidecarCannotBeWrittenIsNotSavedAndSaysWhy)
 {
     const TemporaryFolder folder;
-    DiskFullAfterFirstWrite fileSystem; // the run file lands, its sidecar does not
+    DiskFullAfterFirstWrite fileSystem; // the first of the pair lands, the second does not
     RunArchive archive(folder.path().string(), std::string("P07"), std::string("2"), fileSystem);
     const std::vector<TSample> samples(10);
     const RunSidecar sidecar = SparseRunSidecar(10);

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"run-1x.nck", "run-.nck", "run-05.csv", "run-05.nck.tmp", "notes.txt", "run-+6.nck",
                     "run-99999999999999999999.nck"},
                    "run-01.nck"},
-        NamingCase{"UnpaddedNumbersCount", None, None, {"run-7.nck"}, "run-08.nck"}),
+        NamingCase{"UnpaddedNumbersCount", None, None, {"run-7.nck"}, "run-08.nck"},
+        NamingCase{"AStrayHugeNumberDoesNotBlockSaving", "P07", "2",
+                   {"sub-P07_ses-2_run-03.nck", "sub-P07_ses-2_run-999999998.nck", "sub-P07_ses-2_run-999999998.json"},
+                   "sub-P07_ses-2_run-04.nck"},
+        NamingCase{"APendingPairHoldsItsNumber", None, None, {"run-02.nck", ".run-03.json.pending"}, "run-04.nck"}),
     [](const testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
 
 struct LabelCase {

@@ -12,10 +12,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -143,26 +147,88 @@ INSTANTIATE_TEST_SUITE_P(Points, AJournalCutInItsHeader, ::testing::Values<std::
 struct Damage {
     std::string name;
     std::ptrdiff_t at; // from the end of a journal of 5 samples; negative: before the records
-    std::size_t kept;
+    std::vector<int32_t> missing;
+    bool cutShort; // the last record is lost
 };
 
 class ADamagedJournal : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(ADamagedJournal, KeepsTheWholeRecordsBeforeTheDamage)
+TEST_P(ADamagedJournal, KeepsEveryIntactRecordAndNamesTheGaps)
 {
     std::string bytes = JournalBytes(5);
     bytes[bytes.size() - GetParam().at] ^= 0x10;
     const RunJournalContents contents = ParseRunJournal(bytes);
-    EXPECT_EQ(contents.Samples.size(), GetParam().kept);
-    EXPECT_TRUE(contents.CutShort);
+    std::vector<TSample> expected;
+    for (int i = 0; i < 5; ++i)
+        if (std::find(GetParam().missing.begin(), GetParam().missing.end(), i) == GetParam().missing.end()
+            && !(GetParam().cutShort && i == 4))
+            expected.push_back(SampleNumber(i));
+    EXPECT_EQ(contents.Samples, expected);
+    EXPECT_EQ(contents.Missing, GetParam().missing);
+    EXPECT_EQ(contents.CutShort, GetParam().cutShort);
+    EXPECT_EQ(contents.Damaged, !GetParam().missing.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ADamagedJournal,
-                         ::testing::Values(Damage{"torn_last_record", 20, 4},
-                                           Damage{"last_records_checksum", 1, 4},
-                                           Damage{"third_records_index", 64 * 3, 2},
-                                           Damage{"first_records_value", 64 * 5 - 10, 0}),
+                         ::testing::Values(Damage{"torn_last_record", 20, {}, true},
+                                           Damage{"last_records_checksum", 1, {}, true},
+                                           Damage{"third_records_index", 64 * 3, {2}, false},
+                                           Damage{"first_records_value", 64 * 5 - 10, {0}, false}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// Records of 64 bytes each, after the header.
+std::string_view RecordOf(const std::string& bytes, int index)
+{
+    return std::string_view(bytes).substr(HeaderBytes() + static_cast<std::size_t>(index) * 64, 64);
+}
+
+TEST(RunJournal, RecordsOutOfOrderAreKeptInTheOrderOfTheirIndices)
+{
+    const std::string whole = JournalBytes(4);
+    const std::string swapped = whole.substr(0, HeaderBytes()) + std::string(RecordOf(whole, 2))
+                                + std::string(RecordOf(whole, 0)) + std::string(RecordOf(whole, 3))
+                                + std::string(RecordOf(whole, 1));
+    const RunJournalContents contents = ParseRunJournal(swapped);
+    EXPECT_EQ(contents.Samples, (std::vector<TSample>{SampleNumber(0), SampleNumber(1), SampleNumber(2), SampleNumber(3)}));
+    EXPECT_EQ(contents.FrameTimesS[3], FrameTimeOf(3));
+    EXPECT_FALSE(contents.Damaged);
+}
+
+TEST(RunJournal, ARepeatedIndexIsKeptOnceAndTheOneItHidIsMissing)
+{
+    const std::string whole = JournalBytes(4);
+    const std::string repeated = whole.substr(0, HeaderBytes() + 64 * 2) + std::string(RecordOf(whole, 1))
+                                 + std::string(RecordOf(whole, 3));
+    const RunJournalContents contents = ParseRunJournal(repeated);
+    EXPECT_EQ(contents.Samples, (std::vector<TSample>{SampleNumber(0), SampleNumber(1), SampleNumber(3)}));
+    EXPECT_EQ(contents.Missing, (std::vector<int32_t>{2}));
+    EXPECT_TRUE(contents.Damaged);
+}
+
+// A value no ".nck" file can hold, with a checksum that says it was written so.
+TEST(RunJournal, ARecordHoldingNaNOrInfinityIsDamage)
+{
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        std::string bytes = JournalBytes(2);
+        TSample sample = SampleNumber(2);
+        sample.MouseY = bad;
+        AppendRunJournalRecord(bytes, 2, sample, FrameTimeOf(2));
+        AppendRunJournalRecord(bytes, 3, SampleNumber(3), FrameTimeOf(3));
+        const RunJournalContents contents = ParseRunJournal(bytes);
+        EXPECT_EQ(contents.Samples, (std::vector<TSample>{SampleNumber(0), SampleNumber(1), SampleNumber(3)}));
+        EXPECT_EQ(contents.Missing, (std::vector<int32_t>{2}));
+    }
+}
+
+TEST(RunJournal, AThousandsOfRecordsJournalLosesOnlyItsOneBadRecord)
+{
+    std::string bytes = JournalBytes(2700);
+    bytes[HeaderBytes() + 5 * 64 + 30] ^= 0x01;
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    EXPECT_EQ(contents.Samples.size(), 2699u);
+    EXPECT_EQ(contents.Missing, (std::vector<int32_t>{5}));
+    EXPECT_EQ(contents.Samples[5], SampleNumber(6));
+}
 
 TEST(RunJournal, ADamagedHeaderIsNoJournal)
 {
@@ -229,6 +295,63 @@ TEST(RunJournalWriter, WritesWhatTheRunRecordsWithoutBeingAsked)
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(seen, 20u);
+}
+
+// A disk whose flush of the journal takes as long as a test says: the flush
+// holds until released.
+class StuckFlush : public PosixFileSystem {
+public:
+    int Flush(int handle) override
+    {
+        std::unique_lock lock(mutex_);
+        // The header's own flush, while the journal is made, goes through.
+        if (++flushes_ > 1) {
+            stuck_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return released_; });
+        }
+        return PosixFileSystem::Flush(handle);
+    }
+
+    void WaitUntilStuck()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stuck_; });
+    }
+
+    void Release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int flushes_ = 0;
+    bool stuck_ = false;
+    bool released_ = false;
+};
+
+TEST(RunJournalWriter, GoesOnWritingWhileAFlushIsUnderWay)
+{
+    const TemporaryFolder folder;
+    StuckFlush fileSystem;
+    RunJournalWriter writer(folder.path().string(), "", Description(), fileSystem,
+                            RunJournalTiming{std::chrono::milliseconds(10), std::chrono::milliseconds(0)});
+    writer.Append(SampleNumber(0), FrameTimeOf(0));
+    fileSystem.WaitUntilStuck();
+    for (int i = 1; i < 20; ++i)
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+    // Generous: the writer's own pace is a hundredth of a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::size_t seen = 0;
+    while ((seen = ParseRunJournal(ReadFile(writer.Path())).Samples.size()) < 20
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(seen, 20u);
+    fileSystem.Release();
 }
 
 TEST(RunJournalWriter, LeavesTheJournalWhenTheRunWasNotSaved)

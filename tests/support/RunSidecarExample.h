@@ -55,6 +55,8 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.Condition = "track-xy_2";
     s.Practice = false;
     s.Recovered = true;
+    s.RunId = "k3j9x0a1q7m2v5c8";
+    s.MissingSamples = std::vector<int32_t>{5, 6, 900};
     s.ControlX = true;
     s.ControlY = false;
     s.DisturbX = false;

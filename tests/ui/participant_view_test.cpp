@@ -215,6 +215,43 @@ private slots:
         QTest::mouseClick(form->Participant, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!form->isVisible());
     }
+
+    // Instructions may be up to 2000 characters of anything: they stay on the
+    // screen and off the mark.
+    void instructionsOfAnyKindFitAboveTheMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short line") << QStringLiteral("Keep the cube still.");
+        QTest::newRow("2000 letters without a space") << QString(2000, QLatin1Char('x'));
+        QString emoji;
+        for (int i = 0; i < 1000; ++i)
+            emoji += QString::fromUtf8("\U0001F600");
+        QTest::newRow("1000 emoji") << emoji;
+        QTest::newRow("2000 characters of words") << QStringLiteral("keep still ").repeated(182);
+    }
+
+    void instructionsOfAnyKindFitAboveTheMark()
+    {
+        QFETCH(QString, text);
+        ParticipantView view;
+        view.resize(640, 480);
+        view.ShowScreen(ProtocolScreen{std::string("Continuing at run 2 of 3"), "Run 2 of 3", text.toStdString(), true});
+        const std::vector<ParticipantView::TextBlock> blocks = view.Layout();
+        QCOMPARE(blocks.size(), std::size_t{3});
+        for (const ParticipantView::TextBlock& block : blocks) {
+            QVERIFY(block.Box.left() >= 0 && block.Box.right() < view.width());
+            QVERIFY2(block.Box.bottom() < view.MarkCentre().y() - ParticipantView::MarkReach,
+                     qPrintable(QString::number(block.Box.bottom())));
+        }
+        const QString shown = blocks.back().Text;
+        QVERIFY(shown == text || (shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1))));
+        // Only the mark is drawn around the mark.
+        const QImage shot = view.grab().toImage();
+        const QPoint centre = view.MarkCentre();
+        for (int y = centre.y() - 40; y < centre.y() - 20; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QVERIFY2(shot.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
 };
 
 QTEST_MAIN(ParticipantViewTest)

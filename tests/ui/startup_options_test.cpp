@@ -175,6 +175,31 @@ private slots:
         QVERIFY(!settings->Protocol->Resumed);
     }
 
+    // What recovery saves before the resume point is found counts: a row
+    // recovered from its journal is not run again.
+    void aRunSavedBeforeResumeIsPlannedCounts()
+    {
+        const QString runs = folder.filePath("recovering");
+        QString seen;
+        const auto parsed = ParseStartupOptions(
+            {"necker", "--participant", "P01", "--protocol", threeRows(), "--data-dir", runs}, defaultFolder(),
+            [&](const SessionSettings& session) -> std::optional<StartupRefusal> {
+                const std::string& dataFolder = session.DataDirectory;
+                seen = QString::fromStdString(dataFolder);
+                RunSidecar sidecar;
+                sidecar.Samples = 1;
+                sidecar.Participant = "P01";
+                sidecar.Protocol = RunSidecarProtocol{"three.csv", Sha256Hex(ThreeRows), 1, 1, 3, "listed"};
+                std::ofstream(dataFolder + "/sub-P01_run-01.json") << RunSidecarText(sidecar);
+                return std::nullopt;
+            });
+        QCOMPARE(seen, QDir(runs).absolutePath());
+        const auto* settings = std::get_if<SessionSettings>(&parsed);
+        QVERIFY(settings && settings->Protocol);
+        QCOMPARE(settings->Protocol->FirstPosition, std::size_t{1});
+        QVERIFY(settings->Protocol->Resumed);
+    }
+
     // Every row has a saved run: the program says so and has nothing to open.
     void aProtocolWithEveryRowSavedIsAnswered()
     {
