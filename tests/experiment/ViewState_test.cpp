@@ -61,9 +61,9 @@ private:
         for (const auto& [rate, samples] : {std::pair{150, 3}, std::pair{600, 2}}) {
             ProtocolRow row;
             row.Row = static_cast<int32_t>(start.File.Rows.size()) + 1;
-            row.Condition = "c" + std::to_string(row.Row);
-            row.FrameRate = rate;
-            row.RunLength = samples;
+            row.Plan.Condition = "c" + std::to_string(row.Row);
+            row.Plan.FrameRate = rate;
+            row.Plan.RunLength = samples;
             start.RunOrder.push_back(start.File.Rows.size());
             start.File.Rows.push_back(row);
         }
