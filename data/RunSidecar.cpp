@@ -371,6 +371,8 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["client_height"] = Nullable(sidecar.ClientHeight);
     json["outer_width"] = Nullable(sidecar.OuterWidth);
     json["refresh_rate"] = Nullable(sidecar.RefreshRate);
+    json["refreshes_per_frame"] = Nullable(sidecar.RefreshesPerFrame);
+    json["even_rate"] = Nullable(sidecar.EvenRate);
     json["pacing"] = Nullable(sidecar.Pacing);
     json["seed"] = Nullable(sidecar.Seed);
     json["generator"] = GeneratorJson(sidecar.Generator);
@@ -419,6 +421,10 @@ RunSidecar ParseRunSidecar(std::string_view text)
     sidecar.ClientHeight = fields.OptionalCount("client_height");
     sidecar.OuterWidth = fields.OptionalCount("outer_width");
     sidecar.RefreshRate = fields.OptionalNumber("refresh_rate");
+    if (fields.Has("refreshes_per_frame"))
+        sidecar.RefreshesPerFrame = fields.OptionalNumber("refreshes_per_frame");
+    if (fields.Has("even_rate"))
+        sidecar.EvenRate = fields.OptionalBoolean("even_rate");
     sidecar.Pacing = fields.OptionalText("pacing");
     sidecar.Generator = ReadGenerator(fields);
     sidecar.Timing = ReadTiming(fields);

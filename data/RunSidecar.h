@@ -81,6 +81,11 @@ struct RunSidecar {
     std::optional<int32_t> ClientHeight;
     std::optional<int32_t> OuterWidth; // the mouse angle's scale is pi / OuterWidth per pixel
     std::optional<double> RefreshRate; // Hz, as the window system reports it
+    // refresh rate / frame rate, and whether that is a whole number of
+    // refreshes (within 0.1 %), so that every frame could be shown for as
+    // long as every other. Sidecars written before these were added lack them.
+    std::optional<double> RefreshesPerFrame;
+    std::optional<bool> EvenRate;
     std::optional<std::string> Pacing; // the frame wait in use
     // The word the protocol row set the generator to before the first frame;
     // nothing when the generator ran on.
@@ -103,7 +108,7 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed`, `protocol` and `recovered` came later than the others: a sidecar
+// `seed`, `protocol`, `recovered`, `refreshes_per_frame` and `even_rate` came later than the others: a sidecar
 // without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
