@@ -10,6 +10,7 @@
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
+#include "experiment/EvenRate.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
 #include "experiment/FramePacer.h"
@@ -213,7 +214,12 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
     // The panel's runs start from the preview, which has just set it to 0;
     // a protocol's runs follow one another without it.
     state_.SampleCount = 0;
-    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
+    std::optional<UnevenDisplay> uneven;
+    if (stage.RefreshRate && state_.FrameRate > 0) {
+        if (const RateOnDisplay rate = RateOn(state_.FrameRate, *stage.RefreshRate); !rate.Even)
+            uneven = UnevenDisplay{*stage.RefreshRate, rate.RefreshesPerFrame};
+    }
+    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency, uneven);
     runStart_.reset();
     plannedRun_.reset();
     // Its file is made off the frames, once the first frame has described the run.
