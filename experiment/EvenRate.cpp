@@ -1,5 +1,7 @@
 #include "experiment/EvenRate.h"
 
+#include "protocol/Protocol.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -73,5 +75,17 @@ std::string UnevenRateExplanation(int32_t frameRate, double refreshHz)
                 " fps";
     else
         text += "; no rate from 15.0 to 60.0 fps is even on it";
+    return text;
+}
+
+std::string UnevenProtocolRowsText(const Protocol& protocol, double refreshHz)
+{
+    std::string text;
+    for (const ProtocolRow& row : protocol.Rows) {
+        if (row.FrameRate <= 0 || RateOn(row.FrameRate, refreshHz).Even)
+            continue;
+        text += "Protocol row " + std::to_string(row.Row) + " (" + row.Condition +
+                "): " + UnevenRateExplanation(row.FrameRate, refreshHz) + "; it is run as written.\n";
+    }
     return text;
 }

@@ -43,3 +43,9 @@ std::string UnevenRateMark(double refreshHz, std::string_view decimalSeparator);
 // "45.0 fps is uneven on this 60 Hz display (1.33 refreshes per frame);
 // the nearest even rates are 40.0 and 60.0 fps"
 std::string UnevenRateExplanation(int32_t frameRate, double refreshHz);
+
+struct Protocol;
+
+// One line per row of the protocol whose rate is uneven at refreshHz:
+// "Protocol row 3 (slow): " and the explanation; empty when every row is even.
+std::string UnevenProtocolRowsText(const Protocol& protocol, double refreshHz);

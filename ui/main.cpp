@@ -5,6 +5,7 @@
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
+#include "ui/UnevenRateNotice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
+    PrintUnevenProtocolRows(session);
     TForm1 form(nullptr, session);
     form.ShowRecoveredRuns(recoveredLine);
     form.show();

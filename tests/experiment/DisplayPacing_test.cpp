@@ -1,11 +1,13 @@
 #include "experiment/DisplayPacing.h"
 #include "experiment/EvenRate.h"
+#include "protocol/Protocol.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -247,6 +249,26 @@ TEST(SwapsArePaced, OnlyWhenTheMedianSwapWaitsNearlyARefresh)
             times.push_back(times.back() + interval);
         EXPECT_EQ(SwapsArePaced(times, period), c.paced) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnevenProtocolRows, AreEachNamedWithWhyAndTheEvenRowsLeftOut)
+{
+    Protocol protocol;
+    for (const auto& [row, condition, rate] : {std::tuple{1, "even", 300}, std::tuple{2, "uneven", 450}}) {
+        ProtocolRow r;
+        r.Row = row;
+        r.Condition = condition;
+        r.FrameRate = rate;
+        protocol.Rows.push_back(r);
+    }
+    EXPECT_EQ(UnevenProtocolRowsText(protocol, 60),
+              "Protocol row 2 (uneven): 45.0 fps is uneven on this 60 Hz display (1.33 refreshes per frame); the "
+              "nearest even rates are 30.0 and 60.0 fps; it is run as written.\n");
+    EXPECT_EQ(UnevenProtocolRowsText(protocol, 90), "") << "30 and 45 fps are even at 90 Hz";
 }
 
 } // namespace
