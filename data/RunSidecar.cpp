@@ -60,6 +60,17 @@ OrderedJson ProtocolJson(const std::optional<RunSidecarProtocol>& protocol)
     return json;
 }
 
+OrderedJson PhotodiodeJson(const std::optional<RunSidecarPhotodiode>& photodiode)
+{
+    if (!photodiode)
+        return nullptr;
+    OrderedJson json;
+    json["corner"] = photodiode->Corner;
+    json["size"] = photodiode->Size;
+    json["rule"] = photodiode->Rule;
+    return json;
+}
+
 OrderedJson TimingJson(const std::optional<RunSidecarTiming>& timing)
 {
     if (!timing)
@@ -306,6 +317,23 @@ std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields)
     return protocol;
 }
 
+std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields)
+{
+    if (!fields.Has("photodiode"))
+        return std::nullopt;
+    const std::optional<ObjectReader> object = fields.OptionalObject("photodiode");
+    if (!object)
+        return std::nullopt;
+    RunSidecarPhotodiode photodiode;
+    photodiode.Corner = object->Text("corner");
+    if (photodiode.Corner != "top-left" && photodiode.Corner != "top-right" && photodiode.Corner != "bottom-left" &&
+        photodiode.Corner != "bottom-right")
+        Invalid(object->Name("corner") + " must be \"top-left\", \"top-right\", \"bottom-left\" or \"bottom-right\"");
+    photodiode.Size = object->Count("size");
+    photodiode.Rule = object->Text("rule");
+    return photodiode;
+}
+
 std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields)
 {
     const std::optional<ObjectReader> object = fields.OptionalObject("timing");
@@ -374,6 +402,7 @@ std::string RunSidecarText(const RunSidecar& sidecar)
     json["refreshes_per_frame"] = Nullable(sidecar.RefreshesPerFrame);
     json["even_rate"] = Nullable(sidecar.EvenRate);
     json["pacing"] = Nullable(sidecar.Pacing);
+    json["photodiode"] = PhotodiodeJson(sidecar.Photodiode);
     json["seed"] = Nullable(sidecar.Seed);
     json["generator"] = GeneratorJson(sidecar.Generator);
     json["protocol"] = ProtocolJson(sidecar.Protocol);
@@ -426,6 +455,7 @@ RunSidecar ParseRunSidecar(std::string_view text)
     if (fields.Has("even_rate"))
         sidecar.EvenRate = fields.OptionalBoolean("even_rate");
     sidecar.Pacing = fields.OptionalText("pacing");
+    sidecar.Photodiode = ReadPhotodiode(fields);
     sidecar.Generator = ReadGenerator(fields);
     sidecar.Timing = ReadTiming(fields);
     sidecar.FrameTimesS = ReadFrameTimes(fields, sidecar.Samples);

@@ -55,6 +55,15 @@ struct RunSidecarProtocol {
     friend bool operator==(const RunSidecarProtocol&, const RunSidecarProtocol&) = default;
 };
 
+// The photodiode's square in a corner of the stage, and how it changed.
+struct RunSidecarPhotodiode {
+    std::string Corner; // "top-left", "top-right", "bottom-left" or "bottom-right"
+    int32_t Size = 0;   // pixels
+    std::string Rule;   // when it is white and when black, in words
+
+    friend bool operator==(const RunSidecarPhotodiode&, const RunSidecarPhotodiode&) = default;
+};
+
 struct RunSidecar {
     std::optional<std::string> ProgramVersion;
     std::optional<std::string> Started; // ISO 8601 with offset, local time of the first frame
@@ -87,6 +96,8 @@ struct RunSidecar {
     std::optional<double> RefreshesPerFrame;
     std::optional<bool> EvenRate;
     std::optional<std::string> Pacing; // the frame wait in use
+    // Nothing without a patch, and in sidecars written before it was added.
+    std::optional<RunSidecarPhotodiode> Photodiode;
     // The word the protocol row set the generator to before the first frame;
     // nothing when the generator ran on.
     std::optional<uint32_t> Seed;
@@ -108,7 +119,7 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. `condition`, `practice`,
-// `seed`, `protocol`, `recovered`, `refreshes_per_frame` and `even_rate` came later than the others: a sidecar
+// `seed`, `protocol`, `recovered`, `refreshes_per_frame`, `even_rate` and `photodiode` came later than the others: a sidecar
 // without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"

@@ -44,6 +44,7 @@ RunSidecar FullSidecar()
     s.RefreshRate = 59.950000762939453;
     s.RefreshesPerFrame = 1.3322222391764323;
     s.EvenRate = false;
+    s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
     s.Seed = 4294967295u;
     s.Generator = RunSidecarGenerator{4294967295u,
                                       {0.1, -2.718281828459045, 5e-324},
@@ -79,7 +80,7 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
-    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "seed", "generator", "protocol", "timing", "frame_times_s"};
+    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode", "seed", "generator", "protocol", "timing", "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -108,7 +109,9 @@ TEST(RunSidecar, ASidecarWrittenBeforeTheEvenRateFieldsIsReadWithThemUnknown)
     Json json = Json::parse(RunSidecarText(FullSidecar()));
     json.erase("refreshes_per_frame");
     json.erase("even_rate");
+    json.erase("photodiode");
     const RunSidecar read = ParseRunSidecar(json.dump());
+    EXPECT_EQ(read.Photodiode, std::nullopt);
     EXPECT_EQ(read.RefreshesPerFrame, std::nullopt);
     EXPECT_EQ(read.EvenRate, std::nullopt);
 }
@@ -294,6 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"protocol position beyond rows", WithField("protocol/position", "13"), "'protocol.position' must be from 1 to 'protocol.rows'"},
         BadSidecar{"protocol order unknown", WithField("protocol/order", "\"random\""), "'protocol.order' must be \"listed\" or \"shuffled\""},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
+        BadSidecar{"photodiode corner unknown", WithField("photodiode/corner", "\"middle\""),
+                   "'photodiode.corner' must be \"top-left\", \"top-right\", \"bottom-left\" or \"bottom-right\""},
         BadSidecar{"even rate as text", WithField("even_rate", "\"no\""), "'even_rate' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
         BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),
