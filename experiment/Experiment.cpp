@@ -138,8 +138,23 @@ void Experiment::RunFrameWork(int64_t frameStart)
     } catch (const std::exception& error) {
         dialogs_.ShowError(ErrorBoxText(error.what()));
     }
+    if (session_.Photodiode)
+        drawPatch(recording ? std::optional<int32_t>(recordedBefore) : std::nullopt);
     if (recording && state_.SampleCount > recordedBefore)
         unsaved_.Record(state_.Data.Samples[static_cast<std::size_t>(recordedBefore)], frameStart);
+}
+
+void Experiment::drawPatch(std::optional<int32_t> runFrame)
+{
+    const int width = canvas_.ClientWidth();
+    const int height = canvas_.ClientHeight();
+    // Start-up refused a patch over the cube on the display; a window made
+    // smaller since goes without the patch rather than hide the cube.
+    if (PatchCoversCube(*session_.Photodiode, width, height))
+        return;
+    const PatchBox box = PatchBoxOn(*session_.Photodiode, width, height);
+    canvas_.SetBrushColour(PatchColour(runFrame));
+    canvas_.FillRect(box.Left, box.Top, box.Right, box.Bottom);
 }
 
 void Experiment::ClearScreen(Colour colour)

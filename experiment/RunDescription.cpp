@@ -34,6 +34,9 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
         sidecar.EvenRate = rate.Even;
     }
     sidecar.Pacing = session.Pacing;
+    if (session.Photodiode)
+        sidecar.Photodiode = RunSidecarPhotodiode{PatchCornerName(session.Photodiode->Corner),
+                                                  session.Photodiode->Size, std::string(PatchRule)};
     sidecar.Generator = start.Generator;
 
     if (const std::optional<RunReport>& report = run.Timing) {

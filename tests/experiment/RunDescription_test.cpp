@@ -78,6 +78,19 @@ TEST(RunDescription, AStageThatDoesNotKnowItsRefreshRateLeavesItUnknown)
     EXPECT_EQ(sidecar.EvenRate, std::nullopt);
 }
 
+TEST(RunDescription, SaysWhereThePhotodiodePatchWasAndHowItChanged)
+{
+    SessionSettings session = StudySession();
+    EXPECT_EQ(DescribeRun(ThreeSampleRun(), StageFacts{808, 60.0}, session).Photodiode, std::nullopt);
+    session.Photodiode = PhotodiodePatch{PatchCorner::TopRight, 64};
+    const std::optional<RunSidecarPhotodiode> patch =
+        DescribeRun(ThreeSampleRun(), StageFacts{808, 60.0}, session).Photodiode;
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->Corner, "top-right");
+    EXPECT_EQ(patch->Size, 64);
+    EXPECT_EQ(patch->Rule, PatchRule);
+}
+
 struct LengthCase {
     const char* name;
     int32_t runLength;
