@@ -2,6 +2,7 @@
 #include "data/FileSystem.h"
 #include "runs/RecoverRuns.h"
 #include "ui/FileDialogs.h"
+#include "ui/PhotodiodeCheck.h"
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[])
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
+    if (const std::optional<QString> problem = PhotodiodeProblemOnDisplay(session))
+        return Refuse(*problem);
     PrintUnevenProtocolRows(session);
     TForm1 form(nullptr, session);
     form.ShowRecoveredRuns(recoveredLine);
