@@ -175,6 +175,7 @@ void TForm1::createControls()
     showSetAngles();
 
     Participant = new ParticipantView(this);
+    Participant->SetPhotodiode(experiment_.Session().Photodiode);
     // Escape is the experimenter's, whichever widget has the focus; it does
     // something only in the participant's view.
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
