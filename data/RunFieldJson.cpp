@@ -41,6 +41,15 @@ OrderedJson ToJson(const RunSidecarProtocol& protocol)
     return json;
 }
 
+OrderedJson ToJson(const RunSidecarPhotodiode& photodiode)
+{
+    OrderedJson json;
+    json["corner"] = photodiode.Corner;
+    json["size"] = photodiode.Size;
+    json["rule"] = photodiode.Rule;
+    return json;
+}
+
 OrderedJson ToJson(const RunSidecarTiming& timing)
 {
     OrderedJson json;

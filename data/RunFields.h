@@ -30,6 +30,7 @@ enum class RunFieldKind {
     Timing,     // RunSidecarTiming
     FrameTimes, // one time per sample
     Indices,    // sample indices, each above the one before
+    Photodiode, // RunSidecarPhotodiode
 };
 
 // The member of RunSidecar a field is kept in.
@@ -43,7 +44,8 @@ using RunFieldMember = std::variant<std::optional<std::string> RunSidecar::*,
                                     std::optional<RunSidecarProtocol> RunSidecar::*,
                                     std::optional<RunSidecarTiming> RunSidecar::*,
                                     std::optional<std::vector<double>> RunSidecar::*,
-                                    std::optional<std::vector<int32_t>> RunSidecar::*>;
+                                    std::optional<std::vector<int32_t>> RunSidecar::*,
+                                    std::optional<RunSidecarPhotodiode> RunSidecar::*>;
 
 struct RunField {
     std::string_view Name; // in the sidecar's JSON text
@@ -83,7 +85,10 @@ inline constexpr std::array RunFields = {
     RunField{"client_height", &RunSidecar::ClientHeight, RunFieldKind::Count},
     RunField{"outer_width", &RunSidecar::OuterWidth, RunFieldKind::Count},
     RunField{"refresh_rate", &RunSidecar::RefreshRate, RunFieldKind::Number},
+    RunField{"refreshes_per_frame", &RunSidecar::RefreshesPerFrame, RunFieldKind::Number, 2},
+    RunField{"even_rate", &RunSidecar::EvenRate, RunFieldKind::Flag, 2},
     RunField{"pacing", &RunSidecar::Pacing, RunFieldKind::Text},
+    RunField{"photodiode", &RunSidecar::Photodiode, RunFieldKind::Photodiode, 2},
     RunField{"seed", &RunSidecar::Seed, RunFieldKind::Word, 2},
     RunField{"generator", &RunSidecar::Generator, RunFieldKind::Generator},
     RunField{"protocol", &RunSidecar::Protocol, RunFieldKind::Protocol, 2},
@@ -114,6 +119,8 @@ consteval bool KindFitsMember(const RunField& field)
         return std::holds_alternative<std::optional<std::vector<double>> RunSidecar::*>(m);
     case RunFieldKind::Indices:
         return std::holds_alternative<std::optional<std::vector<int32_t>> RunSidecar::*>(m);
+    case RunFieldKind::Photodiode:
+        return std::holds_alternative<std::optional<RunSidecarPhotodiode> RunSidecar::*>(m);
     }
     return false;
 }

@@ -297,6 +297,21 @@ std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, st
     return times;
 }
 
+std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields, std::string_view name)
+{
+    const std::optional<ObjectReader> object = fields.OptionalObject(name);
+    if (!object)
+        return std::nullopt;
+    RunSidecarPhotodiode photodiode;
+    photodiode.Corner = object->Text("corner");
+    if (photodiode.Corner != "top-left" && photodiode.Corner != "top-right" && photodiode.Corner != "bottom-left"
+        && photodiode.Corner != "bottom-right")
+        Invalid(object->Name("corner") + " must be \"top-left\", \"top-right\", \"bottom-left\" or \"bottom-right\"");
+    photodiode.Size = object->Count("size");
+    photodiode.Rule = object->Text("rule");
+    return photodiode;
+}
+
 // Reads one field into its member, checked as its kind says.
 void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar)
 {
@@ -324,6 +339,7 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     // The samples come before the frame times in the table, so they are known.
     case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
     case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
+    case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
     }
 }
 

@@ -55,6 +55,15 @@ struct RunSidecarProtocol {
     friend bool operator==(const RunSidecarProtocol&, const RunSidecarProtocol&) = default;
 };
 
+// The photodiode's square in a corner of the stage, and how it changed.
+struct RunSidecarPhotodiode {
+    std::string Corner; // "top-left", "top-right", "bottom-left" or "bottom-right"
+    int32_t Size = 0;   // pixels
+    std::string Rule;   // when it is white and when black, in words
+
+    friend bool operator==(const RunSidecarPhotodiode&, const RunSidecarPhotodiode&) = default;
+};
+
 struct RunSidecar {
     std::optional<std::string> ProgramVersion;
     std::optional<std::string> Started; // ISO 8601 with offset, local time of the first frame
@@ -88,7 +97,14 @@ struct RunSidecar {
     std::optional<int32_t> ClientHeight;
     std::optional<int32_t> OuterWidth; // the mouse angle's scale is pi / OuterWidth per pixel
     std::optional<double> RefreshRate; // Hz, as the window system reports it
+    // refresh rate / frame rate, and whether that is a whole number of
+    // refreshes (within 0.1 %), so that every frame could be shown for as
+    // long as every other. Sidecars written before these were added lack them.
+    std::optional<double> RefreshesPerFrame;
+    std::optional<bool> EvenRate;
     std::optional<std::string> Pacing; // the frame wait in use
+    // Nothing without a patch, and in sidecars written before it was added.
+    std::optional<RunSidecarPhotodiode> Photodiode;
     // The word the protocol row set the generator to before the first frame;
     // nothing when the generator ran on.
     std::optional<uint32_t> Seed;
@@ -114,8 +130,9 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // The sidecar a JSON text describes. Fields this version does not know are
 // ignored, so that a newer writer can add some. Fields added after the format
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
-// `recovered`, `run_id`, `missing_samples`, `instructions`; see RunFields)
-// may be missing: a sidecar without them is read as one with them null. Linear in the text's length
+// `recovered`, `run_id`, `missing_samples`, `instructions`,
+// `refreshes_per_frame`, `even_rate`, `photodiode`; see RunFields) may be
+// missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a

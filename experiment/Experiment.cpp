@@ -10,6 +10,7 @@
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
+#include "experiment/EvenRate.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
 #include "experiment/FramePacer.h"
@@ -143,8 +144,23 @@ void Experiment::RunFrameWork(int64_t frameStart)
     } catch (const std::exception& error) {
         dialogs_.ShowError(ErrorBoxText(error.what()));
     }
+    if (session_.Photodiode)
+        drawPatch(recording ? std::optional<int32_t>(recordedBefore) : std::nullopt);
     if (recording && state_.SampleCount > recordedBefore)
         unsaved_.Record(state_.Data.Samples[static_cast<std::size_t>(recordedBefore)], frameStart);
+}
+
+void Experiment::drawPatch(std::optional<int32_t> runFrame)
+{
+    const int width = canvas_.ClientWidth();
+    const int height = canvas_.ClientHeight();
+    // Start-up refused a patch over the cube on the display; a window made
+    // smaller since goes without the patch rather than hide the cube.
+    if (PatchCoversCube(*session_.Photodiode, width, height))
+        return;
+    const PatchBox box = PatchBoxOn(*session_.Photodiode, width, height);
+    canvas_.SetBrushColour(PatchColour(runFrame));
+    canvas_.FillRect(box.Left, box.Top, box.Right, box.Bottom);
 }
 
 void Experiment::ClearScreen(Colour colour)
@@ -219,7 +235,12 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
     // The panel's runs start from the preview, which has just set it to 0;
     // a protocol's runs follow one another without it.
     state_.SampleCount = 0;
-    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency);
+    std::optional<UnevenDisplay> uneven;
+    if (stage.RefreshRate && state_.FrameRate > 0) {
+        if (const RateOnDisplay rate = RateOn(state_.FrameRate, *stage.RefreshRate); !rate.Even)
+            uneven = UnevenDisplay{*stage.RefreshRate, rate.RefreshesPerFrame};
+    }
+    timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency, uneven);
     runStart_.reset();
     plannedRun_.reset();
     // Its file is made off the frames, once the first frame has described the run.

@@ -92,6 +92,8 @@ public:
 private:
     // What every run does before its first frame; `runLength` samples.
     void prepareRun(const StageFacts& stage, int32_t runLength);
+    // The photodiode's square: its colour on a run's frame, black outside runs.
+    void drawPatch(std::optional<int32_t> runFrame);
     // The protocol session ended: the panel's settings are in force again.
     void leaveProtocol();
     // The screen shown changes to `screen`, with `text` on a participant's screen.

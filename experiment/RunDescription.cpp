@@ -1,5 +1,7 @@
 #include "experiment/RunDescription.h"
 
+#include "experiment/EvenRate.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -28,7 +30,15 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
     sidecar.ClientHeight = start.ClientHeight;
     sidecar.OuterWidth = stage.OuterWidth;
     sidecar.RefreshRate = stage.RefreshRate;
+    if (stage.RefreshRate && start.FrameRate > 0) {
+        const RateOnDisplay rate = RateOn(start.FrameRate, *stage.RefreshRate);
+        sidecar.RefreshesPerFrame = rate.RefreshesPerFrame;
+        sidecar.EvenRate = rate.Even;
+    }
     sidecar.Pacing = session.Pacing;
+    if (session.Photodiode)
+        sidecar.Photodiode = RunSidecarPhotodiode{PatchCornerName(session.Photodiode->Corner),
+                                                  session.Photodiode->Size, std::string(PatchRule)};
     sidecar.Generator = start.Generator;
 
     if (const std::optional<RunReport>& report = run.Timing) {

@@ -1,5 +1,7 @@
 #include "experiment/RunTiming.h"
 
+#include "experiment/EvenRate.h"
+
 #include "core/Arithmetic.h"
 
 #include <algorithm>
@@ -7,13 +9,14 @@
 
 RunTiming::RunTiming(std::size_t capacity) : starts_(capacity) {}
 
-void RunTiming::Begin(int64_t period, int64_t tickFrequency)
+void RunTiming::Begin(int64_t period, int64_t tickFrequency, std::optional<UnevenDisplay> uneven)
 {
     recording_ = true;
     stored_ = 0;
     period_ = period;
     current_ = RunReport{};
     current_.TickFrequency = std::max<int64_t>(tickFrequency, 1);
+    current_.Uneven = uneven;
 }
 
 void RunTiming::Frame(int64_t frameStart)
@@ -86,6 +89,13 @@ std::string RunReportText(const RunReport& report, std::string_view decimalSepar
     text += FixedPoint(tenthMilliseconds, 1, decimalSeparator);
     text += " ms, late frames ";
     text += std::to_string(report.LateFrames);
+    if (report.Uneven) {
+        text += ", uneven rate: ";
+        text += FixedPoint(Round(report.Uneven->RefreshesPerFrame * 100.0L), 2, decimalSeparator);
+        text += " refreshes per frame on this ";
+        text += RefreshRateText(report.Uneven->RefreshHz, decimalSeparator);
+        text += " display";
+    }
     if (outcome.NotSavedBecause) {
         text += ", NOT saved: ";
         text += *outcome.NotSavedBecause;

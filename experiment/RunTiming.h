@@ -7,6 +7,14 @@
 #include <string_view>
 #include <vector>
 
+// A frame rate the run's display could not show evenly.
+struct UnevenDisplay {
+    double RefreshHz = 0.0;
+    double RefreshesPerFrame = 0.0;
+
+    friend bool operator==(const UnevenDisplay&, const UnevenDisplay&) = default;
+};
+
 // How well one run kept its timing, in counts of the frame clock.
 struct RunReport {
     int32_t Frames = 0;
@@ -17,6 +25,8 @@ struct RunReport {
     // Frames longer than 120 % of the period.
     int32_t LateFrames = 0;
     int64_t TickFrequency = 1;
+    // Set when its frames could not all be shown for as many refreshes.
+    std::optional<UnevenDisplay> Uneven;
 };
 
 // Keeps the start time of every frame of the current run and, once the run is
@@ -34,8 +44,8 @@ public:
     explicit RunTiming(std::size_t capacity);
 
     // Start Run was pressed; period in counts of a clock with tickFrequency
-    // counts per second.
-    void Begin(int64_t period, int64_t tickFrequency);
+    // counts per second; `uneven` when the display cannot show its rate evenly.
+    void Begin(int64_t period, int64_t tickFrequency, std::optional<UnevenDisplay> uneven = std::nullopt);
     // A frame of the run starts.
     void Frame(int64_t frameStart);
     // The run is over at `end`; its report replaces the last one.
@@ -69,6 +79,7 @@ struct RunSaveOutcome {
 // "Last run: N frames in T s (F fps), longest frame L ms, late frames K", with
 // T and F to two decimals and L to one, rounded half to even, written with the
 // given decimal separator. F is N / T, and 0 for a run without duration.
-// Then ", saved as <file>" or ", NOT saved: <reason>", as `outcome` says.
+// Then ", uneven rate: R refreshes per frame on this H Hz display" when the
+// rate was uneven (R to two decimals), then ", saved as <file>" or ", NOT saved: <reason>", as `outcome` says.
 std::string RunReportText(const RunReport& report, std::string_view decimalSeparator,
                           const RunSaveOutcome& outcome = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/PhotodiodePatch.h"
 #include "protocol/ProtocolResume.h"
 
 #include <cstdint>
@@ -20,4 +21,6 @@ struct SessionSettings {
     // The protocol the session runs, from the row it continues at; nothing:
     // the experimenter sets up each run on the panel.
     std::optional<ProtocolStart> Protocol;
+    // The square for a photodiode in a corner of the stage; nothing: none.
+    std::optional<PhotodiodePatch> Photodiode;
 };

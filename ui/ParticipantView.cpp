@@ -155,6 +155,11 @@ void ParticipantView::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::black);
         painter.drawEllipse(MarkCentre(), 3, 3);
     }
+
+    if (patch_ && !PatchCoversCube(*patch_, width(), height())) {
+        const PatchBox box = PatchBoxOn(*patch_, width(), height());
+        painter.fillRect(QRect(QPoint(box.Left, box.Top), QPoint(box.Right - 1, box.Bottom - 1)), Qt::black);
+    }
 }
 
 bool ParticipantView::onMark(const QPointF& position) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/PhotodiodePatch.h"
 #include "protocol/ProtocolSession.h"
 
 #include <QFont>
@@ -20,6 +21,8 @@ public:
 
     void ShowScreen(const ProtocolScreen& screen);
     const ProtocolScreen& Screen() const { return screen_; }
+    // The photodiode's square, black on these screens as outside every run.
+    void SetPhotodiode(std::optional<PhotodiodePatch> patch) { patch_ = patch; }
 
     // Where the start mark is drawn: the stage's centre, the point the mouse
     // angles are measured from.
@@ -52,4 +55,5 @@ private:
 
     ProtocolScreen screen_;
     bool pressedOnMark_ = false;
+    std::optional<PhotodiodePatch> patch_;
 };

@@ -16,7 +16,8 @@
 namespace {
 
 // The program's options that take a value.
-const QStringList OwnWithValue{"participant", "session", "data-dir", "pacing", "protocol", "order", "seed"};
+const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
+                               "order",       "seed",    "photodiode", "photodiode-size"};
 const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
@@ -146,7 +147,16 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                                   QStringLiteral("The random generator's word at start-up (0 to 4294967295; "
                                                  "default 0)."),
                                   QStringLiteral("N"));
-    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed});
+    const QCommandLineOption photodiode(
+        QStringLiteral("photodiode"),
+        QStringLiteral("Draw a square for a photodiode in this corner of the stage (top-left, top-right, "
+                       "bottom-left or bottom-right): black outside runs, white on a run's first frame, then "
+                       "black and white in turn every frame."),
+        QStringLiteral("CORNER"));
+    const QCommandLineOption photodiodeSize(
+        QStringLiteral("photodiode-size"),
+        QStringLiteral("The photodiode square's side in pixels, 8 to 400 (default 40)."), QStringLiteral("PX"));
+    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -163,7 +173,8 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                     qPrintable(QCoreApplication::applicationVersion()));
         return StartupAnswered{};
     }
-    for (const QCommandLineOption& option : {participant, session, dataDir, pacing, protocol, order, seed}) {
+    for (const QCommandLineOption& option :
+         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize}) {
         if (parser.values(option).size() > 1) {
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
@@ -190,6 +201,32 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
             return StartupRefusal{QStringLiteral("The seed %1 is not a whole number from 0 to 4294967295.")
                                       .arg(Quoted(parser.value(seed)))};
         }
+    }
+
+    if (parser.isSet(photodiode)) {
+        const std::optional<PatchCorner> corner = PatchCornerNamed(parser.value(photodiode).toStdString());
+        if (!corner) {
+            return StartupRefusal{QStringLiteral("Unknown --photodiode corner %1: use top-left, top-right, "
+                                                 "bottom-left or bottom-right.")
+                                      .arg(Quoted(parser.value(photodiode)))};
+        }
+        PhotodiodePatch patch{*corner, DefaultPatchSize};
+        if (parser.isSet(photodiodeSize)) {
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+            const bool whole = digits.match(parser.value(photodiodeSize)).hasMatch();
+            const int size = whole ? parser.value(photodiodeSize).toInt() : 0;
+            if (size < SmallestPatch || size > LargestPatch) {
+                return StartupRefusal{QStringLiteral("--photodiode-size %1 is not a whole number of pixels from "
+                                                     "%2 to %3.")
+                                          .arg(Quoted(parser.value(photodiodeSize)))
+                                          .arg(SmallestPatch)
+                                          .arg(LargestPatch)};
+            }
+            patch.Size = size;
+        }
+        settings.Photodiode = patch;
+    } else if (parser.isSet(photodiodeSize)) {
+        return StartupRefusal{QStringLiteral("--photodiode-size is the photodiode square's size: give --photodiode too.")};
     }
 
     const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());

@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "experiment/EvenRate.h"
 #include "experiment/FrameRateLabel.h"
 #include "ui/FrameScheduler.h"
 #include "ui/ParticipantView.h"
@@ -139,6 +140,8 @@ void TForm1::createControls()
     // The caption grows once the rate is filled in.
     Label1->setMinimumWidth(55);
     Label1->resize(150, 13);
+    UnevenRate = makeLabel(Panel1, "UnevenRate", 32, 46, 190, 13, "");
+    UnevenRate->hide();
     Label2 = makeLabel(Panel1, "Label2", 32, 64, 79, 13, "SELECT PLOTS");
     CheckBox1 = makeCheckBox(Panel1, "CheckBox1", 24, 88, 120, 17, "Horiz Angle (X)");
     CheckBox2 = makeCheckBox(Panel1, "CheckBox2", 24, 104, 120, 17, "Vertical Angle (Y)");
@@ -173,6 +176,7 @@ void TForm1::createControls()
     showSetAngles();
 
     Participant = new ParticipantView(this);
+    Participant->SetPhotodiode(experiment_.Session().Photodiode);
     // Escape is the experimenter's, whichever widget has the focus; it does
     // something only in the participant's view.
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -327,6 +331,14 @@ void TForm1::pointerToStageCentre()
         experiment_.mousexy(pointer.x(), pointer.y(), frameGeometry().width());
 }
 
+void TForm1::showRateEvenness(int32_t frameRate, const std::string& separator)
+{
+    const std::optional<double> refresh = stageFacts().RefreshRate;
+    const bool uneven = refresh && frameRate > 0 && !RateOn(frameRate, *refresh).Even;
+    UnevenRate->setText(uneven ? QString::fromStdString(UnevenRateMark(*refresh, separator)) : QString());
+    UnevenRate->setVisible(uneven);
+}
+
 StageFacts TForm1::stageFacts() const
 {
     StageFacts stage;
@@ -457,9 +469,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::ShowView(const ViewState& view)
 {
-    if (!shownView_ || view.FrameRate != shownView_->FrameRate)
-        Label1->setText(
-            QString::fromStdString(FrameRateLabel(view.FrameRate, QLocale().decimalPoint().toStdString())));
+    if (!shownView_ || view.FrameRate != shownView_->FrameRate) {
+        const std::string separator = QLocale().decimalPoint().toStdString();
+        Label1->setText(QString::fromStdString(FrameRateLabel(view.FrameRate, separator)));
+        showRateEvenness(view.FrameRate, separator);
+    }
     if (!shownView_ || view.Shown != shownView_->Shown || view.Participant != shownView_->Participant)
         showScreen(view, shownView_ ? shownView_->Shown : Screen::StartUp);
     shownView_ = view;

@@ -50,6 +50,8 @@ public:
     QFrame* Panel1 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QLabel* Label1 = nullptr;
+    // Under the rate, when the window's display cannot show it evenly.
+    QLabel* UnevenRate = nullptr;
     QLabel* Label2 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
@@ -122,6 +124,8 @@ private:
     // system does not move it, the pointer is read where it is.
     void pointerToStageCentre();
     StageFacts stageFacts() const;
+    // Marks a rate the window's display cannot show evenly.
+    void showRateEvenness(int32_t frameRate, const std::string& separator);
     void showSetAngles();
 
     ImageCanvas canvas_;

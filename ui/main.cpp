@@ -7,9 +7,11 @@
 #include "runs/SessionLock.h"
 #include "ui/EndRequests.h"
 #include "ui/FileDialogs.h"
+#include "ui/PhotodiodeCheck.h"
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
+#include "ui/UnevenRateNotice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -101,6 +103,9 @@ int main(int argc, char* argv[])
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
+    if (const std::optional<QString> problem = PhotodiodeProblemOnDisplay(session))
+        return Refuse(*problem);
+    PrintUnevenProtocolRows(session);
     TForm1 form(nullptr, session);
     form.ShowRecoveredRuns(recoveredLine);
     form.show();

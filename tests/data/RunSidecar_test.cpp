@@ -58,8 +58,8 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
-    "outer_width", "refresh_rate", "pacing", "seed", "generator", "protocol", "instructions", "timing",
-    "frame_times_s"};
+    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode", "seed", "generator",
+    "protocol", "instructions", "timing", "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -90,6 +90,18 @@ TEST(RunSidecar, ASidecarWrittenBeforeRunIdsIsReadWithoutOne)
     json.erase("missing_samples");
     EXPECT_EQ(ParseRunSidecar(json.dump()).RunId, std::nullopt);
     EXPECT_EQ(ParseRunSidecar(json.dump()).MissingSamples, std::nullopt);
+}
+
+TEST(RunSidecar, ASidecarWrittenBeforeTheEvenRateFieldsIsReadWithThemUnknown)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    json.erase("refreshes_per_frame");
+    json.erase("even_rate");
+    json.erase("photodiode");
+    const RunSidecar read = ParseRunSidecar(json.dump());
+    EXPECT_EQ(read.Photodiode, std::nullopt);
+    EXPECT_EQ(read.RefreshesPerFrame, std::nullopt);
+    EXPECT_EQ(read.EvenRate, std::nullopt);
 }
 
 TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
@@ -289,6 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"missing samples out of order", WithField("missing_samples", "[4, 4]"), "'missing_samples' must be in ascending order"},
         BadSidecar{"run id a number", WithField("run_id", "7"), "'run_id' must be a string or null"},
         BadSidecar{"recovered as text", WithField("recovered", "\"yes\""), "'recovered' must be true, false or null"},
+        BadSidecar{"photodiode corner unknown", WithField("photodiode/corner", "\"middle\""),
+                   "'photodiode.corner' must be \"top-left\", \"top-right\", \"bottom-left\" or \"bottom-right\""},
+        BadSidecar{"even rate as text", WithField("even_rate", "\"no\""), "'even_rate' must be true, false or null"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
         BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),
                    "not a run sidecar: more than 100000 values"},

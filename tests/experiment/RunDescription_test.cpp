@@ -23,7 +23,7 @@ EndedRun ThreeSampleRun()
     run.Start.FrameRate = 450;
     run.Start.RunLength = 2700;
     run.Recorded = 3;
-    run.Timing = RunReport{3, 75, 30, 1, 1'000};
+    run.Timing = RunReport{3, 75, 30, 1, 1'000, std::nullopt};
     return run;
 }
 
@@ -64,6 +64,9 @@ TEST(RunDescription, SaysHowTheRunWasSetUpAndWhereItRan)
     EXPECT_EQ(sidecar.ClientHeight, 600);
     EXPECT_EQ(sidecar.OuterWidth, 808);
     EXPECT_EQ(sidecar.RefreshRate, 59.94);
+    ASSERT_TRUE(sidecar.RefreshesPerFrame.has_value());
+    EXPECT_NEAR(*sidecar.RefreshesPerFrame, 59.94 / 45.0, 1e-12);
+    EXPECT_EQ(sidecar.EvenRate, false) << "45 fps on a 59.94 Hz display";
     EXPECT_EQ(sidecar.Pacing, "spin");
 }
 
@@ -71,6 +74,21 @@ TEST(RunDescription, AStageThatDoesNotKnowItsRefreshRateLeavesItUnknown)
 {
     const RunSidecar sidecar = DescribeRun(ThreeSampleRun(), StageFacts{808, std::nullopt}, StudySession());
     EXPECT_EQ(sidecar.RefreshRate, std::nullopt);
+    EXPECT_EQ(sidecar.RefreshesPerFrame, std::nullopt);
+    EXPECT_EQ(sidecar.EvenRate, std::nullopt);
+}
+
+TEST(RunDescription, SaysWhereThePhotodiodePatchWasAndHowItChanged)
+{
+    SessionSettings session = StudySession();
+    EXPECT_EQ(DescribeRun(ThreeSampleRun(), StageFacts{808, 60.0}, session).Photodiode, std::nullopt);
+    session.Photodiode = PhotodiodePatch{PatchCorner::TopRight, 64};
+    const std::optional<RunSidecarPhotodiode> patch =
+        DescribeRun(ThreeSampleRun(), StageFacts{808, 60.0}, session).Photodiode;
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->Corner, "top-right");
+    EXPECT_EQ(patch->Size, 64);
+    EXPECT_EQ(patch->Rule, PatchRule);
 }
 
 struct LengthCase {
@@ -133,11 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, TimingFigures,
     ::testing::Values(
         // A minute at 30 fps counted in microseconds, one frame of 40 ms.
-        TimingCase{"Microseconds", {1800, 60'000'000, 40'000, 1, 1'000'000}, {1800, 60.0, 30.0, 40.0, 1}},
+        TimingCase{"Microseconds", {1800, 60'000'000, 40'000, 1, 1'000'000, std::nullopt}, {1800, 60.0, 30.0, 40.0, 1}},
         // Four frames of 22.5 ms counted in nanoseconds.
-        TimingCase{"Nanoseconds", {4, 90'000'000, 22'500'000, 0, 1'000'000'000}, {4, 0.09, 4 / 0.09, 22.5, 0}},
+        TimingCase{"Nanoseconds", {4, 90'000'000, 22'500'000, 0, 1'000'000'000, std::nullopt}, {4, 0.09, 4 / 0.09, 22.5, 0}},
         // Stopped before its first frame: no time passed, so no rate either.
-        TimingCase{"NoFrames", {0, 0, 0, 0, 1'000}, {0, 0.0, 0.0, 0.0, 0}}),
+        TimingCase{"NoFrames", {0, 0, 0, 0, 1'000, std::nullopt}, {0, 0.0, 0.0, 0.0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartsCase {

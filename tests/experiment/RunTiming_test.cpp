@@ -204,18 +204,21 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, ReportText,
     ::testing::Values(
         // 900 frames in 60.066 s: 14.9835 fps; 83.35 ms is 833.5 tenths, to the even 834.
-        TextCase{"Rates15", {900, 60'066'000, 83'350, 3, 1'000'000}, ".",
+        TextCase{"Rates15", {900, 60'066'000, 83'350, 3, 1'000'000, std::nullopt}, ".",
                  "Last run: 900 frames in 60.07 s (14.98 fps), longest frame 83.4 ms, late frames 3"},
         // 3600 frames in 60.0036 s: 59.9964 fps; 16.667 ms.
-        TextCase{"Rates60", {3600, 60'003'600, 16'667, 0, 1'000'000}, ".",
+        TextCase{"Rates60", {3600, 60'003'600, 16'667, 0, 1'000'000, std::nullopt}, ".",
                  "Last run: 3600 frames in 60.00 s (60.00 fps), longest frame 16.7 ms, late frames 0"},
         // A user whose locale writes a decimal comma.
-        TextCase{"Comma", {2, 50'000, 25'250, 0, 1'000'000}, ",",
+        TextCase{"Comma", {2, 50'000, 25'250, 0, 1'000'000, std::nullopt}, ",",
                  "Last run: 2 frames in 0,05 s (40,00 fps), longest frame 25,2 ms, late frames 0"},
         // Half-way values go to the even neighbour: 0.125 s -> 0.12, 0.45 ms -> 0.4;
         // 25.25 ms above -> 25.2.
-        TextCase{"HalfToEven", {1, 125'000, 450, 0, 1'000'000}, ".",
-                 "Last run: 1 frames in 0.12 s (8.00 fps), longest frame 0.4 ms, late frames 0"}),
+        TextCase{"HalfToEven", {1, 125'000, 450, 0, 1'000'000, std::nullopt}, ".",
+                 "Last run: 1 frames in 0.12 s (8.00 fps), longest frame 0.4 ms, late frames 0"},
+        TextCase{"UnevenRate", {2, 50'000, 25'000, 0, 1'000'000, UnevenDisplay{59.94, 59.94 / 45}}, ",",
+                 "Last run: 2 frames in 0,05 s (40,00 fps), longest frame 25,0 ms, late frames 0, uneven rate: "
+                 "1,33 refreshes per frame on this 59,94 Hz display"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -195,11 +195,12 @@ TEST_F(Session, NumberingContinuesFromTheFilesInTheFolder)
     EXPECT_EQ(ReadDataFile(runFile("sub-P07_ses-2_run-06.nck")).size(), 4u);
 }
 
+// The fixture's runs are at 45 fps on a 60 Hz display: uneven, and said so.
 TEST_F(Session, TheReportLineSaysWhereTheRunWasSaved)
 {
     stoppedRun(3);
     ASSERT_EQ(controls.runReports.size(), 1u);
-    EXPECT_THAT(controls.runReports[0], HasSubstr("late frames 0, saved as sub-P07_ses-2_run-01.nck"));
+    EXPECT_THAT(controls.runReports[0], HasSubstr("late frames 0, uneven rate: 1.33 refreshes per frame on this 60 Hz display, saved as sub-P07_ses-2_run-01.nck"));
 }
 
 TEST_F(Session, ARunStoppedBeforeItsFirstFrameSavesNothing)
@@ -220,7 +221,7 @@ TEST_F(Session, AFailedSaveKeepsTheRunForSaveDataAndSaysWhy)
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_THAT(dialogs.errors[0], HasSubstr("not-a-folder/runs"));
     EXPECT_EQ(state().Data.Count, 5);
-    EXPECT_THAT(controls.runReports.back(), HasSubstr("late frames 0, NOT saved: Cannot make the data folder"));
+    EXPECT_THAT(controls.runReports.back(), HasSubstr("late frames 0, uneven rate: 1.33 refreshes per frame on this 60 Hz display, NOT saved: Cannot make the data folder"));
 
     // Save Data still has the run, and says which one it is.
     saveData(folder.file("rescued"));

@@ -65,6 +65,9 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.SetY = -0.1;
     s.Slowing = 60.000000000000007;
     s.RefreshRate = 59.950000762939453;
+    s.RefreshesPerFrame = 1.3322222391764323;
+    s.EvenRate = false;
+    s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
     s.Seed = 4294967295u;
     s.Generator = RunSidecarGenerator{4294967295u,
                                       {0.1, -2.718281828459045, 5e-324},

@@ -90,6 +90,18 @@ private:
     QStringList savedFiles() const { return QDir(folder->path()).entryList(QDir::Files, QDir::Name); }
 
 private slots:
+    void thePhotodiodeSquareIsBlackInItsCorner()
+    {
+        ParticipantView view;
+        view.resize(800, 600);
+        view.SetPhotodiode(PhotodiodePatch{PatchCorner::BottomLeft, 30});
+        const QImage shot = view.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 599), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(29, 570), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(30, 570), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(29, 569), QColor(Qt::white));
+    }
+
     void init() { dialogs = FakeDialogs(); }
 
     void theParticipantSeesOnlyTheStageFullScreen()

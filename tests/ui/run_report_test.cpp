@@ -61,7 +61,8 @@ private slots:
         QVERIFY(form->RunReportLabel->geometry().top() >= form->Panel1->geometry().bottom());
         // Three frames: 22.222223 + 30 + 22.222223 ms = 74.444446 ms; 40.30 fps.
         QCOMPARE(form->RunReportLabel->text(),
-                 QString("Last run: 3 frames in 0.07 s (40.30 fps), longest frame 30.0 ms, late frames 1"));
+                 QString("Last run: 3 frames in 0.07 s (40.30 fps), longest frame 30.0 ms, late frames 1, uneven "
+                         "rate: 1.33 refreshes per frame on this 60 Hz display"));
     }
 
     void theReportGoesWithThePreview()

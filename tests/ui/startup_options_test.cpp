@@ -1,5 +1,6 @@
 #include "data/RunSidecar.h"
 #include "data/Sha256.h"
+#include "ui/PhotodiodeCheck.h"
 #include "ui/StartupOptions.h"
 
 #include <QDir>
@@ -91,6 +92,11 @@ private slots:
         QTest::newRow("bad protocol") << QStringList{"--participant", "P01", "--protocol", write("bad.csv", "condition,set_x\nA,0\nB,2\n")}
                                       << "bad.csv: line 3, column 2 (set_x): '2' is outside";
         QTest::newRow("folder not writable") << QStringList{"--data-dir", "/proc"} << "Cannot write in the data folder '/proc'";
+        QTest::newRow("unknown corner") << QStringList{"--photodiode", "middle"} << "Unknown --photodiode corner 'middle'";
+        QTest::newRow("patch too small") << QStringList{"--photodiode", "top-left", "--photodiode-size", "7"} << "--photodiode-size '7' is not a whole number of pixels from 8 to 400";
+        QTest::newRow("patch too large") << QStringList{"--photodiode", "top-left", "--photodiode-size", "401"} << "--photodiode-size '401'";
+        QTest::newRow("patch size not a number") << QStringList{"--photodiode", "top-left", "--photodiode-size", "4e1"} << "--photodiode-size '4e1'";
+        QTest::newRow("patch size alone") << QStringList{"--photodiode-size", "40"} << "give --photodiode too";
         QTest::newRow("folder empty") << QStringList{"--data-dir", ""} << "give a folder with --data-dir";
     }
 
@@ -103,6 +109,34 @@ private slots:
         QVERIFY(refusal);
         QVERIFY2(refusal->Message.contains(message), qPrintable(refusal->Message));
         QCOMPARE(refusal->ExitStatus, 2);
+    }
+
+    void aPhotodiodePatchIsReadWithItsSize()
+    {
+        const auto defaulted = ParseStartupOptions({"necker", "--photodiode", "bottom-left"}, defaultFolder());
+        QCOMPARE(std::get<SessionSettings>(defaulted).Photodiode,
+                 std::optional(PhotodiodePatch{PatchCorner::BottomLeft, 40}));
+        for (const int size : {8, 400}) {
+            const auto sized = ParseStartupOptions(
+                {"necker", "--photodiode=top-right", "--photodiode-size", QString::number(size)}, defaultFolder());
+            QCOMPARE(std::get<SessionSettings>(sized).Photodiode,
+                     std::optional(PhotodiodePatch{PatchCorner::TopRight, size}));
+        }
+        QCOMPARE(std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder())).Photodiode,
+                 std::optional<PhotodiodePatch>());
+    }
+
+    void aPhotodiodePatchOverTheCubeIsRefusedNamingTheOption()
+    {
+        SessionSettings session;
+        session.Photodiode = PhotodiodePatch{PatchCorner::TopLeft, 400};
+        const std::optional<QString> problem = PhotodiodeProblem(session, QSize(800, 600));
+        QVERIFY(problem);
+        QVERIFY2(problem->startsWith("--photodiode: a 400-pixel square in the top-left corner would cover the cube"),
+                 qPrintable(*problem));
+        QCOMPARE(PhotodiodeProblem(session, QSize(1920, 1080)), std::optional<QString>());
+        session.Photodiode->Size = 40;
+        QCOMPARE(PhotodiodeProblem(session, QSize(800, 600)), std::optional<QString>());
     }
 
     void anExplicitDataFolderIsMadeAtOnce()

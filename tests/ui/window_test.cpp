@@ -2,6 +2,7 @@
 #include "ui/MonotonicClock.h"
 #include "ui/TForm1.h"
 
+#include "experiment/EvenRate.h"
 #include "support/FakeDialogs.h"
 
 #include <QCheckBox>
@@ -10,11 +11,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <numbers>
 
@@ -213,6 +216,19 @@ private slots:
             QCOMPARE(form.experiment().State().RunLength, 2742);
         }
         QLocale::setDefault(QLocale::c());
+    }
+
+    void aRateTheDisplayCannotShowEvenlyIsMarked()
+    {
+        auto form = makeForm();
+        const double refresh = form->screen()->refreshRate();
+        QVERIFY(refresh > 0);
+        form->TrackBar1->setValue(static_cast<int>(std::lround(refresh * 10 / 1.5))); // 1.5 refreshes a frame
+        QVERIFY(form->UnevenRate->isVisibleTo(form.get()));
+        QCOMPARE(form->UnevenRate->text(),
+                 QString::fromStdString(UnevenRateMark(refresh, QLocale().decimalPoint().toStdString())));
+        form->TrackBar1->setValue(static_cast<int>(std::lround(refresh * 10 / 2))); // two refreshes a frame
+        QVERIFY(!form->UnevenRate->isVisibleTo(form.get()));
     }
 
     void sliderNudgeAtItsEndStillReports()

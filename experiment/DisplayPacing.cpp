@@ -1,0 +1,69 @@
+#include "experiment/DisplayPacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+DisplayPacing::DisplayPacing(int32_t refreshesPerFrame, int64_t refreshPeriod)
+    : perFrame_(std::max<int32_t>(refreshesPerFrame, 1)), period_(std::max<int64_t>(refreshPeriod, 1))
+{
+}
+
+int64_t DisplayPacing::refreshOf(int64_t time, std::optional<int64_t> counter)
+{
+    if (!started_) {
+        started_ = true;
+        firstTime_ = time;
+        firstCounter_ = counter;
+        return 0;
+    }
+    int64_t refresh = 0;
+    if (counter && firstCounter_)
+        refresh = *counter - *firstCounter_;
+    else
+        refresh = (time - firstTime_ + period_ / 2) / period_; // to the nearest refresh
+    // Two swaps never complete on one refresh; a time reported late and its
+    // successor reported on time must not make one.
+    return std::max(refresh, lastRefresh_ + 1);
+}
+
+DisplayPacing::Swap DisplayPacing::Swapped(int64_t time, std::optional<int64_t> counter)
+{
+    const bool newFrame = NextSwapIsNewFrame();
+    Swap swap;
+    swap.Refresh = refreshOf(time, counter);
+    swap.NewFrame = newFrame;
+    if (newFrame) {
+        if (frames_ > 0)
+            swap.Missed = std::max<int64_t>(0, swap.Refresh - frameRefresh_ - perFrame_);
+        missed_ += swap.Missed;
+        frameRefresh_ = swap.Refresh;
+        ++frames_;
+    }
+    lastRefresh_ = swap.Refresh;
+    return swap;
+}
+
+bool DisplayPacing::NextSwapIsNewFrame() const
+{
+    // The next swap completes on the next refresh at the earliest.
+    return !started_ || lastRefresh_ + 1 - frameRefresh_ >= perFrame_;
+}
+
+bool SwapsArePaced(std::span<const int64_t> swapTimes, int64_t refreshPeriod)
+{
+    if (swapTimes.size() < 2)
+        return false;
+    std::vector<int64_t> intervals;
+    intervals.reserve(swapTimes.size() - 1);
+    for (std::size_t i = 1; i < swapTimes.size(); ++i)
+        intervals.push_back(swapTimes[i] - swapTimes[i - 1]);
+    const auto middle = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
+    std::nth_element(intervals.begin(), middle, intervals.end());
+    return *middle * 10 >= refreshPeriod * 9;
+}
+
+int64_t RefreshPeriod(double refreshHz, int64_t frequency)
+{
+    return static_cast<int64_t>(std::llround(static_cast<double>(frequency) / refreshHz));
+}
