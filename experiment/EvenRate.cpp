@@ -82,10 +82,10 @@ std::string UnevenProtocolRowsText(const Protocol& protocol, double refreshHz)
 {
     std::string text;
     for (const ProtocolRow& row : protocol.Rows) {
-        if (row.FrameRate <= 0 || RateOn(row.FrameRate, refreshHz).Even)
+        if (row.Plan.FrameRate <= 0 || RateOn(row.Plan.FrameRate, refreshHz).Even)
             continue;
-        text += "Protocol row " + std::to_string(row.Row) + " (" + row.Condition +
-                "): " + UnevenRateExplanation(row.FrameRate, refreshHz) + "; it is run as written.\n";
+        text += "Protocol row " + std::to_string(row.Row) + " (" + row.Plan.Condition +
+                "): " + UnevenRateExplanation(row.Plan.FrameRate, refreshHz) + "; it is run as written.\n";
     }
     return text;
 }

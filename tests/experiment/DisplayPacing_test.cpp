@@ -261,8 +261,8 @@ TEST(UnevenProtocolRows, AreEachNamedWithWhyAndTheEvenRowsLeftOut)
     for (const auto& [row, condition, rate] : {std::tuple{1, "even", 300}, std::tuple{2, "uneven", 450}}) {
         ProtocolRow r;
         r.Row = row;
-        r.Condition = condition;
-        r.FrameRate = rate;
+        r.Plan.Condition = condition;
+        r.Plan.FrameRate = rate;
         protocol.Rows.push_back(r);
     }
     EXPECT_EQ(UnevenProtocolRowsText(protocol, 60),
