@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -57,7 +58,12 @@ void InInputOrder(std::size_t count, unsigned workers, std::ostream& err, Make&&
             } catch (...) {
                 slot.Error = std::current_exception();
             }
-            slot.Messages = std::move(messages).str();
+            // A stream that ran out of memory holds a message cut short, and
+            // says so only by going bad.
+            if (messages.bad())
+                slot.Error = std::make_exception_ptr(std::bad_alloc());
+            else
+                slot.Messages = std::move(messages).str();
         } catch (...) {
             slot.Error = std::current_exception();
         }
