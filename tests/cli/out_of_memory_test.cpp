@@ -1,12 +1,11 @@
 // Running out of memory in necker-data: a clear message and exit code 1,
 // never an abort.
-#include "InProcess.h"
+#include "RunProgram.h"
 #include "ModelRun.h"
 
 #include "cli/CommandLine.h"
 #include "cli/PerFile.h"
 #include "data/RunSidecar.h"
-#include "support/CappedChild.h"
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
 
@@ -43,10 +42,12 @@ TEST(OutOfMemory, AnywhereElseEndsTheCommandWithOneAndAMessage)
 
 } // namespace
 
-// Each command on a few full runs with their sidecars, in a child whose
-// address space is capped from barely beyond what the test maps up to ample:
+// Each command on a few full runs with their sidecars, as a program of its
+// own whose address space is capped from where it barely starts up to ample:
 // at every cap it either does its work or says it ran out of memory with exit
-// code 1, never dies of a signal; and some cap is too small for it.
+// code 1, never dies of a signal; and some cap is too small for it. (Below
+// where `--version` still runs, the program cannot start at all, and no
+// program can answer that.)
 namespace capped {
 
 struct CommandCase {
@@ -59,8 +60,19 @@ protected:
     TemporaryFolder folder;
 };
 
+ProgramRun RunCapped(const std::vector<std::string>& args, rlim_t cap)
+{
+    RunLimits limits;
+    limits.AddressSpace = cap;
+    limits.Deadline = std::chrono::seconds(30);
+    return RunNeckerData(args, limits);
+}
+
 TEST_P(CappedCommand, SaysItRanOutOfMemoryAndExitsOneNeverASignal)
 {
+#ifdef NECKER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory needs terabytes of address space";
+#endif
     std::vector<std::string> args = GetParam().args;
     for (int run = 1; run <= 4; ++run) {
         const std::string file = folder.file("run-" + std::to_string(run) + ".nck");
@@ -71,22 +83,22 @@ TEST_P(CappedCommand, SaysItRanOutOfMemoryAndExitsOneNeverASignal)
         args.push_back(file);
     }
     bool ranOut = false;
-    for (rlim_t room = 256 * 1024; room <= 24 * 1024 * 1024; room += 512 * 1024) {
-        const ChildOutcome run = RunCappedChild(
-            [&](std::string& message) {
-                const ProgramRun ran = RunInProcess(args);
-                message = ran.Err;
-                return ran.ExitCode;
-            },
-            room, std::chrono::seconds(30));
-        ASSERT_TRUE(run.finished) << "room " << room << ": ended by signal " << -run.exitCode;
-        const bool saidSo = run.message.find("not enough memory") != std::string::npos;
-        if (run.exitCode != 0) {
-            EXPECT_EQ(run.exitCode, 1) << "room " << room;
-            EXPECT_TRUE(saidSo) << "room " << room << ": " << run.message;
+    bool started = false;
+    for (rlim_t cap = 6 * 1024 * 1024; cap <= 40 * 1024 * 1024; cap += 256 * 1024) {
+        if (RunCapped({"--version"}, cap).ExitCode != 0)
+            continue;
+        started = true;
+        const ProgramRun run = RunCapped(args, cap);
+        ASSERT_FALSE(run.TimedOut) << "cap " << cap;
+        ASSERT_NE(run.ExitCode, -1) << "cap " << cap << ": ended by a signal; " << run.Err;
+        const bool saidSo = run.Err.find("not enough memory") != std::string::npos;
+        if (run.ExitCode != 0) {
+            EXPECT_EQ(run.ExitCode, 1) << "cap " << cap;
+            EXPECT_TRUE(saidSo) << "cap " << cap << ": " << run.Err;
         }
         ranOut = ranOut || saidSo;
     }
+    EXPECT_TRUE(started) << "the program never started";
     EXPECT_TRUE(ranOut) << "no cap was small enough to test anything";
 }
 
