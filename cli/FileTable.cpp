@@ -4,20 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/Messages.h"
 #include "cli/ShortestDecimal.h"
-#include "cli/TextTable.h"
 #include "data/MessageText.h"
-
-namespace {
-
-std::string CsvLine(const std::vector<std::string>& cells)
-{
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        line += (c ? "," : "") + cells[c];
-    return line + '\n';
-}
-
-} // namespace
 
 std::string TableNumber(double value, TableFormat format)
 {
@@ -62,27 +49,4 @@ int CollectRows(const std::string& file, FileRows&& made, std::vector<FileRow>& 
     for (FileRow& row : made.Rows)
         rows.push_back(std::move(row));
     return ExitSuccess;
-}
-
-std::string FileTable(const std::vector<std::string>& columns, const std::vector<FileRow>& rows,
-                      TableFormat format, std::size_t textColumns)
-{
-    if (format == TableFormat::Csv) {
-        std::string text = CsvLine(columns);
-        for (const FileRow& row : rows) {
-            std::vector<std::string> cells = {CsvTextField(row.File)};
-            cells.insert(cells.end(), row.Cells.begin(), row.Cells.end());
-            text += CsvLine(cells);
-        }
-        return text;
-    }
-    if (rows.empty())
-        return {};
-    std::vector<std::vector<std::string>> lines;
-    for (const FileRow& row : rows) {
-        std::vector<std::string> cells = {EscapedForMessage(row.File)};
-        cells.insert(cells.end(), row.Cells.begin(), row.Cells.end());
-        lines.push_back(std::move(cells));
-    }
-    return TextTable(columns, lines, textColumns);
 }

@@ -51,10 +51,3 @@ struct FileRows {
 // Adds the file's rows to `rows`, or reports its problem on `err` as
 // "necker-data: FILE: PROBLEM". Returns the file's exit code.
 int CollectRows(const std::string& file, FileRows&& made, std::vector<FileRow>& rows, std::ostream& err);
-
-// The header `columns` (the first being the file's) and the rows. In CSV the
-// file is a text field and the header is written even without rows; for
-// people the file is escaped as messages escape it, the first `textColumns`
-// columns are left-aligned, and no rows give no text at all.
-std::string FileTable(const std::vector<std::string>& columns, const std::vector<FileRow>& rows,
-                      TableFormat format, std::size_t textColumns);

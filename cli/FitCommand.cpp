@@ -3,6 +3,7 @@
 #include "analysis/AxisModelFit.h"
 #include "analysis/FitVerdict.h"
 #include "cli/FileTable.h"
+#include "cli/FileTableWriter.h"
 #include "cli/HelpTexts.h"
 #include "cli/LoadRecording.h"
 #include "cli/RunColumns.h"
@@ -102,11 +103,12 @@ int RunFit(const ParsedArguments& arguments, const CommandContext& context)
     ExpectArguments(arguments, 1, Unlimited, "FILE");
     const FitOptions options{arguments.Has("csv") ? TableFormat::Csv : TableFormat::Text,
                              FpsOption(arguments), MaxDelayOption(arguments), SkipOption(arguments)};
-    std::vector<FileRow> rows;
-    const int exitCode = CollectRowsOfEach(
+    FileTableWriter table(context.Out, Columns(), options.Format, TextColumns);
+    const int exitCode = ForRowsOfEach(
         arguments.Positional, context.Workers, context.Err,
-        [&](const Recording& recording) { return FitRows(recording, options); }, rows);
-    context.Out << FileTable(Columns(), rows, options.Format, TextColumns);
+        [&](const Recording& recording) { return FitRows(recording, options); },
+        [&](const FileRow& row) { table.Add(row); });
+    table.Finish();
     return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -46,15 +47,26 @@ void InInputOrder(std::size_t count, unsigned workers, std::ostream& err, Make&&
         std::string Messages;
         std::exception_ptr Error;
     };
+    // Nothing may leave a worker's thread, not even running out of memory
+    // for the messages: it would end the program.
     const auto work = [&make](std::size_t i) {
         Slot slot;
-        std::ostringstream messages;
         try {
-            slot.Made.emplace(make(i, messages));
+            std::ostringstream messages;
+            try {
+                slot.Made.emplace(make(i, messages));
+            } catch (...) {
+                slot.Error = std::current_exception();
+            }
+            // A stream that ran out of memory holds a message cut short, and
+            // says so only by going bad.
+            if (messages.bad())
+                slot.Error = std::make_exception_ptr(std::bad_alloc());
+            else
+                slot.Messages = std::move(messages).str();
         } catch (...) {
             slot.Error = std::current_exception();
         }
-        slot.Messages = std::move(messages).str();
         slot.Done = true;
         return slot;
     };

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <iosfwd>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -54,11 +53,12 @@ int ForEachRecording(const std::vector<std::string>& files, unsigned workers, st
 }
 
 // The rows that rowsOf(recording), worked out from the file alone, gives for
-// each file, added to `rows` in input order (see CollectRows), one worker per
-// core. Returns the worst exit code.
-template <class RowsOf>
-int CollectRowsOfEach(const std::vector<std::string>& files, unsigned workers, std::ostream& err,
-                      RowsOf&& rowsOf, std::vector<FileRow>& rows)
+// each file, handed to take(row) in input order as each file's turn comes
+// (see CollectRows), one worker per core; so only the files in flight are
+// held at once. Returns the worst exit code.
+template <class RowsOf, class Take>
+int ForRowsOfEach(const std::vector<std::string>& files, unsigned workers, std::ostream& err, RowsOf&& rowsOf,
+                  Take&& take)
 {
     return ForEachRecording(
         files, workers, err,
@@ -69,7 +69,8 @@ int CollectRowsOfEach(const std::vector<std::string>& files, unsigned workers, s
             return fileRows;
         },
         [&](std::vector<FileRow>&& fileRows) {
-            std::move(fileRows.begin(), fileRows.end(), std::back_inserter(rows));
+            for (const FileRow& row : fileRows)
+                take(row);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/SeriesStatistics.h"
 #include "cli/FileTable.h"
+#include "cli/FileTableWriter.h"
 #include "cli/HelpTexts.h"
 #include "cli/LoadRecording.h"
 #include "cli/RunColumns.h"
@@ -81,11 +82,12 @@ int RunStats(const ParsedArguments& arguments, const CommandContext& context)
     ExpectArguments(arguments, 1, Unlimited, "FILE");
     const StatsOptions options{arguments.Has("csv") ? TableFormat::Csv : TableFormat::Text,
                                FpsOption(arguments), SkipOption(arguments)};
-    std::vector<FileRow> rows;
-    const int exitCode = CollectRowsOfEach(
+    FileTableWriter table(context.Out, Columns(), options.Format, TextColumns);
+    const int exitCode = ForRowsOfEach(
         arguments.Positional, context.Workers, context.Err,
-        [&](const Recording& recording) { return StatsRows(recording, options); }, rows);
-    context.Out << FileTable(Columns(), rows, options.Format, TextColumns);
+        [&](const Recording& recording) { return StatsRows(recording, options); },
+        [&](const FileRow& row) { table.Add(row); });
+    table.Finish();
     return exitCode;
 }
 

@@ -1,5 +1,7 @@
 #include "data/QuickJson.h"
 
+#include "data/JsonRelease.h"
+
 #include <simdjson.h>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ bool Convert(simdjson::dom::element element, Json& json, std::size_t& valuesLeft
         json = Json::object();
         for (const simdjson::dom::key_value_pair field : simdjson::dom::object(element)) {
             Json value;
+            const JsonReleaser releaseValue(value);
             if (!Convert(field.value, value, valuesLeft))
                 return false;
             json[std::string(field.key)] = std::move(value); // the last of a repeated key wins
@@ -48,6 +51,7 @@ bool Convert(simdjson::dom::element element, Json& json, std::size_t& valuesLeft
         json.get_ref<Json::array_t&>().reserve(array.size());
         for (const simdjson::dom::element item : array) {
             Json value;
+            const JsonReleaser releaseValue(value);
             if (!Convert(item, value, valuesLeft))
                 return false;
             json.push_back(std::move(value));
@@ -95,8 +99,9 @@ std::optional<Json> ParseJsonQuickly(std::string_view text, int maxDepth, std::s
         || parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Json json;
+    const JsonReleaser releaseJson(json);
     std::size_t valuesLeft = maxValues;
     if (!Convert(root, json, valuesLeft))
         return std::nullopt;
-    return json;
+    return std::optional<Json>(std::move(json));
 }

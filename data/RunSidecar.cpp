@@ -1,6 +1,7 @@
 #include "data/RunSidecar.h"
 
 #include "data/DataFileError.h"
+#include "data/JsonRelease.h"
 #include "data/RunFieldJson.h"
 #include "data/RunFields.h"
 #include "data/SidecarJson.h"
@@ -359,7 +360,8 @@ std::string RunSidecarText(const RunSidecar& sidecar)
 
 RunSidecar ParseRunSidecar(std::string_view text)
 {
-    const Json json = ParseSidecarJson(text);
+    Json json = ParseSidecarJson(text);
+    const JsonReleaser releaseJson(json);
     const int32_t version = CheckFormat(json);
     const ObjectReader fields(json, "");
 
