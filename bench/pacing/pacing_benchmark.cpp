@@ -209,10 +209,10 @@ std::unique_ptr<TForm1> protocolForm(Mode mode, int frameRate)
     for (int i = 0; i < 4; ++i) {
         ProtocolRow row;
         row.Row = i + 1;
-        row.Condition = "bench";
-        row.ControlX = row.ControlY = row.DisturbX = row.DisturbY = true;
-        row.FrameRate = frameRate;
-        row.RunLength = RunLengthFor(frameRate);
+        row.Plan.Condition = "bench";
+        row.Plan.Axes.ControlX = row.Plan.Axes.ControlY = row.Plan.Axes.DisturbX = row.Plan.Axes.DisturbY = true;
+        row.Plan.FrameRate = frameRate;
+        row.Plan.RunLength = RunLengthFor(frameRate);
         start.File.Rows.push_back(row);
         start.RunOrder.push_back(static_cast<std::size_t>(i));
     }

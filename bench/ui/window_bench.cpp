@@ -93,10 +93,10 @@ std::unique_ptr<TForm1> fullHdProtocolForm(FakeDialogs& dialogs)
     for (int i = 0; i < 1000; ++i) {
         ProtocolRow row;
         row.Row = i + 1;
-        row.Condition = "bench";
-        row.DisturbX = row.DisturbY = true;
-        row.FrameRate = 600;
-        row.RunLength = RunLengthFor(600);
+        row.Plan.Condition = "bench";
+        row.Plan.Axes.DisturbX = row.Plan.Axes.DisturbY = true;
+        row.Plan.FrameRate = 600;
+        row.Plan.RunLength = RunLengthFor(600);
         start.File.Rows.push_back(row);
         start.RunOrder.push_back(static_cast<std::size_t>(i));
     }
