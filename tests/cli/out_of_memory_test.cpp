@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PerFile.h"
 #include "data/RunSidecar.h"
+#include "support/AddressSanitizer.h"
 #include "support/RunSidecarExample.h"
 #include "support/TemporaryFolder.h"
 
@@ -102,11 +103,12 @@ TEST_P(CappedCommand, SaysItRanOutOfMemoryAndExitsOneNeverASignal)
     EXPECT_TRUE(ranOut) << "no cap was small enough to test anything";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CappedCommand,
-    ::testing::Values(CommandCase{"StatsCsv", {"stats", "--csv"}}, CommandCase{"Stats", {"stats"}},
-                      CommandCase{"FitCsv", {"fit", "--csv"}}, CommandCase{"Fit", {"fit"}},
-                      CommandCase{"Info", {"info"}}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, CappedCommand,
+                         ::testing::Values(CommandCase{"StatsCsv", {"stats", "--csv"}}, CommandCase{"Stats", {"stats"}},
+                                           CommandCase{"FitCsv", {"fit", "--csv"}}, CommandCase{"Fit", {"fit"}},
+                                           CommandCase{"Info", {"info"}}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace capped
