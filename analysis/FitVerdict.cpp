@@ -42,7 +42,7 @@ std::string FitProblemText(FitProblem problem)
     switch (problem) {
     case FitProblem::ReferenceFar:
         return "the reference lies more than " + ShortNumber(ReferenceMarginRad)
-               + " rad outside the angles the run visited";
+            + " rad outside the angles the run visited";
     case FitProblem::GainLow:
         return "the gain is below " + ShortNumber(GainFloorPerS) + " /s";
     case FitProblem::R2Low:
@@ -73,8 +73,9 @@ FitVerdict JudgeAxisFit(const ControlModelFit& fit, std::span<const TSample> sam
     const int plot = axis == Axis::X ? 1 : 2;
     if (samples.empty())
         return JudgeFit(fit, 0.0, 0.0);
-    const auto [low, high] = std::minmax_element(samples.begin(), samples.end(), [&](const TSample& a, const TSample& b) {
-        return SeriesValue(a, plot) < SeriesValue(b, plot);
-    });
+    const auto [low, high] =
+        std::minmax_element(samples.begin(), samples.end(), [&](const TSample& a, const TSample& b) {
+            return SeriesValue(a, plot) < SeriesValue(b, plot);
+        });
     return JudgeFit(fit, SeriesValue(*low, plot), SeriesValue(*high, plot));
 }

@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         const RunSidecar sidecar = StudyRun(i, *samples);
         char run[8];
         std::snprintf(run, sizeof run, "%02d", *sidecar.Run);
-        const std::string path = std::string(argv[1]) + "/sub-" + *sidecar.Participant + "_ses-"
-                                 + *sidecar.Session + "_run-" + run + ".json";
+        const std::string path = std::string(argv[1]) + "/sub-" + *sidecar.Participant + "_ses-" + *sidecar.Session
+            + "_run-" + run + ".json";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!(out << RunSidecarText(sidecar))) {
             std::cerr << "study_sidecars: cannot write " << path << '\n';

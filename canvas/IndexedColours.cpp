@@ -5,8 +5,8 @@
 std::optional<IndexedImage> IndexedColours(const QImage& image)
 {
     const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
+        ? image
+        : image.convertToFormat(QImage::Format_RGB32);
     IndexedImage indexed;
     indexed.Width = rgb.width();
     indexed.Height = rgb.height();

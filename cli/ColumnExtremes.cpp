@@ -20,8 +20,7 @@ std::vector<FigurePoint> KeepColumnExtremes(std::span<const double> x, std::span
     const auto columnOf = [&](std::size_t i) {
         if (!(span > 0.0))
             return 0L;
-        return std::min(static_cast<long>(columns) - 1,
-                        static_cast<long>(std::floor((x[i] - first) / span * columns)));
+        return std::min(static_cast<long>(columns) - 1, static_cast<long>(std::floor((x[i] - first) / span * columns)));
     };
     kept.reserve(2 * static_cast<std::size_t>(columns));
     std::size_t begin = 0;
@@ -46,4 +45,3 @@ std::vector<FigurePoint> KeepColumnExtremes(std::span<const double> x, std::span
     }
     return kept;
 }
-

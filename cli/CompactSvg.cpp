@@ -40,7 +40,8 @@ std::string Rounded(std::string_view points)
     std::size_t pos = 0;
     while (pos < points.size()) {
         const std::size_t end = points.find_first_of(", ", pos);
-        const std::string_view number = points.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view number =
+            points.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         const std::size_t dot = number.find('.');
         if (dot == std::string_view::npos || number.size() - dot <= 2) {
             rounded.append(number);
@@ -49,7 +50,8 @@ std::string Rounded(std::string_view points)
             double value = 0.0;
             std::from_chars(number.data(), number.data() + number.size(), value);
             char buffer[32];
-            const auto [last, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+            const auto [last, error] =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
             std::string_view text(buffer, error == std::errc() ? static_cast<std::size_t>(last - buffer) : 0);
             if (text.ends_with(".0"))
                 text.remove_suffix(2);

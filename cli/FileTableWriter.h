@@ -17,8 +17,7 @@ public:
     // The header `columns`, the first being the file's. In CSV it is written
     // at once, even if no row follows; for people with the first row, and
     // the first `textColumns` columns are left-aligned.
-    FileTableWriter(std::ostream& out, std::vector<std::string> columns, TableFormat format,
-                    std::size_t textColumns);
+    FileTableWriter(std::ostream& out, std::vector<std::string> columns, TableFormat format, std::size_t textColumns);
 
     // In CSV the file is a text field; for people it is escaped as messages
     // escape it.

@@ -58,7 +58,7 @@ std::string CommandLineOf(const ParsedArguments& arguments)
 // Pass 2: each run's figures in the order of `reviews`, its file read again
 // so that no more than a few runs' samples are held at once.
 void WriteRuns(const std::vector<RunReview>& reviews, const FigureRenderer& render, OutputWriter& writer,
-              const CommandContext& context, std::ostream& problems)
+               const CommandContext& context, std::ostream& problems)
 {
     const RunReview* previous = nullptr;
     InInputOrder(
@@ -74,8 +74,7 @@ void WriteRuns(const std::vector<RunReview>& reviews, const FigureRenderer& rend
                     messages << again.str();
                     return ExitDataProblem;
                 }
-                figures = RunTraceFigures(*recording, reviews[i], "", TraceChoice{}, RunFigureWidth,
-                                          RunFigureHeight);
+                figures = RunTraceFigures(*recording, reviews[i], "", TraceChoice{}, RunFigureWidth, RunFigureHeight);
                 return ExitSuccess;
             });
             return figures;
@@ -85,8 +84,8 @@ void WriteRuns(const std::vector<RunReview>& reviews, const FigureRenderer& rend
             for (const Figure& figure : figures)
                 svgs.push_back(render(figure, FigureFormat::Svg));
             if (reviews[i].Intervals && reviews[i].FrameRate)
-                svgs.push_back(render(FrameIntervalFigure(*reviews[i].Intervals, *reviews[i].FrameRate,
-                                                          RunFigureWidth, IntervalFigureHeight),
+                svgs.push_back(render(FrameIntervalFigure(*reviews[i].Intervals, *reviews[i].FrameRate, RunFigureWidth,
+                                                          IntervalFigureHeight),
                                       FigureFormat::Svg));
             writer.Write(RunSection(reviews[i], previous, svgs, "r" + std::to_string(i) + "-"));
             previous = &reviews[i];
@@ -136,8 +135,8 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         std::size_t conditionNumber = 0;
         for (const ConditionGroup& group : ConditionGroups(reviews)) {
             std::vector<std::string> svgs;
-            for (const Figure& figure : ConditionFigures(group.Runs, TrackingMeasures(), DotFigureWidth,
-                                                         DotFigureHeight))
+            for (const Figure& figure :
+                 ConditionFigures(group.Runs, TrackingMeasures(), DotFigureWidth, DotFigureHeight))
                 svgs.push_back(render(figure, FigureFormat::Svg));
             writer.Write(ConditionSection(group, svgs, "c" + std::to_string(conditionNumber++) + "-"));
         }

@@ -75,12 +75,12 @@ std::string AxisLine(const RunReview& r, const AxisReview& a)
     const std::string name = a.Which == Axis::X ? "X" : "Y";
     if (!a.Controlled.value_or(true))
         return "Axis " + name + ": not under mouse control; RMS of the angle " + Number(a.Measures.RmsA) + " rad.";
-    std::string line = "Axis " + name + ": RMS error " + Number(a.Measures.RmsA) + " rad, correlation of mouse with disturbance "
-                       + Optional(a.Measures.CorrMD);
+    std::string line = "Axis " + name + ": RMS error " + Number(a.Measures.RmsA)
+        + " rad, correlation of mouse with disturbance " + Optional(a.Measures.CorrMD);
     if (a.Fit) {
         line += "; fit: gain " + Number(a.Fit->Gain) + " /s, delay " + Number(a.Fit->DelayMs) + " ms, reference "
-                + Optional(a.Fit->Reference, " rad") + ", r2 " + Number(a.Fit->R2) + ", "
-                + (a.Verdict && a.Verdict->Ok() ? "fit_ok" : "fit not credible");
+            + Optional(a.Fit->Reference, " rad") + ", r2 " + Number(a.Fit->R2) + ", "
+            + (a.Verdict && a.Verdict->Ok() ? "fit_ok" : "fit not credible");
     } else if (!r.FrameRate) {
         line += "; no fit without a frame rate";
     } else {
@@ -114,8 +114,8 @@ std::string PageStart(const std::string& title)
            // Nothing may be fetched from anywhere, not even by a figure.
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
            "img-src data:\">\n<title>"
-           + HtmlText(title) + "</title>\n<style>" + StyleSheet + "</style>\n</head>\n<body>\n<h1>" + HtmlText(title)
-           + "</h1>\n";
+        + HtmlText(title) + "</title>\n<style>" + StyleSheet + "</style>\n</head>\n<body>\n<h1>" + HtmlText(title)
+        + "</h1>\n";
 }
 
 std::string StudySection(const std::vector<RunReview>& reviews, const std::vector<std::string>& problems)
@@ -152,9 +152,9 @@ std::string StudySection(const std::vector<RunReview>& reviews, const std::vecto
             flagged += "<li class=\"flag\">" + HtmlText(flag) + "</li>";
         flagged += "</ul></td></tr>\n";
     }
-    html += flagged.empty() ? "<p>None.</p>\n"
-                            : "<table id=\"flagged\"><tr><th>run</th><th>file</th><th>why</th></tr>\n" + flagged
-                                  + "</table>\n";
+    html += flagged.empty()
+        ? "<p>None.</p>\n"
+        : "<table id=\"flagged\"><tr><th>run</th><th>file</th><th>why</th></tr>\n" + flagged + "</table>\n";
     if (!problems.empty()) {
         html += "<h3 id=\"problems\">Files that could not be used in full</h3>\n<ul>\n";
         for (const std::string& p : problems)
@@ -171,7 +171,7 @@ std::string ConditionSection(const ConditionGroup& group, const std::vector<std:
     if (group.FrameRate)
         html += " at " + HtmlText(Number(*group.FrameRate)) + " fps";
     html += "</h2>\n<p>" + Runs(group.Runs.size())
-            + ". Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
+        + ". Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
     return html + Figures(svgs, idPrefix);
 }
 
@@ -190,10 +190,10 @@ std::string RunSection(const RunReview& r, const RunReview* previous, const std:
             html += "<h3>Files without a sidecar</h3>\n";
         else
             html += "<h3>Participant " + HtmlText(r.Sidecar.Participant.value_or("(unknown)")) + ", session "
-                    + HtmlText(r.Sidecar.Session.value_or("-")) + "</h3>\n";
+                + HtmlText(r.Sidecar.Session.value_or("-")) + "</h3>\n";
     }
-    html += "<section class=\"run\">\n<h4>" + HtmlText(RunName(r)) + "</h4>\n<p><span class=\"file\">" + HtmlText(r.File)
-            + "</span>";
+    html += "<section class=\"run\">\n<h4>" + HtmlText(RunName(r)) + "</h4>\n<p><span class=\"file\">"
+        + HtmlText(r.File) + "</span>";
     if (r.Sidecar.Condition)
         html += "; condition " + HtmlText(*r.Sidecar.Condition);
     if (r.Sidecar.Practice.value_or(false))
@@ -217,8 +217,7 @@ std::string ProvenanceSection(const std::vector<std::string>& files, const std::
                               const std::vector<std::string>& problems)
 {
     std::string html = "<h2 id=\"provenance\">What this report was made from</h2>\n<p>necker-data "
-                       + HtmlText(NeckerVersion) + "; command line:</p>\n<p><code>" + HtmlText(commandLine)
-                       + "</code></p>\n";
+        + HtmlText(NeckerVersion) + "; command line:</p>\n<p><code>" + HtmlText(commandLine) + "</code></p>\n";
     if (!problems.empty()) {
         html += "<p>While drawing the runs:</p>\n<ul>\n";
         for (const std::string& p : problems)

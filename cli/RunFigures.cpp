@@ -125,8 +125,7 @@ std::vector<Figure> ConditionFigures(const std::vector<const RunReview*>& runs, 
         figure.Height = height;
         for (const bool practice : {false, true}) {
             for (const Axis which : {Axis::X, Axis::Y}) {
-                FigureSeries dots{std::string(which == Axis::X ? "axis X" : "axis Y")
-                                      + (practice ? ", practice" : ""),
+                FigureSeries dots{std::string(which == Axis::X ? "axis X" : "axis Y") + (practice ? ", practice" : ""),
                                   FigureStyle::Dots,
                                   {},
                                   practice};
@@ -137,8 +136,7 @@ std::vector<Figure> ConditionFigures(const std::vector<const RunReview*>& runs, 
                         const std::optional<double> value = axis.Which == which ? measure.Of(axis) : std::nullopt;
                         if (value)
                             dots.Points.push_back(
-                                {static_cast<double>(participantAt[run->Sidecar.Participant.value_or("?")]),
-                                 *value});
+                                {static_cast<double>(participantAt[run->Sidecar.Participant.value_or("?")]), *value});
                     }
                 }
                 if (!dots.Points.empty())

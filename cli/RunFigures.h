@@ -34,7 +34,7 @@ Figure FrameIntervalFigure(const FrameIntervals& intervals, double frameRate, in
 struct DotMeasure {
     std::string Title; // e.g. "RMS error of the angle"
     std::string Short; // for the value axis, e.g. "RMS error"
-    std::string Unit;  // e.g. "rad"
+    std::string Unit; // e.g. "rad"
     // The measure of an axis, nothing where the run has none.
     std::optional<double> (*Of)(const AxisReview& axis);
 };

@@ -31,8 +31,9 @@ void FlagRun(RunReview& review)
         review.Flags.emplace_back("recovered from its journal after the program ended");
     // A run that tracked nothing measures no control; one axis left to itself
     // is a design (an x-only condition), not a problem.
-    if (review.HasSidecar && std::none_of(review.Axes.begin(), review.Axes.end(),
-                                          [](const AxisReview& a) { return a.Controlled.value_or(true); }))
+    if (review.HasSidecar && std::none_of(review.Axes.begin(), review.Axes.end(), [](const AxisReview& a) {
+            return a.Controlled.value_or(true);
+        }))
         review.Flags.emplace_back("no axis under mouse control");
     for (const AxisReview& axis : review.Axes) {
         const std::string name = "axis " + AxisLetter(axis.Which) + ": ";

@@ -12,5 +12,5 @@ struct IndexedImage {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Palette; // 0xRRGGBB, at most MaxColours
-    std::vector<uint8_t> Pixels;   // Width x Height indices, row after row
+    std::vector<uint8_t> Pixels; // Width x Height indices, row after row
 };

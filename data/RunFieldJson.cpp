@@ -69,8 +69,7 @@ OrderedJson ToJson(const std::vector<double>& times)
     return json;
 }
 
-template <typename T>
-OrderedJson ToJson(const T& value)
+template <typename T> OrderedJson ToJson(const T& value)
 {
     return OrderedJson(value);
 }

@@ -12,8 +12,8 @@ std::optional<RunFieldScalar> ScalarOf(const RunSidecar& sidecar, const RunField
                 return static_cast<int64_t>(value);
             } else {
                 using Held = typename Value::value_type;
-                if constexpr (std::is_same_v<Held, std::string> || std::is_same_v<Held, bool>
-                              || std::is_same_v<Held, double>) {
+                if constexpr (std::is_same_v<
+                                  Held, std::string> || std::is_same_v<Held, bool> || std::is_same_v<Held, double>) {
                     return value ? std::optional<RunFieldScalar>(*value) : std::nullopt;
                 } else if constexpr (std::is_integral_v<Held>) {
                     return value ? std::optional<RunFieldScalar>(static_cast<int64_t>(*value)) : std::nullopt;

@@ -18,34 +18,30 @@
 
 // What a field holds, and what the reader checks of it.
 enum class RunFieldKind {
-    Text,       // a label or name: no control characters at all
-    Prose,      // a text for people, which may run over several lines
-    Flag,       // true or false
-    Count,      // a whole number from 0 to 2147483647
-    Word,       // a whole number from 0 to 4294967295
-    Number,     // a finite number
-    FrameRate,  // frames per second, above 0 and at most MaxFrameRate
-    Generator,  // RunSidecarGenerator
-    Protocol,   // RunSidecarProtocol
-    Timing,     // RunSidecarTiming
+    Text, // a label or name: no control characters at all
+    Prose, // a text for people, which may run over several lines
+    Flag, // true or false
+    Count, // a whole number from 0 to 2147483647
+    Word, // a whole number from 0 to 4294967295
+    Number, // a finite number
+    FrameRate, // frames per second, above 0 and at most MaxFrameRate
+    Generator, // RunSidecarGenerator
+    Protocol, // RunSidecarProtocol
+    Timing, // RunSidecarTiming
     FrameTimes, // one time per sample
-    Indices,    // sample indices, each above the one before
+    Indices, // sample indices, each above the one before
     Photodiode, // RunSidecarPhotodiode
 };
 
 // The member of RunSidecar a field is kept in.
-using RunFieldMember = std::variant<std::optional<std::string> RunSidecar::*,
-                                    std::optional<bool> RunSidecar::*,
-                                    std::optional<int32_t> RunSidecar::*,
-                                    std::optional<uint32_t> RunSidecar::*,
-                                    std::optional<double> RunSidecar::*,
-                                    int32_t RunSidecar::*, // known in every sidecar
-                                    std::optional<RunSidecarGenerator> RunSidecar::*,
-                                    std::optional<RunSidecarProtocol> RunSidecar::*,
-                                    std::optional<RunSidecarTiming> RunSidecar::*,
-                                    std::optional<std::vector<double>> RunSidecar::*,
-                                    std::optional<std::vector<int32_t>> RunSidecar::*,
-                                    std::optional<RunSidecarPhotodiode> RunSidecar::*>;
+using RunFieldMember =
+    std::variant<std::optional<std::string> RunSidecar::*, std::optional<bool> RunSidecar::*,
+                 std::optional<int32_t> RunSidecar::*, std::optional<uint32_t> RunSidecar::*,
+                 std::optional<double> RunSidecar::*,
+                 int32_t RunSidecar::*, // known in every sidecar
+                 std::optional<RunSidecarGenerator> RunSidecar::*, std::optional<RunSidecarProtocol> RunSidecar::*,
+                 std::optional<RunSidecarTiming> RunSidecar::*, std::optional<std::vector<double>> RunSidecar::*,
+                 std::optional<std::vector<int32_t>> RunSidecar::*, std::optional<RunSidecarPhotodiode> RunSidecar::*>;
 
 struct RunField {
     std::string_view Name; // in the sidecar's JSON text
@@ -103,18 +99,24 @@ consteval bool KindFitsMember(const RunField& field)
     const RunFieldMember& m = field.Member;
     switch (field.Kind) {
     case RunFieldKind::Text:
-    case RunFieldKind::Prose: return std::holds_alternative<std::optional<std::string> RunSidecar::*>(m);
-    case RunFieldKind::Flag: return std::holds_alternative<std::optional<bool> RunSidecar::*>(m);
+    case RunFieldKind::Prose:
+        return std::holds_alternative<std::optional<std::string> RunSidecar::*>(m);
+    case RunFieldKind::Flag:
+        return std::holds_alternative<std::optional<bool> RunSidecar::*>(m);
     case RunFieldKind::Count:
         return std::holds_alternative<std::optional<int32_t> RunSidecar::*>(m)
-               || std::holds_alternative<int32_t RunSidecar::*>(m);
-    case RunFieldKind::Word: return std::holds_alternative<std::optional<uint32_t> RunSidecar::*>(m);
+            || std::holds_alternative<int32_t RunSidecar::*>(m);
+    case RunFieldKind::Word:
+        return std::holds_alternative<std::optional<uint32_t> RunSidecar::*>(m);
     case RunFieldKind::Number:
-    case RunFieldKind::FrameRate: return std::holds_alternative<std::optional<double> RunSidecar::*>(m);
+    case RunFieldKind::FrameRate:
+        return std::holds_alternative<std::optional<double> RunSidecar::*>(m);
     case RunFieldKind::Generator:
         return std::holds_alternative<std::optional<RunSidecarGenerator> RunSidecar::*>(m);
-    case RunFieldKind::Protocol: return std::holds_alternative<std::optional<RunSidecarProtocol> RunSidecar::*>(m);
-    case RunFieldKind::Timing: return std::holds_alternative<std::optional<RunSidecarTiming> RunSidecar::*>(m);
+    case RunFieldKind::Protocol:
+        return std::holds_alternative<std::optional<RunSidecarProtocol> RunSidecar::*>(m);
+    case RunFieldKind::Timing:
+        return std::holds_alternative<std::optional<RunSidecarTiming> RunSidecar::*>(m);
     case RunFieldKind::FrameTimes:
         return std::holds_alternative<std::optional<std::vector<double>> RunSidecar::*>(m);
     case RunFieldKind::Indices:

@@ -64,15 +64,14 @@ std::string UnevenRateMark(double refreshHz, std::string_view decimalSeparator)
 std::string UnevenRateExplanation(int32_t frameRate, double refreshHz)
 {
     const RateOnDisplay rate = RateOn(frameRate, refreshHz);
-    std::string text = TenthsText(frameRate) + " fps is " + UnevenRateMark(refreshHz, ".") + " (" +
-                       TwoDecimals(rate.RefreshesPerFrame) + " refreshes per frame)";
+    std::string text = TenthsText(frameRate) + " fps is " + UnevenRateMark(refreshHz, ".") + " ("
+        + TwoDecimals(rate.RefreshesPerFrame) + " refreshes per frame)";
     const NearestEvenRates nearest = NearestEvenRatesTo(frameRate, refreshHz);
     if (nearest.Below && nearest.Above)
-        text += "; the nearest even rates are " + TenthsText(*nearest.Below) + " and " +
-                TenthsText(*nearest.Above) + " fps";
+        text += "; the nearest even rates are " + TenthsText(*nearest.Below) + " and " + TenthsText(*nearest.Above)
+            + " fps";
     else if (nearest.Below || nearest.Above)
-        text += "; the nearest even rate is " + TenthsText(nearest.Below ? *nearest.Below : *nearest.Above) +
-                " fps";
+        text += "; the nearest even rate is " + TenthsText(nearest.Below ? *nearest.Below : *nearest.Above) + " fps";
     else
         text += "; no rate from 15.0 to 60.0 fps is even on it";
     return text;
@@ -84,8 +83,8 @@ std::string UnevenProtocolRowsText(const Protocol& protocol, double refreshHz)
     for (const ProtocolRow& row : protocol.Rows) {
         if (row.Plan.FrameRate <= 0 || RateOn(row.Plan.FrameRate, refreshHz).Even)
             continue;
-        text += "Protocol row " + std::to_string(row.Row) + " (" + row.Plan.Condition +
-                "): " + UnevenRateExplanation(row.Plan.FrameRate, refreshHz) + "; it is run as written.\n";
+        text += "Protocol row " + std::to_string(row.Row) + " (" + row.Plan.Condition
+            + "): " + UnevenRateExplanation(row.Plan.FrameRate, refreshHz) + "; it is run as written.\n";
     }
     return text;
 }

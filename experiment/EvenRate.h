@@ -19,7 +19,7 @@ inline constexpr double EvenTolerance = 0.001;
 
 struct RateOnDisplay {
     double RefreshesPerFrame = 0.0; // refresh rate / frame rate
-    bool Even = false;              // a whole number of refreshes, at least one
+    bool Even = false; // a whole number of refreshes, at least one
 };
 
 // frameRate in tenths of frames per second, above 0; refreshHz above 0.

@@ -1,8 +1,6 @@
 #include "experiment/ProtocolRunner.h"
 
-ProtocolRunner::ProtocolRunner(ProtocolStart start) : session_(std::move(start))
-{
-}
+ProtocolRunner::ProtocolRunner(ProtocolStart start) : session_(std::move(start)) {}
 
 std::optional<RunPlan> ProtocolRunner::StartMarkClicked()
 {

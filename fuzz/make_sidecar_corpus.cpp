@@ -104,8 +104,8 @@ int main(int argc, char** argv)
                     status = 1;
                 }
             } else if (Contents(path) != text) {
-                std::cerr << path.string() << " is not what the writer makes; run " << argv[0] << ' '
-                          << folder.string() << '\n';
+                std::cerr << path.string() << " is not what the writer makes; run " << argv[0] << ' ' << folder.string()
+                          << '\n';
                 status = 1;
             }
         }

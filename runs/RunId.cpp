@@ -25,5 +25,5 @@ std::string NewRunId()
 bool IsRunId(std::string_view text)
 {
     return !text.empty() && text.size() <= MaxLength
-           && std::all_of(text.begin(), text.end(), [](char c) { return Letters.find(c) != std::string_view::npos; });
+        && std::all_of(text.begin(), text.end(), [](char c) { return Letters.find(c) != std::string_view::npos; });
 }

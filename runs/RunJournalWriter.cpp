@@ -238,7 +238,7 @@ void RunJournalWriter::Make()
     }
     if (error != 0 || (error = fileSystem_.FlushFolder(folder_)) != 0)
         return closeOnFailure(error);
-    if (struct stat opened {}; fstat(handle_, &opened) == 0) {
+    if (struct stat opened{}; fstat(handle_, &opened) == 0) {
         const std::lock_guard lock(mutex_);
         identity_.emplace(opened.st_dev, opened.st_ino);
     }

@@ -126,12 +126,12 @@ private:
     std::size_t written_ = 0;
     bool unflushed_ = false; // under mutex_
     std::uint64_t flushesAsked_ = 0; // under mutex_
-    std::uint64_t flushesDone_ = 0;  // under mutex_
-    int flushHandle_ = -1;           // under mutex_: the file, once made
+    std::uint64_t flushesDone_ = 0; // under mutex_
+    int flushHandle_ = -1; // under mutex_: the file, once made
     mutable std::condition_variable_any flushWake_;
     std::atomic<bool> failed_{false}; // a write or flush failed: nothing more is written
     std::chrono::steady_clock::time_point lastFlush_;
 
     std::jthread flusher_; // flushes to disk, so that the writer never waits on it
-    std::jthread worker_;  // last: it starts once everything else is ready
+    std::jthread worker_; // last: it starts once everything else is ready
 };

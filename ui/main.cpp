@@ -57,8 +57,8 @@ int main(int argc, char* argv[])
         // every row again; a crash of the first releases the lock.
         if (settings.Participant || settings.Session) {
             try {
-                sessionLock = SessionLock::Take(settings.DataDirectory,
-                                                RunFilePrefix(settings.Participant, settings.Session));
+                sessionLock =
+                    SessionLock::Take(settings.DataDirectory, RunFilePrefix(settings.Participant, settings.Session));
             } catch (const DataFileError& error) {
                 return StartupRefusal{QString::fromStdString(error.Message())};
             }

@@ -84,8 +84,9 @@ Loss LossPerKill(FileSystem& fileSystem, const fs::path& folder, std::chrono::se
             ++looks;
             nextLook = pause(random);
         }
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(static_cast<double>(appended) * Period)));
+        std::this_thread::sleep_until(start
+                                      + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(static_cast<double>(appended) * Period)));
     }
     writer.Discard();
     return {total / std::max(looks, 1), worst};
@@ -102,10 +103,10 @@ int main()
     SlowFlush slow(std::chrono::milliseconds(1500));
     const Loss onDisk = LossPerKill(normal, folder, std::chrono::seconds(6));
     const Loss slowed = LossPerKill(slow, folder, std::chrono::seconds(6));
-    std::printf("loss per kill, normal disk:        mean %.3f s, worst %.3f s (%.0f samples at 60 fps)\n",
-                onDisk.meanS, onDisk.worstS, onDisk.worstS * 60.0);
-    std::printf("loss per kill, 1.5 s flush:        mean %.3f s, worst %.3f s (%.0f samples at 60 fps)\n",
-                slowed.meanS, slowed.worstS, slowed.worstS * 60.0);
+    std::printf("loss per kill, normal disk:        mean %.3f s, worst %.3f s (%.0f samples at 60 fps)\n", onDisk.meanS,
+                onDisk.worstS, onDisk.worstS * 60.0);
+    std::printf("loss per kill, 1.5 s flush:        mean %.3f s, worst %.3f s (%.0f samples at 60 fps)\n", slowed.meanS,
+                slowed.worstS, slowed.worstS * 60.0);
     std::printf("worst loss, slowed / normal:       %.2f\n", slowed.worstS / std::max(onDisk.worstS, 1e-9));
 
     constexpr int Journals = 500;
@@ -116,17 +117,17 @@ int main()
         std::string bytes = RunJournalHeader(description);
         for (uint32_t i = 0; i < 2700; ++i)
             AppendRunJournalRecord(bytes, i, TSample{0.1 * i, 0.2, 0.3, 0.4, 0.5, 0.6}, i / 45.0);
-        std::ofstream(folder / RunJournalFileName("sub-" + *description.Participant + "_",
-                                                  "j" + std::to_string(1000000 + j)),
-                      std::ios::binary)
+        std::ofstream(
+            folder / RunJournalFileName("sub-" + *description.Participant + "_", "j" + std::to_string(1000000 + j)),
+            std::ios::binary)
             << bytes;
     }
     const Clock::time_point start = Clock::now();
     const RecoveredRuns recovered = RecoverRuns(folder.string(), normal);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("recovery: %zu of %d journals of 2700 samples in %.2f s: %.0f journals a second (%zu problems)\n",
-                recovered.FileNames.size(), Journals, seconds, static_cast<double>(recovered.FileNames.size()) / seconds,
-                recovered.Problems.size());
+                recovered.FileNames.size(), Journals, seconds,
+                static_cast<double>(recovered.FileNames.size()) / seconds, recovered.Problems.size());
     fs::remove_all(folder);
     return 0;
 }

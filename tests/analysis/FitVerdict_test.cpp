@@ -40,18 +40,18 @@ TEST_P(JudgedFit, FailsExactlyTheTestsItBreaks)
 
 INSTANTIATE_TEST_SUITE_P(
     Fits, JudgedFit,
-    ::testing::Values(
-        VerdictCase{"Tracking", 3.0, 0.1, 0.95, ""},
-        VerdictCase{"ReferenceJustInsideTheMargin", 3.0, Highest + 0.24, 0.95, ""},
-        VerdictCase{"ReferenceBeyondTheMarginAbove", 3.0, Highest + 0.26, 0.95, "reference_far"},
-        VerdictCase{"ReferenceBeyondTheMarginBelow", 3.0, Lowest - 0.26, 0.95, "reference_far"},
-        VerdictCase{"LostControlFarAway", 4e-9, -9.1e6, 0.7, "reference_far+gain_low"},
-        VerdictCase{"ReferenceNotFinite", 3.0, std::numeric_limits<double>::infinity(), 0.95, "reference_far"},
-        VerdictCase{"GainJustAtTheFloor", 0.1, 0.0, 0.95, ""},
-        VerdictCase{"GainZeroLeavesNoReference", 0.0, std::nullopt, 0.6, "gain_low"},
-        VerdictCase{"PoorExplanation", 2.0, 0.0, 0.49, "r2_low"},
-        VerdictCase{"EverythingWrong", 1e-3, -1.2e7, 0.40, "reference_far+gain_low+r2_low"},
-        VerdictCase{"NotANumberR2", 2.0, 0.0, std::numeric_limits<double>::quiet_NaN(), "r2_low"}),
+    ::testing::Values(VerdictCase{"Tracking", 3.0, 0.1, 0.95, ""},
+                      VerdictCase{"ReferenceJustInsideTheMargin", 3.0, Highest + 0.24, 0.95, ""},
+                      VerdictCase{"ReferenceBeyondTheMarginAbove", 3.0, Highest + 0.26, 0.95, "reference_far"},
+                      VerdictCase{"ReferenceBeyondTheMarginBelow", 3.0, Lowest - 0.26, 0.95, "reference_far"},
+                      VerdictCase{"LostControlFarAway", 4e-9, -9.1e6, 0.7, "reference_far+gain_low"},
+                      VerdictCase{"ReferenceNotFinite", 3.0, std::numeric_limits<double>::infinity(), 0.95,
+                                  "reference_far"},
+                      VerdictCase{"GainJustAtTheFloor", 0.1, 0.0, 0.95, ""},
+                      VerdictCase{"GainZeroLeavesNoReference", 0.0, std::nullopt, 0.6, "gain_low"},
+                      VerdictCase{"PoorExplanation", 2.0, 0.0, 0.49, "r2_low"},
+                      VerdictCase{"EverythingWrong", 1e-3, -1.2e7, 0.40, "reference_far+gain_low+r2_low"},
+                      VerdictCase{"NotANumberR2", 2.0, 0.0, std::numeric_limits<double>::quiet_NaN(), "r2_low"}),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
 
 TEST(JudgedAxisFit, TakesTheRangeFromTheAxisAngle)

@@ -112,8 +112,7 @@ private slots:
     void indexedColoursNumberTheColoursAsTheyFirstAppear()
     {
         QImage image(3, 2, QImage::Format_RGB32);
-        const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255),
-                   black = qRgb(0, 0, 0);
+        const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
         const QRgb pixels[2][3] = {{white, red, white}, {blue, red, black}};
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)

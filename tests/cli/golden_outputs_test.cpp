@@ -20,10 +20,9 @@ namespace {
 
 const std::filesystem::path GoldenDir = NECKER_GOLDEN_DIR;
 
-const std::vector<std::string> FourSamples = {"0.100,0.000,0.100,0.000,0.000,0.000",
-                                              "0.200,-0.010,0.150,0.020,0.050,-0.030",
-                                              "0.300,0.000,0.200,0.000,0.100,0.000",
-                                              "0.250,0.040,0.220,0.010,0.030,0.030"};
+const std::vector<std::string> FourSamples = {
+    "0.100,0.000,0.100,0.000,0.000,0.000", "0.200,-0.010,0.150,0.020,0.050,-0.030",
+    "0.300,0.000,0.200,0.000,0.100,0.000", "0.250,0.040,0.220,0.010,0.030,0.030"};
 
 // A run whose sidecar knows every field, and one that knows only its
 // participant, its samples and its frame rate, as another program might write.

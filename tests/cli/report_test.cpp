@@ -41,8 +41,8 @@ TEST(ColumnExtremes, KeepEachColumnsLowestAndHighestValue)
     }
     const std::vector<FigurePoint> kept = KeepColumnExtremes(x, y, columns);
     EXPECT_LE(kept.size(), 2u * columns);
-    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(),
-                               [](const FigurePoint& a, const FigurePoint& b) { return a.X < b.X; }));
+    EXPECT_TRUE(
+        std::is_sorted(kept.begin(), kept.end(), [](const FigurePoint& a, const FigurePoint& b) { return a.X < b.X; }));
     // Every column's extremes survive, the spike among them.
     const double width = x.back() / columns;
     for (int c = 0; c < columns; ++c) {
@@ -84,12 +84,13 @@ TEST(CompactSvg, JoinsASeriesSegmentsAndDropsEmptyGroups)
         return "<polyline fill=\"none\" vector-effect=\"none\" points=\"" + from + " " + to + " \" />\n";
     };
     const std::string svg = "<svg><g fill=\"none\" >" + grey + "\n" + segment("1,0", "1,9") + "</g>\n" + red + "\n"
-                            + segment("0,5.0001", "1.26,4.5") + "</g>\n" + "<g stroke=\"black\"\n>\n</g>\n" + red
-                            + "\n" + segment("1.26,4.5", "2,-3.04") + "</g>\n" + "</g>\n</svg>\n";
+        + segment("0,5.0001", "1.26,4.5") + "</g>\n" + "<g stroke=\"black\"\n>\n</g>\n" + red + "\n"
+        + segment("1.26,4.5", "2,-3.04") + "</g>\n" + "</g>\n</svg>\n";
     const std::string compact = CompactSvg(svg);
-    EXPECT_EQ(compact, "<svg><g fill=\"none\" >" + grey + segment("1,0", "1,9") + "</g>\n" + red
-                           + "<polyline fill=\"none\" vector-effect=\"none\" points=\"0,5 1.3,4.5 2,-3 \" />\n"
-                           + "</g>\n\n</g>\n</svg>\n");
+    EXPECT_EQ(compact,
+              "<svg><g fill=\"none\" >" + grey + segment("1,0", "1,9") + "</g>\n" + red
+                  + "<polyline fill=\"none\" vector-effect=\"none\" points=\"0,5 1.3,4.5 2,-3 \" />\n"
+                  + "</g>\n\n</g>\n</svg>\n");
 }
 
 // --- text from files in the page ------------------------------------------------
@@ -119,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HtmlCase{"Attribute", "<img src=x onerror=\"a('b')\">",
                                "&lt;img src=x onerror=&quot;a(&#39;b&#39;)&quot;&gt;"},
                       HtmlCase{"Entity", "&lt; & co", "&amp;lt; &amp; co"},
-                      HtmlCase{"ControlBytes", "a\x1b[31m\nb", "a\\x1b[31m\\nb"},
-                      HtmlCase{"Utf8", "Ölçü", "Ölçü"}),
+                      HtmlCase{"ControlBytes", "a\x1b[31m\nb", "a\\x1b[31m\\nb"}, HtmlCase{"Utf8", "Ölçü", "Ölçü"}),
     [](const ::testing::TestParamInfo<HtmlCase>& info) { return info.param.name; });
 
 // --- the report -------------------------------------------------------------------
@@ -195,7 +195,7 @@ TEST_F(Report, ListsAFileThatCannotBeReadAndReportsTheRest)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_THAT(run.Err, StartsWith("necker-data: " + bad + ": "));
     const std::string html = ReadFile(out);
-    EXPECT_THAT(html, HasSubstr(bad + ": "));                       // listed with its message
+    EXPECT_THAT(html, HasSubstr(bad + ": ")); // listed with its message
     EXPECT_THAT(html, HasSubstr("<h4>participant P01, session 1, run 1</h4>")); // the rest reported
 }
 

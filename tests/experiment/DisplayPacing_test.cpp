@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(SixtyAndOneFortyFourHertz, EvenPacing,
                                            EvenCase{60, 150, 4}, EvenCase{144, 480, 3}, EvenCase{144, 360, 4},
                                            EvenCase{144, 240, 6}, EvenCase{59.94, 300, 2}),
                          [](const ::testing::TestParamInfo<EvenCase>& info) {
-                             return "Hz" + NumberName(static_cast<int>(info.param.hz * 100)) + "Tenths" +
-                                    NumberName(info.param.frameRate);
+                             return "Hz" + NumberName(static_cast<int>(info.param.hz * 100)) + "Tenths"
+                                 + NumberName(info.param.frameRate);
                          });
 
 struct MissCase {
@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissCase{"a repeat swap at 48 fps on 144 Hz", 144, 3, {{2, 2}}, false, {0, 5, 8, 11}, 2},
         // A repeat swap slipping onto a refresh its frame had anyway costs
         // nothing; one slipping past its frame's last refresh does.
-        MissCase{"one slip absorbed, one not, at 24 fps on 144 Hz", 144, 6, {{4, 1}, {9, 2}}, false, {0, 6, 13, 19},
-                 1},
+        MissCase{"one slip absorbed, one not, at 24 fps on 144 Hz", 144, 6, {{4, 1}, {9, 2}}, false, {0, 6, 13, 19}, 1},
         MissCase{"a miss counted by the driver's counter", 144, 3, {{2, 2}}, true, {0, 5, 8, 11}, 2}),
     [](const ::testing::TestParamInfo<MissCase>& info) { return WordsName(info.param.name); });
 
@@ -178,14 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateCase{60, 300, 2.0, true}, RateCase{60, 450, 1.3333, false}, RateCase{60, 600, 1.0, true},
                       RateCase{60, 150, 4.0, true}, RateCase{59.94, 300, 1.998, true},
                       // 0.1 % off four refreshes: still even; 0.2 % off three: not.
-                      RateCase{59.94, 150, 3.996, true}, RateCase{50, 167, 2.994, false},
-                      RateCase{144, 480, 3.0, true}, RateCase{144, 450, 3.2, false},
-                      RateCase{144, 206, 6.9903, false}, RateCase{144, 288, 5.0, true},
+                      RateCase{59.94, 150, 3.996, true}, RateCase{50, 167, 2.994, false}, RateCase{144, 480, 3.0, true},
+                      RateCase{144, 450, 3.2, false}, RateCase{144, 206, 6.9903, false}, RateCase{144, 288, 5.0, true},
                       // Faster than the display: fewer than one refresh a frame.
                       RateCase{50, 600, 0.8333, false}),
     [](const ::testing::TestParamInfo<RateCase>& info) {
-        return "Hz" + NumberName(static_cast<int>(info.param.hz * 100)) + "Tenths" +
-               NumberName(info.param.frameRate);
+        return "Hz" + NumberName(static_cast<int>(info.param.hz * 100)) + "Tenths" + NumberName(info.param.frameRate);
     });
 
 struct NearestCase {
@@ -197,11 +194,12 @@ struct NearestCase {
 
 TEST(NearestEvenRates, AreTheClosestEvenRatesWithinTheRunsRange)
 {
-    const std::vector<NearestCase> cases{
-        {60, 450, 300, 600},       {144, 450, 360, 480}, {144, 250, 240, 288},
-        {50, 450, 250, 500},       {60, 150, std::nullopt, 200}, {60, 600, 300, std::nullopt},
-        {30, 450, 300, std::nullopt}, // faster than a 30 Hz display is never even
-    };
+    const std::vector<NearestCase>
+        cases{
+            {60, 450, 300, 600},          {144, 450, 360, 480},         {144, 250, 240, 288},
+            {50, 450, 250, 500},          {60, 150, std::nullopt, 200}, {60, 600, 300, std::nullopt},
+            {30, 450, 300, std::nullopt}, // faster than a 30 Hz display is never even
+        };
     for (const NearestCase& c : cases) {
         const NearestEvenRates nearest = NearestEvenRatesTo(c.frameRate, c.hz);
         EXPECT_EQ(nearest.Below, c.below) << c.frameRate << " at " << c.hz;

@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A minute at 30 fps counted in microseconds, one frame of 40 ms.
         TimingCase{"Microseconds", {1800, 60'000'000, 40'000, 1, 1'000'000, std::nullopt}, {1800, 60.0, 30.0, 40.0, 1}},
         // Four frames of 22.5 ms counted in nanoseconds.
-        TimingCase{"Nanoseconds", {4, 90'000'000, 22'500'000, 0, 1'000'000'000, std::nullopt}, {4, 0.09, 4 / 0.09, 22.5, 0}},
+        TimingCase{
+            "Nanoseconds", {4, 90'000'000, 22'500'000, 0, 1'000'000'000, std::nullopt}, {4, 0.09, 4 / 0.09, 22.5, 0}},
         // Stopped before its first frame: no time passed, so no rate either.
         TimingCase{"NoFrames", {0, 0, 0, 0, 1'000, std::nullopt}, {0, 0.0, 0.0, 0.0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -193,12 +193,13 @@ TEST(ViewState, TheWindowIsToldOfEachChangeOnceInOrder)
     std::vector<std::pair<Screen, int32_t>> told;
     for (const ViewState& view : driven.controls.views)
         told.emplace_back(view.Shown, view.FrameRate);
-    EXPECT_EQ(told, (std::vector<std::pair<Screen, int32_t>>{{Screen::StartUp, 450},
-                                                             {Screen::Panel, 450},
-                                                             {Screen::Running, 450},
-                                                             {Screen::Stage, 450},
-                                                             {Screen::Panel, 450},
-                                                             {Screen::Panel, 600}}));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<Screen, int32_t>>{{Screen::StartUp, 450},
+                                                       {Screen::Panel, 450},
+                                                       {Screen::Running, 450},
+                                                       {Screen::Stage, 450},
+                                                       {Screen::Panel, 450},
+                                                       {Screen::Panel, 600}}));
 }
 
 TEST(ViewState, AParticipantScreenCarriesItsText)

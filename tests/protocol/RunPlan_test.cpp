@@ -92,8 +92,9 @@ TEST(PlannedRunDescription, NamesTheRowAndLeavesTheRestAlone)
 // showed the default.
 TEST(PlannedRunDescription, RecordsTheInstructionsShown)
 {
-    for (const auto& [rowText, shown] : {std::pair<std::string, std::string>{"Hold it.\n\tThen let go.", "Hold it.\n\tThen let go."},
-                                         std::pair<std::string, std::string>{"", DefaultInstructions}}) {
+    for (const auto& [rowText, shown] :
+         {std::pair<std::string, std::string>{"Hold it.\n\tThen let go.", "Hold it.\n\tThen let go."},
+          std::pair<std::string, std::string>{"", DefaultInstructions}}) {
         RunPlan plan;
         plan.Instructions = rowText;
         plan.Protocol = RunSidecarProtocol{"p.csv", std::string(64, 'd'), 1, 1, 1, "listed"};

@@ -22,8 +22,8 @@ TEST(CubeReach, HoldsTheCubeAtEveryAngle)
     for (int v = -90; v <= 90; ++v) {
         for (int h = -180; h <= 180; h += 3) {
             TScreenPath screen{};
-            ProjectPath(CubeFigure, screen, PathLength, v * std::numbers::pi / 180, h * std::numbers::pi / 180,
-                        Width, Height);
+            ProjectPath(CubeFigure, screen, PathLength, v * std::numbers::pi / 180, h * std::numbers::pi / 180, Width,
+                        Height);
             for (const TScreenPoint& point : screen)
                 furthest = std::max(furthest, std::hypot(point.x - cx, point.y - cy));
         }

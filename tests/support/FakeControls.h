@@ -9,8 +9,8 @@
 // A failing comparison names the screen.
 inline void PrintTo(Screen screen, std::ostream* os)
 {
-    constexpr const char* names[] = {"StartUp", "Panel", "Running", "Plot", "Stage", "ParticipantScreen",
-                                     "ParticipantRun"};
+    constexpr const char* names[] = {"StartUp",           "Panel",         "Running", "Plot", "Stage",
+                                     "ParticipantScreen", "ParticipantRun"};
     *os << names[static_cast<int>(screen)];
 }
 

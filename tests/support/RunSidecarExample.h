@@ -69,12 +69,10 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.EvenRate = false;
     s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
     s.Seed = 4294967295u;
-    s.Generator = RunSidecarGenerator{4294967295u,
-                                      {0.1, -2.718281828459045, 5e-324},
-                                      {1e300, -0.0, std::nextafter(1.0, 2.0)}};
-    s.Protocol = RunSidecarProtocol{"study, pilot.csv",
-                                    "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08",
-                                    7, 2, 12, "shuffled"};
+    s.Generator =
+        RunSidecarGenerator{4294967295u, {0.1, -2.718281828459045, 5e-324}, {1e300, -0.0, std::nextafter(1.0, 2.0)}};
+    s.Protocol = RunSidecarProtocol{
+        "study, pilot.csv", "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", 7, 2, 12, "shuffled"};
     s.Instructions = "Hold the cube still,\n\tthen \"let go\".";
     s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};

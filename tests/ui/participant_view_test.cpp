@@ -247,7 +247,8 @@ private slots:
         QFETCH(QString, text);
         ParticipantView view;
         view.resize(640, 480);
-        view.ShowScreen(ProtocolScreen{std::string("Continuing at run 2 of 3"), "Run 2 of 3", text.toStdString(), true});
+        view.ShowScreen(
+            ProtocolScreen{std::string("Continuing at run 2 of 3"), "Run 2 of 3", text.toStdString(), true});
         const std::vector<ParticipantView::TextBlock> blocks = view.Layout();
         QCOMPARE(blocks.size(), std::size_t{3});
         for (const ParticipantView::TextBlock& block : blocks) {
