@@ -121,6 +121,13 @@ def pixel(shot, x, y):
     return tuple(data[i:i + 3])
 
 
+def sampled_row(shot, left, y, width, step):
+    """Every `step`th pixel of `width` pixels from (left, y), as colours."""
+    shot_width, _, data = shot
+    row = data[(y * shot_width + left) * 3:(y * shot_width + left + width) * 3]
+    return list(zip(row[0::3 * step], row[1::3 * step], row[2::3 * step]))
+
+
 def check_plot(shot, origin, size, rows):
     ox, oy = origin
     width, height = size
@@ -129,11 +136,8 @@ def check_plot(shot, origin, size, rows):
 
     # Rows of the client area that are black from edge to edge (the 2-pixel
     # centre lines) lie on the band centres, and nowhere else.
-    black_rows = []
-    for y in range(height):
-        blacks = sum(pixel(shot, ox + x, oy + y) == BLACK for x in range(0, width, 4))
-        if blacks >= 0.9 * len(range(0, width, 4)):
-            black_rows.append(y)
+    black_rows = [y for y in range(height)
+                  if sampled_row(shot, ox, oy + y, width, 4).count(BLACK) >= 0.9 * len(range(0, width, 4))]
     for centre in centres:
         expect(any(abs(y - centre) <= 1 for y in black_rows),
                f"a black centre line at y = {centre}; black rows are {black_rows}")
@@ -161,12 +165,11 @@ def check_plot(shot, origin, size, rows):
         # And that colour stays within its own band.
         inside = outside = 0
         for y in range(0, height, 2):
-            for x in range(0, width, 2):
-                if pixel(shot, ox + x, oy + y) == colour:
-                    if b * band <= y < (b + 1) * band:
-                        inside += 1
-                    else:
-                        outside += 1
+            dots = sampled_row(shot, ox, oy + y, width, 2).count(colour)
+            if b * band <= y < (b + 1) * band:
+                inside += dots
+            else:
+                outside += dots
         expect(inside > 0 and outside <= inside // 20,
                f"series {b + 1}: {inside} dots in its band, {outside} outside")
 
@@ -237,6 +240,7 @@ def check_program(necker, work, x):
     x.click(window, *button_point("Save Data"))
     dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w != window
                                  and x.geometry(w)[2] > 100], "the save dialog")[0]
+    x.wait_for(lambda: x.has_focus(dialog), "the save dialog to have the focus")
     saved = os.path.join(work, "recording.nck")
     x.type_line(os.path.join(work, "recording"))
     x.wait_for(lambda: os.path.exists(saved), "the saved file")
@@ -256,6 +260,7 @@ def check_program(necker, work, x):
     x.click(window, *button_point("View Data"))
     dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w != window
                                  and x.geometry(w)[2] > 100], "the open dialog")[0]
+    x.wait_for(lambda: x.has_focus(dialog), "the open dialog to have the focus")
     x.type_line(saved)
     x.wait_for(lambda: dialog not in x.visible_windows("."), "the dialog to close")
     x.move(window, width - 5, height - 5)  # the pointer off the picture

@@ -25,11 +25,12 @@ import subprocess
 import sys
 import time
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journal import journalled, journals  # noqa: E402
-from xsession import XSession, temporary_folder  # noqa: E402
+from xsession import XSession, exit_on_sigterm, temporary_folder  # noqa: E402
 
 START_RUN = (352 + 37, 288 + 12)  # the button's middle, in client pixels
 DESIGN_CLIENT_WIDTH = 455  # the window's width until the window manager maximises it
@@ -212,8 +213,8 @@ def check_signal_during_recovery(x, work, log):
     """SIGTERM while 200 journals are recovered at start: every run exactly once."""
     runs = os.path.join(work, "RECOVERY")
     program, window = start_program(x, runs, ["--participant", "P07"], log)
-    start_run(x, runs, program, window)
-    time.sleep(1.0)
+    first_frame = start_run(x, runs, program, window)
+    wait_journalled(x, runs, first_frame, "before the kill", samples=SAMPLES_BEFORE_SIGNAL)
     program.kill()
     program.wait(timeout=30)
     [left] = journals(runs)
@@ -246,22 +247,43 @@ def check_signal_during_recovery(x, work, log):
     print(f"SIGTERM during recovery: {len(runs_now)} of 200 recovered before it ended, the rest once at the next start")
 
 
+def in_session(necker, log, checks):
+    with XSession(log=log) as x:
+        x.necker = necker
+        for check in checks:
+            check(x)
+
+
 def run(necker):
+    # The checks share nothing but the log, so they run side by side, each
+    # group on an X server of its own: the program's runs take wall time, not
+    # processor time.
+    exit_on_sigterm()
     with temporary_folder("necker-e2e-end-") as work:
         log_path = os.path.join(work, "x.log")
-        try:
-            with open(log_path, "w") as log:
-                with XSession(log=log) as x:
-                    x.necker = necker
-                    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
-                        check_signal(x, work, number, log)
-                    check_kill(x, work, log)
-                    check_signal_during_recovery(x, work, log)
-                check_display_lost(necker, work, log)
-        except (Failure, TimeoutError, subprocess.TimeoutExpired) as failure:
+        with open(log_path, "w") as log:
+            def signals(*numbers):
+                return lambda: in_session(necker, log, [
+                    lambda x, n=n: check_signal(x, work, n, log) for n in numbers])
+
+            groups = [
+                signals(signal.SIGTERM, signal.SIGHUP),
+                signals(signal.SIGINT, signal.SIGQUIT),
+                lambda: in_session(necker, log, [lambda x: check_kill(x, work, log)]),
+                lambda: in_session(necker, log, [lambda x: check_signal_during_recovery(x, work, log)]),
+                lambda: check_display_lost(necker, work, log),
+            ]
+            with ThreadPoolExecutor(max_workers=len(groups)) as pool:
+                outcomes = [pool.submit(group) for group in groups]
+                failures = [o.exception() for o in outcomes if o.exception() is not None]
+        for failure in failures:
+            if not isinstance(failure, (Failure, TimeoutError, subprocess.TimeoutExpired)):
+                raise failure
+        if failures:
             with open(log_path, errors="replace") as log:
                 sys.stderr.write(log.read()[-20000:])
-            print(f"FAILED: {failure}", file=sys.stderr)
+            for failure in failures:
+                print(f"FAILED: {failure}", file=sys.stderr)
             return 1
     return 0
 

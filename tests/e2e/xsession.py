@@ -12,7 +12,12 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
+
+from Xlib import X
+from Xlib import display as xdisplay
+from Xlib import error as xerror
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -37,6 +42,7 @@ class XSession:
         self.display = None
         self.env = None
         self.home = None
+        self._connection = None
 
     # -- processes ---------------------------------------------------------
 
@@ -88,6 +94,12 @@ class XSession:
         return self
 
     def stop(self):
+        if self._connection is not None:
+            try:
+                self._connection.close()
+            except Exception:  # the server may be gone already (a test may kill it)
+                pass
+            self._connection = None
         # Newest first: the program, then the window manager, then the server.
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -104,8 +116,11 @@ class XSession:
 
     def __enter__(self):
         # A test runner's kill should still end the processes and remove the
-        # files: turn SIGTERM into an exit that unwinds the with blocks.
-        signal.signal(signal.SIGTERM, _exit_on_signal)
+        # files: turn SIGTERM into an exit that unwinds the with blocks. Only
+        # the main thread may set it; a script running sessions side by side
+        # on threads sets it there itself (exit_on_sigterm).
+        if threading.current_thread() is threading.main_thread():
+            exit_on_sigterm()
         return self.start()
 
     def __exit__(self, *exc):
@@ -131,27 +146,77 @@ class XSession:
                 raise TimeoutError(f"timed out waiting for {what}")
             time.sleep(interval)
 
+    # Windows are found and measured through one Xlib connection of the
+    # session's own: an xdotool or xwininfo process per question costs a
+    # tenth of a second on a busy machine, and the tests poll with them.
+
+    @property
+    def connection(self):
+        if self._connection is None:
+            self._connection = xdisplay.Display(self.display)
+        return self._connection
+
+    def _window(self, window):
+        return self.connection.create_resource_object("window", window)
+
+    def _names(self, window):
+        names = []
+        for atom in ("_NET_WM_NAME", "WM_NAME"):
+            value = window.get_full_property(self.connection.intern_atom(atom), X.AnyPropertyType)
+            if value is not None:
+                text = value.value
+                names.append(text.decode("utf-8", "replace") if isinstance(text, bytes) else str(text))
+        return names
+
     def visible_windows(self, name):
-        out = self.run(["xdotool", "search", "--onlyvisible", "--name", name], check=False)
-        return [int(w) for w in out.split()]
+        """The viewable windows a name of which matches the regular expression
+        `name` (as xdotool's search --onlyvisible --name), in stacking order."""
+        pattern = re.compile(name, re.IGNORECASE)
+        found = []
+        pending = [self.connection.screen().root]
+        while pending:
+            window = pending.pop(0)
+            try:
+                pending.extend(window.query_tree().children)
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                if any(pattern.search(n) for n in self._names(window)):
+                    found.append(window.id)
+            except xerror.XError:  # destroyed while we looked
+                continue
+        return found
 
     def find_window(self, name, timeout=30):
         return self.wait_for(lambda: self.visible_windows(name), f"a window named {name}",
                              timeout=timeout)[0]
 
+    def has_focus(self, window):
+        """Whether the keyboard's focus is in the window (or one inside it)."""
+        focus = self.connection.get_input_focus().focus
+        while isinstance(focus, type(self.connection.screen().root)) and focus.id != X.NONE:
+            if focus.id == window:
+                return True
+            try:
+                focus = focus.query_tree().parent
+            except xerror.XError:
+                return False
+        return False
+
     def geometry(self, window):
         """Absolute position and size of a window's own area (the client area)."""
-        out = self.run(["xwininfo", "-id", str(window)])
-        field = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"))
+        handle = self._window(window)
+        origin = self.connection.screen().root.translate_coords(handle, 0, 0)
+        size = handle.get_geometry()
+        return (origin.x, origin.y, size.width, size.height)
 
     def frame_extents(self, window):
         """left, right, top, bottom of the decoration the window manager adds."""
-        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], check=False)
-        numbers = re.findall(r"\d+", out.split("=", 1)[-1]) if "=" in out else []
-        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+        value = self._window(window).get_full_property(self.connection.intern_atom("_NET_FRAME_EXTENTS"),
+                                                         X.AnyPropertyType)
+        return tuple(int(n) for n in value.value) if value is not None and len(value.value) == 4 else (0, 0, 0, 0)
 
+    # Pointer and keys still go through xdotool, whose pace the program's
+    # window has always been driven at.
     def move(self, window, x, y):
         self.run(["xdotool", "mousemove", "--sync", "--window", str(window), str(x), str(y)])
 
@@ -233,6 +298,10 @@ def grab_screen(display, left, top, width, height):
             xlib.XFree(ctypes.cast(image, ctypes.c_void_p))
     finally:
         xlib.XCloseDisplay(connection)
+
+
+def exit_on_sigterm():
+    signal.signal(signal.SIGTERM, _exit_on_signal)
 
 
 def temporary_folder(prefix):
