@@ -8,7 +8,8 @@ SIGKILL, or whose display goes away, is recovered from its journal by the
 next start, whatever its labels, with at most the last 2 s missing. A
 SIGTERM while start-up recovers 200 journals ends it between two of them,
 with no run file left without its sidecar, and the next start recovers the
-rest, each exactly once.
+rest, each exactly once. Signals while "save it before closing?" is open
+wait for its answer, and lose nothing.
 
 Nothing here sleeps for a fixed time: each step waits, with a deadline, for
 what it needs (the window at its final size, the journal holding enough of
@@ -199,6 +200,64 @@ def check_display_lost(necker, work, log):
         check_restart_recovers(x, runs, "sub-P07_run-01", seconds_run, journalled_samples, "display lost", log)
 
 
+def check_signals_while_asked(x, work, log):
+    """A run whose save fails asks "save it before closing?" at the first
+    ending signal; further signals while that is open neither end the
+    program nor lose the run, and the first one is acted on once answered."""
+    runs = os.path.join(work, "ASKED")
+    program, window = start_program(x, runs, ["--participant", "P07"], log)
+    first_frame = start_run(x, runs, program, window)
+    wait_journalled(x, runs, first_frame, "before the folder went", samples=SAMPLES_BEFORE_SIGNAL)
+    # The data folder replaced by a file: the save at the signal fails, and
+    # the journal went with the folder, so the run is in memory only.
+    os.rename(runs, runs + ".moved")
+    with open(runs, "w") as f:
+        f.write("not a folder\n")
+
+    def still_running(after):
+        try:
+            status = program.wait(timeout=1.0)
+            raise Failure(f"signals {after} ended the program with status {status}")
+        except subprocess.TimeoutExpired:
+            pass
+
+    def box(*not_these):
+        return x.wait_for(lambda: [w for w in x.visible_windows("^necker$") if w not in (window, *not_these)],
+                          "a message box")[0]
+
+    # The failed save is reported first, then the question is asked; signals
+    # come while each is open.
+    program.send_signal(signal.SIGINT)
+    report = box()
+    program.send_signal(signal.SIGTERM)
+    still_running("while the failed save was reported")
+    x.wait_for(lambda: x.has_focus(report), "the report to have the focus")
+    x.run(["xdotool", "key", "Return"])
+    question = box(report)
+    for number in (signal.SIGINT, signal.SIGHUP):
+        program.send_signal(number)
+    still_running("while the question was open")
+    expect(question in x.visible_windows("^necker$"), "the question is still open after more signals")
+
+    # Answered with Save Data: the run goes where the user says, then the
+    # first signal ends the program with its own status.
+    x.wait_for(lambda: x.has_focus(question), "the question to have the focus")
+    x.run(["xdotool", "key", "alt+s"])
+    dialog = x.wait_for(lambda: [w for w in x.visible_windows(".") if w not in (window, question)
+                                 and x.geometry(w)[2] > 100], "the save dialog")[0]
+    x.wait_for(lambda: x.has_focus(dialog), "the save dialog to have the focus")
+    saved = os.path.join(work, "asked")
+    x.type_line(saved)
+    try:
+        status = program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end once the question was answered")
+    expect(status == 128 + signal.SIGINT, f"answered: exit status {status}, not {128 + signal.SIGINT}")
+    count = sample_count(saved + ".nck")
+    expect(count >= SAMPLES_BEFORE_SIGNAL, f"the run saved where the user said: {count} samples")
+    print(f"four signals while asked: the run of {count} samples kept, status {status} once answered")
+
+
 def journal_with_id(bytes_, run_id):
     """The journal `bytes_` with its header's run id replaced by `run_id`."""
     length = struct.unpack_from("=I", bytes_, 8)[0]
@@ -272,6 +331,7 @@ def run(necker):
                 lambda: in_session(necker, log, [lambda x: check_kill(x, work, log)]),
                 lambda: in_session(necker, log, [lambda x: check_signal_during_recovery(x, work, log)]),
                 lambda: check_display_lost(necker, work, log),
+                lambda: in_session(necker, log, [lambda x: check_signals_while_asked(x, work, log)]),
             ]
             with ThreadPoolExecutor(max_workers=len(groups)) as pool:
                 outcomes = [pool.submit(group) for group in groups]
