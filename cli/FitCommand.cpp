@@ -108,7 +108,8 @@ int RunFit(const ParsedArguments& arguments, const CommandContext& context)
         arguments.Positional, context.Workers, context.Err,
         [&](const Recording& recording) { return FitRows(recording, options); },
         [&](const FileRow& row) { table.Add(row); });
-    table.Finish();
+    if (!table.Finish(context.Err))
+        return ExitDataProblem;
     return exitCode;
 }
 

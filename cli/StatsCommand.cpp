@@ -87,7 +87,8 @@ int RunStats(const ParsedArguments& arguments, const CommandContext& context)
         arguments.Positional, context.Workers, context.Err,
         [&](const Recording& recording) { return StatsRows(recording, options); },
         [&](const FileRow& row) { table.Add(row); });
-    table.Finish();
+    if (!table.Finish(context.Err))
+        return ExitDataProblem;
     return exitCode;
 }
 
