@@ -22,6 +22,9 @@ inline constexpr std::string_view DisturbanceClockChoice =
     "per frame, so it is slower in seconds at lower rates), time keeps its statistics in seconds equal (each "
     "stage's step and the noise's size follow the frame period, and at 60 fps it is frame's, number for number)";
 
+// The divisor of every smoothing stage per frame in the per-frame definition.
+inline constexpr double FrameSlowing = 60.0;
+
 // Tenths of frames per second at which the time clock gives the frame clock's numbers.
 inline constexpr int32_t ClockReferenceRate = 600;
 
