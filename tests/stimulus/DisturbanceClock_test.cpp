@@ -2,6 +2,7 @@
 #include "stimulus/DisturbanceClock.h"
 #include "stimulus/FrameStep.h"
 
+#include "support/DisturbanceStatistics.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -107,59 +108,7 @@ TEST(DisturbanceClock, FrameStepRecordsWhatItsGeneratorStateReplays)
 
 // --- the statistics in seconds, over many seeds ----------------------------------
 
-// What a run's disturbance looks like in seconds, pooled over runs: the root
-// mean square of the output, of its velocity (rad/s, from frame to frame)
-// and of its acceleration (rad/s^2), and the output's correlation with itself
-// one second later.
-struct Statistics {
-    double Sd = 0.0, VelocitySd = 0.0, AccelerationSd = 0.0, CorrelationAfterASecond = 0.0;
-};
-
-// 60 s runs, each from a seed of its own with its stages at 0 as a protocol's
-// seeded row starts them, both axes.
-Statistics Measure(DisturbanceClock clock, int framesPerSecond, const std::vector<uint32_t>& seeds)
-{
-    const DisturbancePace pace = PaceOf(clock, framesPerSecond * 10, Slowing);
-    const double fps = framesPerSecond;
-    const std::size_t frames = static_cast<std::size_t>(60 * framesPerSecond);
-    const std::size_t lag = static_cast<std::size_t>(framesPerSecond);
-    double squares = 0, velocities = 0, accelerations = 0, products = 0;
-    double count = 0, velocityCount = 0, accelerationCount = 0, productCount = 0;
-    std::vector<double> x(frames), y(frames);
-    for (const uint32_t seed : seeds) {
-        StimulusState stimulus = Seeded(seed, pace);
-        for (std::size_t i = 0; i < frames; ++i) {
-            AdvanceDisturbances(stimulus);
-            x[i] = stimulus.DistX3;
-            y[i] = stimulus.DistY3;
-        }
-        for (const std::vector<double>* series : {&x, &y}) {
-            const std::vector<double>& d = *series;
-            for (std::size_t i = 0; i < frames; ++i) {
-                squares += d[i] * d[i];
-                ++count;
-                if (i >= 1) {
-                    const double v = (d[i] - d[i - 1]) * fps;
-                    velocities += v * v;
-                    ++velocityCount;
-                }
-                if (i >= 2) {
-                    const double a = (d[i] - 2 * d[i - 1] + d[i - 2]) * fps * fps;
-                    accelerations += a * a;
-                    ++accelerationCount;
-                }
-                if (i >= lag) {
-                    products += d[i] * d[i - lag];
-                    ++productCount;
-                }
-            }
-        }
-    }
-    return Statistics{std::sqrt(squares / count), std::sqrt(velocities / velocityCount),
-                      std::sqrt(accelerations / accelerationCount), (products / productCount) / (squares / count)};
-}
-
-class DisturbanceStatistics : public testing::Test {
+class DisturbanceStatisticsInSeconds : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -167,21 +116,21 @@ protected:
         seeds_.resize(300);
         for (uint32_t& seed : seeds_)
             seed = static_cast<uint32_t>(words());
-        reference_ = Measure(DisturbanceClock::Frame, 60, seeds_);
+        reference_ = MeasureDisturbance(DisturbanceClock::Frame, 60, seeds_);
     }
 
     static std::vector<uint32_t> seeds_;
-    static Statistics reference_; // at 60 fps, where both clocks are one
+    static DisturbanceStatistics reference_; // at 60 fps, where both clocks are one
 };
 
-std::vector<uint32_t> DisturbanceStatistics::seeds_;
-Statistics DisturbanceStatistics::reference_;
+std::vector<uint32_t> DisturbanceStatisticsInSeconds::seeds_;
+DisturbanceStatistics DisturbanceStatisticsInSeconds::reference_;
 
-TEST_F(DisturbanceStatistics, TimeClockKeepsThemInSecondsAtEveryRate)
+TEST_F(DisturbanceStatisticsInSeconds, TimeClockKeepsThemInSecondsAtEveryRate)
 {
     for (const int fps : {15, 30, 45}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
-        const Statistics at = Measure(DisturbanceClock::Time, fps, seeds_);
+        const DisturbanceStatistics at = MeasureDisturbance(DisturbanceClock::Time, fps, seeds_);
         EXPECT_NEAR(at.VelocitySd / reference_.VelocitySd, 1.0, 0.03);
         EXPECT_NEAR(at.AccelerationSd / reference_.AccelerationSd, 1.0, 0.03);
         EXPECT_NEAR(at.Sd / reference_.Sd, 1.0, 0.03);
@@ -189,7 +138,7 @@ TEST_F(DisturbanceStatistics, TimeClockKeepsThemInSecondsAtEveryRate)
     }
 }
 
-TEST_F(DisturbanceStatistics, FrameClockSlowsThemInSecondsWithTheRate)
+TEST_F(DisturbanceStatisticsInSeconds, FrameClockSlowsThemInSecondsWithTheRate)
 {
     // The same numbers frame by frame: a velocity in rad/s about in
     // proportion to the frame rate (a little less, as the start from rest
@@ -197,7 +146,7 @@ TEST_F(DisturbanceStatistics, FrameClockSlowsThemInSecondsWithTheRate)
     // correlation that of 60 / fps seconds.
     for (const int fps : {15, 30, 45}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
-        const Statistics at = Measure(DisturbanceClock::Frame, fps, seeds_);
+        const DisturbanceStatistics at = MeasureDisturbance(DisturbanceClock::Frame, fps, seeds_);
         EXPECT_NEAR(at.VelocitySd / reference_.VelocitySd, fps / 60.0, 0.1 * fps / 60.0);
         EXPECT_GT(at.CorrelationAfterASecond, reference_.CorrelationAfterASecond + 0.05);
     }
