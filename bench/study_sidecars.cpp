@@ -42,6 +42,7 @@ RunSidecar StudyRun(int index, int samples)
     s.ControlX = s.ControlY = s.DisturbX = s.DisturbY = true;
     s.SetX = s.SetY = 0.0;
     s.Slowing = 60.0;
+    s.DisturbanceClock = "frame";
     s.ClientWidth = 1920;
     s.ClientHeight = 1017;
     s.OuterWidth = 1920;

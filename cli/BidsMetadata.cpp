@@ -53,6 +53,7 @@ constexpr std::array BehFields = {
     BehField{"FixedAngleX", &RunFieldNamed("set_x")},
     BehField{"FixedAngleY", &RunFieldNamed("set_y")},
     BehField{"DisturbanceSlowing", &RunFieldNamed("slowing")},
+    BehField{"DisturbanceClock", &RunFieldNamed("disturbance_clock")},
     BehField{"ClientWidth", &RunFieldNamed("client_width")},
     BehField{"ClientHeight", &RunFieldNamed("client_height")},
     BehField{"OuterWidth", &RunFieldNamed("outer_width")},

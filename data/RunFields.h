@@ -77,6 +77,7 @@ inline constexpr std::array RunFields = {
     RunField{"set_x", &RunSidecar::SetX, RunFieldKind::Number},
     RunField{"set_y", &RunSidecar::SetY, RunFieldKind::Number},
     RunField{"slowing", &RunSidecar::Slowing, RunFieldKind::Number},
+    RunField{"disturbance_clock", &RunSidecar::DisturbanceClock, RunFieldKind::Text, 2},
     RunField{"client_width", &RunSidecar::ClientWidth, RunFieldKind::Count},
     RunField{"client_height", &RunSidecar::ClientHeight, RunFieldKind::Count},
     RunField{"outer_width", &RunSidecar::OuterWidth, RunFieldKind::Count},

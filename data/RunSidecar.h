@@ -93,6 +93,10 @@ struct RunSidecar {
     std::optional<double> SetX;
     std::optional<double> SetY;
     std::optional<double> Slowing;
+    // "frame" or "time": what the disturbance's smoothing counts in, which
+    // with `slowing` and the frame rate gives each frame's steps. Sidecars
+    // written before it was added lack it; theirs counted frames.
+    std::optional<std::string> DisturbanceClock;
     std::optional<int32_t> ClientWidth;
     std::optional<int32_t> ClientHeight;
     std::optional<int32_t> OuterWidth; // the mouse angle's scale is pi / OuterWidth per pixel
@@ -131,7 +135,7 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // ignored, so that a newer writer can add some. Fields added after the format
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
-// `refreshes_per_frame`, `even_rate`, `photodiode`; see RunFields) may be
+// `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`; see RunFields) may be
 // missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"

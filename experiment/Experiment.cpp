@@ -20,6 +20,7 @@
 #include "runs/RunId.h"
 #include "core/RunLength.h"
 #include "stimulus/CubeFigure.h"
+#include "stimulus/Disturbance.h"
 #include "stimulus/FrameStep.h"
 
 #include <algorithm>
@@ -56,7 +57,8 @@ Experiment::~Experiment() = default;
 void Experiment::InitNecker()
 {
     state_.TickFrequency = clock_.Frequency();
-    state_.Stimulus.Slowing = 60.0;
+    state_.Stimulus.Slowing = FrameSlowing;
+    state_.DistClock = session_.DistClock;
     setFrameRate(450);
     state_.RunLength = RunLengthFor(state_.FrameRate);
     state_.Stimulus.CubePath = CubeFigure;
@@ -257,6 +259,7 @@ void Experiment::StartMarkClick(const StageFacts& stage)
     showProtocolStep();
     // The row decides everything but where the pointer is.
     state_.Axes = WithMouseOf(plan->Axes, state_.Axes);
+    state_.DistClock = plan->DistClock;
     setFrameRate(plan->FrameRate);
     prepareRun(stage, plan->RunLength);
     plannedRun_ = std::move(plan);
@@ -286,6 +289,7 @@ void Experiment::ClosingScreenClick()
 void Experiment::leaveProtocol()
 {
     state_.Axes = WithMouseOf(panelAxes_, state_.Axes);
+    state_.DistClock = session_.DistClock;
     setFrameRate(panelFrameRate_);
     state_.RunLength = RunLengthFor(state_.FrameRate);
     // The next frame brings back the panel and the preview.
@@ -358,6 +362,8 @@ void Experiment::showProtocolStep()
 void Experiment::setFrameRate(int32_t frameRate)
 {
     state_.FrameRate = frameRate;
+    // Worked out here, once for the rate, rather than in every frame.
+    UsePace(state_.Stimulus, PaceOf(state_.DistClock, frameRate, FrameSlowing));
     view_.FrameRate = frameRate;
     publishView();
 }
@@ -421,7 +427,8 @@ void Experiment::captureRunStart()
     start.RunId = NewRunId();
     start.Started = IsoLocalTime(std::chrono::system_clock::now());
     start.Axes = state_.Axes;
-    start.Slowing = stimulus.Slowing;
+    start.Slowing = FrameSlowing;
+    start.DistClock = state_.DistClock;
     start.Generator = RunSidecarGenerator{stimulus.NoiseSeed,
                                           {stimulus.DistX1, stimulus.DistX2, stimulus.DistX3},
                                           {stimulus.DistY1, stimulus.DistY2, stimulus.DistY3}};

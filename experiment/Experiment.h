@@ -100,7 +100,8 @@ private:
     void show(Screen screen, const ProtocolScreen& text = {});
     // The screen of the protocol session's step.
     void showProtocolStep();
-    // The frame rate in force changes to `frameRate`.
+    // The frame rate in force changes to `frameRate`, and with it the
+    // disturbance's pace under the clock in force.
     void setFrameRate(int32_t frameRate);
     // Tells the controls of a view that differs from the one they last showed.
     void publishView();

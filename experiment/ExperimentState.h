@@ -5,6 +5,7 @@
 #include "core/Sample.h"
 #include "experiment/DataSet.h"
 #include "core/RunLength.h"
+#include "stimulus/DisturbanceClock.h"
 #include "stimulus/StimulusState.h"
 
 #include <array>
@@ -34,6 +35,9 @@ struct ExperimentState {
     DataSet Data;              // a run records into it from its first sample
 
     StimulusState Stimulus;
+    // What the disturbance counts in: the session's, or the protocol row's
+    // during its run. With FrameRate it sets the stimulus's pace.
+    DisturbanceClock DistClock = DisturbanceClock::Frame;
     AxisSettings Axes;
 
     TPlotSet PlotSet;

@@ -26,6 +26,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
     sidecar.SetX = start.Axes.SetX;
     sidecar.SetY = start.Axes.SetY;
     sidecar.Slowing = start.Slowing;
+    sidecar.DisturbanceClock = std::string(DisturbanceClockName(start.DistClock));
     sidecar.ClientWidth = start.ClientWidth;
     sidecar.ClientHeight = start.ClientHeight;
     sidecar.OuterWidth = stage.OuterWidth;

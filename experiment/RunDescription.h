@@ -3,6 +3,7 @@
 #include "data/RunSidecar.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
+#include "stimulus/DisturbanceClock.h"
 #include "stimulus/StimulusState.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct RunStart {
     std::string RunId;   // names the run in its journal and its sidecar
     std::string Started; // local time, ISO 8601 with the offset
     AxisSettings Axes;
-    double Slowing = 0.0;
+    double Slowing = 0.0; // the per-frame definition's, whatever the clock
+    DisturbanceClock DistClock = DisturbanceClock::Frame;
     RunSidecarGenerator Generator;
     int ClientWidth = 0;
     int ClientHeight = 0;

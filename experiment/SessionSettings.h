@@ -2,6 +2,7 @@
 
 #include "experiment/PhotodiodePatch.h"
 #include "protocol/ProtocolResume.h"
+#include "stimulus/DisturbanceClock.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,9 @@ struct SessionSettings {
     std::string Pacing = "hybrid"; // the frame wait in use
     // The generator's word at start-up; nothing: 0.
     std::optional<uint32_t> Seed;
+    // What the disturbance of the panel's runs and preview counts in; a
+    // protocol's rows say their own.
+    DisturbanceClock DistClock = DisturbanceClock::Frame;
     // The protocol the session runs, from the row it continues at; nothing:
     // the experimenter sets up each run on the panel.
     std::optional<ProtocolStart> Protocol;

@@ -7,6 +7,7 @@
 #include "data/MessageText.h"
 #include "data/ParseNumber.h"
 #include "data/Sha256.h"
+#include "stimulus/DisturbanceClock.h"
 
 #include <algorithm>
 #include <array>
@@ -31,10 +32,10 @@ constexpr double LongestDuration = 60.0;
 
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
-    FrameRate, DurationS, Practice, Seed, Instructions,
+    FrameRate, DurationS, Practice, Seed, Instructions, DisturbanceClock,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -47,6 +48,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
     {"practice", Column::Practice},
     {"seed", Column::Seed},
     {"instructions", Column::Instructions},
+    {"disturbance_clock", Column::DisturbanceClock},
 }};
 
 std::string ColumnList()
@@ -115,6 +117,14 @@ public:
         return value;
     }
 
+    ::DisturbanceClock Clock() const
+    {
+        const std::optional<::DisturbanceClock> clock = DisturbanceClockNamed(text_);
+        if (!clock)
+            RefuseCell(" is not a disturbance clock: frame or time");
+        return *clock;
+    }
+
     // Thrown as the cell's problem; the caller adds where it is.
     struct Problem {
         std::string text;
@@ -137,6 +147,12 @@ int32_t FrameRateTenths(const CellReader& cell)
     if (!(onStep && tenths >= SlowestFrameRate && tenths <= FastestFrameRate))
         cell.RefuseCell(" is not a frame rate from 15.0 to 60.0 in steps of 0.1");
     return tenths;
+}
+
+// 299 tenths: "29.9 fps".
+std::string FpsText(int32_t tenths)
+{
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " fps";
 }
 
 std::string Instructions(std::string_view text)
@@ -190,6 +206,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
         break;
     }
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
+    case Column::DisturbanceClock: row.Plan.DistClock = cell.Clock(); break;
     case Column::Condition:
     case Column::Instructions: break;
     }
@@ -244,6 +261,24 @@ private:
             fail(records_.RecordLine(), 1, "no 'condition' column; every protocol needs one");
     }
 
+    // Rows at different frame rates compare disturbances that mean different
+    // things under the two clocks: the file has to say which it means.
+    void requireClockAcrossRates(const ProtocolRow& first, const ProtocolRow& row,
+                                 const std::vector<CsvField>& cells) const
+    {
+        const auto column = std::find(header_.begin(), header_.end(), Column::FrameRate);
+        const bool saysClock =
+            std::find(header_.begin(), header_.end(), Column::DisturbanceClock) != header_.end();
+        if (saysClock || column == header_.end() || row.Plan.FrameRate == first.Plan.FrameRate)
+            return;
+        const CsvField& cell = cells[static_cast<std::size_t>(column - header_.begin())];
+        fail(cell.Line, cell.Column,
+             "the rows have different frame rates (" + FpsText(row.Plan.FrameRate) + " here, "
+                 + FpsText(first.Plan.FrameRate) + " on line " + std::to_string(first.Line)
+                 + ") and no disturbance_clock column says how their disturbances compare: add one, where "
+                 + std::string(DisturbanceClockChoice) + ".");
+    }
+
     std::vector<ProtocolRow> rows()
     {
         readHeader();
@@ -272,6 +307,8 @@ private:
                 }
             }
             row.Plan.RunLength = static_cast<int32_t>(Round(row.Plan.FrameRate * row.DurationS / 10.0));
+            if (!rows.empty())
+                requireClockAcrossRates(rows.front(), row, *cells);
             rows.push_back(std::move(row));
         }
         if (rows.empty())

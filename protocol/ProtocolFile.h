@@ -18,6 +18,8 @@
 //   practice                                   yes/no (default no)
 //   seed                                       0 to 4294967295, or empty
 //   instructions                               text shown before the run
+//   disturbance_clock                          frame or time (default frame);
+//                                              required when rows differ in frame_rate
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

@@ -2,6 +2,7 @@
 
 #include "data/RunSidecar.h"
 #include "core/RunLength.h"
+#include "stimulus/DisturbanceClock.h"
 #include "stimulus/StimulusState.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct RunPlan {
     int32_t FrameRate = 450; // tenths of frames per second
     int32_t RunLength = RunLengthFor(FrameRate);
     std::optional<uint32_t> Seed;
+    DisturbanceClock DistClock = DisturbanceClock::Frame; // what the disturbance counts in
     std::string Instructions; // shown before the run; empty: DefaultInstructions
     RunSidecarProtocol Protocol;
 

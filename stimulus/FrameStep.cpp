@@ -2,18 +2,9 @@
 
 #include "stimulus/Disturbance.h"
 #include "stimulus/DrawPath.h"
-#include "stimulus/NextUniform.h"
 #include "stimulus/ProjectPath.h"
 
-#include <cstdint>
-
 namespace {
-
-// Uniform in [-10, 10): the raw input of a disturbance's first stage.
-double NextDisturbanceInput(uint32_t& noiseSeed)
-{
-    return static_cast<double>((NextUniform(noiseSeed) - 0.5L) * 20.0L);
-}
 
 // Formed at extended precision, stored as a double.
 double Sum(double a, double b)
@@ -53,10 +44,7 @@ TSample FrameStep(StimulusState& stimulus, AxisSettings& axes, bool running, Can
     // Both generators advance in every frame, the preview's included, and the
     // horizontal one draws first: the sequence a run gets is then fixed by how
     // many frames came before it.
-    AdvanceDisturbance(stimulus.DistX1, stimulus.DistX2, stimulus.DistX3,
-                       NextDisturbanceInput(stimulus.NoiseSeed), stimulus.Slowing);
-    AdvanceDisturbance(stimulus.DistY1, stimulus.DistY2, stimulus.DistY3,
-                       NextDisturbanceInput(stimulus.NoiseSeed), stimulus.Slowing);
+    AdvanceDisturbances(stimulus);
 
     // Only the output is cleared; the first two stages keep running so that a
     // disturbance switched back on starts from 0 and eases towards them.
@@ -80,6 +68,5 @@ TSample FrameStep(StimulusState& stimulus, AxisSettings& axes, bool running, Can
 
     Redraw(stimulus, canvas);
 
-    return TSample{stimulus.AngleX, stimulus.AngleY, stimulus.DistX3,
-                   stimulus.DistY3, axes.MouseX,     axes.MouseY};
+    return TSample{stimulus.AngleX, stimulus.AngleY, stimulus.DistX3, stimulus.DistY3, axes.MouseX, axes.MouseY};
 }

@@ -13,6 +13,9 @@ struct StimulusState {
     double DistX1 = 0.0, DistX2 = 0.0, DistX3 = 0.0; // DistX3 is the output
     double DistY1 = 0.0, DistY2 = 0.0, DistY3 = 0.0;
     double Slowing = 60.0; // divisor of every disturbance stage
+    // The factor on the size of each frame's random input: 1 but where the
+    // disturbance's clock is time and the frame rate is not its reference.
+    double InputScale = 1.0;
 
     uint32_t NoiseSeed = 0;
 

@@ -17,7 +17,8 @@ namespace {
 
 // The program's options that take a value.
 const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
-                               "order",       "seed",    "photodiode", "photodiode-size"};
+                               "order",       "seed",    "photodiode", "photodiode-size",
+                               "disturbance-clock"};
 const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
@@ -156,7 +157,16 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     const QCommandLineOption photodiodeSize(
         QStringLiteral("photodiode-size"),
         QStringLiteral("The photodiode square's side in pixels, 8 to 400 (default 40)."), QStringLiteral("PX"));
-    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize});
+    const QCommandLineOption disturbanceClock(
+        QStringLiteral("disturbance-clock"),
+        QStringLiteral("What the disturbance's smoothing counts in: frame (the default: each stage moves 1/60 of "
+                       "the way per frame, so the disturbance is slower in seconds at lower frame rates) or time "
+                       "(each stage's step and the noise's size follow the frame period: the same statistics in "
+                       "seconds at every rate, and frame's numbers at 60 fps). A protocol says its rows' own in "
+                       "its disturbance_clock column."),
+        QStringLiteral("CLOCK"), QStringLiteral("frame"));
+    parser.addOptions(
+        {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -174,7 +184,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupAnswered{};
     }
     for (const QCommandLineOption& option :
-         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize}) {
+         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock}) {
         if (parser.values(option).size() > 1) {
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
@@ -228,6 +238,21 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     } else if (parser.isSet(photodiodeSize)) {
         return StartupRefusal{QStringLiteral("--photodiode-size is the photodiode square's size: give --photodiode too.")};
     }
+
+    const std::optional<DisturbanceClock> clock =
+        DisturbanceClockNamed(parser.value(disturbanceClock).toStdString());
+    if (!clock) {
+        return StartupRefusal{QStringLiteral("Unknown --disturbance-clock %1: use frame or time.")
+                                  .arg(Quoted(parser.value(disturbanceClock)))};
+    }
+    // A session resumed with another option would change its stimulus
+    // halfway: the protocol file, which the session is tied to, says it.
+    if (parser.isSet(disturbanceClock) && parser.isSet(protocol)) {
+        return StartupRefusal{QStringLiteral("--disturbance-clock sets the panel's runs; a protocol's rows take "
+                                             "theirs from its disturbance_clock column, so that every start of "
+                                             "the session runs the same: give it there.")};
+    }
+    settings.DistClock = *clock;
 
     const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());
     if (!runOrder)

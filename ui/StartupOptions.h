@@ -27,7 +27,8 @@ inline constexpr qsizetype MaxLabelLength = 64;
 // The session the command line describes: --participant LABEL, --session
 // LABEL (letters and digits, at most 64), --data-dir DIR (created if missing;
 // by default `defaultDataDirectory`, which is empty when there is none; the
-// folder must take a new file), --pacing hybrid|spin, --seed N, and
+// folder must take a new file), --pacing hybrid|spin, --seed N,
+// --disturbance-clock frame|time (not with a protocol, whose rows say theirs), and
 // --protocol FILE (needs --participant) with --order listed|shuffled.
 // --help and --version print and are answered. `arguments` start with the
 // program's name; anything else they hold, an option given twice, or one of

@@ -57,7 +57,7 @@ TEST(RunSidecar, RoundTripKeepsUnknownFieldsUnknown)
 const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
-    "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
+    "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "disturbance_clock", "client_width", "client_height",
     "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode", "seed", "generator",
     "protocol", "instructions", "timing", "frame_times_s"};
 

@@ -32,23 +32,23 @@ from xsession import XSession, temporary_folder  # noqa: E402
 SCREEN = (1280, 1024)
 WHITE = (255, 255, 255)
 
-PROTOCOL = """condition,practice,frame_rate,duration_s,control_x,control_y,disturb_x,disturb_y,set_x,set_y,instructions
-warmup,yes,30,2,yes,yes,yes,no,0,0,"Practice: keep the cube still, then rest."
-steady,no,45,2,yes,no,no,yes,0,0.25,
-drift,no,20,2,no,yes,yes,yes,0.5,0,Last run.
+PROTOCOL = """condition,practice,frame_rate,duration_s,control_x,control_y,disturb_x,disturb_y,set_x,set_y,instructions,disturbance_clock
+warmup,yes,30,2,yes,yes,yes,no,0,0,"Practice: keep the cube still, then rest.",time
+steady,no,45,2,yes,no,no,yes,0,0.25,,
+drift,no,20,2,no,yes,yes,yes,0.5,0,Last run.,time
 """
 
 # What each row's run must say of itself, in the file's (and the session's) order.
 EXPECTED = [
     {"condition": "warmup", "practice": True, "frame_rate": 30.0, "run_length": 60,
      "control_x": True, "control_y": True, "disturb_x": True, "disturb_y": False,
-     "set_x": 0.0, "set_y": 0.0, "seed": None},
+     "set_x": 0.0, "set_y": 0.0, "seed": None, "disturbance_clock": "time"},
     {"condition": "steady", "practice": False, "frame_rate": 45.0, "run_length": 90,
      "control_x": True, "control_y": False, "disturb_x": False, "disturb_y": True,
-     "set_x": 0.0, "set_y": 0.25, "seed": None},
+     "set_x": 0.0, "set_y": 0.25, "seed": None, "disturbance_clock": "frame"},
     {"condition": "drift", "practice": False, "frame_rate": 20.0, "run_length": 40,
      "control_x": False, "control_y": True, "disturb_x": True, "disturb_y": True,
-     "set_x": 0.5, "set_y": 0.0, "seed": None},
+     "set_x": 0.5, "set_y": 0.0, "seed": None, "disturbance_clock": "time"},
 ]
 
 # Where the experimenter's panel and buttons are, in client pixels.

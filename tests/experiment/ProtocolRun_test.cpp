@@ -25,7 +25,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // A practice row at 15 fps with a seed, a row at 60 fps with every switch on
-// and no seed, and a seeded row at 22.5 fps with fixed angles of its own. They
+// and no seed, and a seeded row at 22.5 fps with fixed angles of its own and
+// its disturbance counted in seconds. They
 // run shuffled as 1, 3, 2, so a row's place in the file and in the order differ.
 Protocol ThreeRows()
 {
@@ -62,6 +63,7 @@ Protocol ThreeRows()
     fixed.DurationS = 2;
     fixed.Plan.RunLength = 45;
     fixed.Plan.Seed = 12345;
+    fixed.Plan.DistClock = DisturbanceClock::Time;
 
     protocol.Rows = {warmup, tracking, fixed};
     return protocol;
@@ -145,6 +147,7 @@ struct RowRunCase {
     int32_t samples;
     bool controlX, controlY, disturbX, disturbY;
     double setX, setY;
+    std::string clock;
 };
 
 void PrintTo(const RowRunCase& c, std::ostream* os)
@@ -179,6 +182,7 @@ TEST_P(EachRowsRun, RecordsTheRowsSettingsAndDescribesThem)
     EXPECT_EQ(sidecar->DisturbY, c.disturbY);
     EXPECT_EQ(sidecar->SetX, c.setX);
     EXPECT_EQ(sidecar->SetY, c.setY);
+    EXPECT_EQ(sidecar->DisturbanceClock, c.clock);
     ASSERT_TRUE(sidecar->Generator);
     if (c.seed) {
         EXPECT_EQ(sidecar->Generator->Seed, *c.seed);
@@ -189,9 +193,9 @@ TEST_P(EachRowsRun, RecordsTheRowsSettingsAndDescribesThem)
 
 INSTANTIATE_TEST_SUITE_P(
     ShuffledProtocol, EachRowsRun,
-    testing::Values(RowRunCase{"PracticeRowFirst", 1, "warmup", true, 7u, 1, 15.0, 30, true, false, true, false, 0.0, 0.0},
-                    RowRunCase{"ThirdRowSecond", 2, "fixed", false, 12345u, 3, 22.5, 45, false, false, false, true, 0.4, -0.3},
-                    RowRunCase{"SecondRowLast", 3, "tracking", false, std::nullopt, 2, 60.0, 60, true, true, true, true, 0.0, 0.0}),
+    testing::Values(RowRunCase{"PracticeRowFirst", 1, "warmup", true, 7u, 1, 15.0, 30, true, false, true, false, 0.0, 0.0, "frame"},
+                    RowRunCase{"ThirdRowSecond", 2, "fixed", false, 12345u, 3, 22.5, 45, false, false, false, true, 0.4, -0.3, "time"},
+                    RowRunCase{"SecondRowLast", 3, "tracking", false, std::nullopt, 2, 60.0, 60, true, true, true, true, 0.0, 0.0, "frame"}),
     [](const testing::TestParamInfo<RowRunCase>& info) { return std::string(info.param.name); });
 
 // A kill mid-row leaves only the journal: what it says is all a recovered
@@ -266,6 +270,8 @@ TEST_F(ProtocolRun, EscapeDuringARunSavesItStoppedEarlyAndEndsTheSession)
     runToNextScreen();
     experiment->StartMarkClick();
     frames(10);
+    EXPECT_EQ(state().DistClock, DisturbanceClock::Time); // the row's
+    EXPECT_EQ(state().Stimulus.Slowing, PaceOf(DisturbanceClock::Time, 225, 60.0).Slowing);
     clock.now = lastFrameStart + 1000;
     experiment->EscapePress();
 
@@ -283,6 +289,9 @@ TEST_F(ProtocolRun, EscapeDuringARunSavesItStoppedEarlyAndEndsTheSession)
     EXPECT_EQ(state().RunState, rsPreview);
     EXPECT_EQ(controls.screen, Screen::Panel);
     EXPECT_EQ(state().FrameRate, 450);
+    EXPECT_EQ(state().DistClock, DisturbanceClock::Frame);
+    EXPECT_EQ(state().Stimulus.Slowing, 60.0);
+    EXPECT_EQ(state().Stimulus.InputScale, 1.0);
     EXPECT_EQ(state().Axes.SetX, 0.0);
     EXPECT_EQ(state().Axes.SetY, 0.0);
     EXPECT_FALSE(state().Axes.DisturbY);

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <regex>
 #include <span>
@@ -41,6 +42,9 @@ protected:
     std::unique_ptr<Experiment> experiment;
     int64_t lastFrameStart = 0;
 
+    // What the session's disturbance counts in.
+    DisturbanceClock distClock = DisturbanceClock::Frame;
+
     void SetUp() override { start(folder.file("runs")); }
 
     void start(const std::string& dataDirectory)
@@ -51,6 +55,7 @@ protected:
         session.DataDirectory = dataDirectory;
         session.ProgramVersion = "9.9";
         session.Pacing = "spin";
+        session.DistClock = distClock;
         experiment = std::make_unique<Experiment>(canvas, clock, dialogs, controls, session);
         experiment->InitNecker();
         frames(3); // reset, then the preview
@@ -165,6 +170,61 @@ TEST_F(Session, TheGeneratorInTheDescriptionReplaysTheRecordedDisturbances)
         ASSERT_EQ(y[2], state().Data.Samples[i].DistY) << "sample " << i;
     }
 }
+
+struct ReplayCase {
+    const char* name;
+    DisturbanceClock clock;
+    int rate; // tenths of frames per second
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReplayedFromItsDescription : public Session, public testing::WithParamInterface<ReplayCase> {
+protected:
+    void SetUp() override
+    {
+        distClock = GetParam().clock;
+        Session::SetUp();
+    }
+};
+
+TEST_P(ReplayedFromItsDescription, TheGeneratorClockAndFrameRateGiveTheRecordedDisturbances)
+{
+    experiment->TrackBar1Change(GetParam().rate);
+    experiment->SetDisturbXClick(true);
+    experiment->SetDisturbYClick(true);
+    frames(40); // the run takes the generator where the preview left it
+    stoppedRun(300);
+
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar && sidecar->Generator && sidecar->DisturbanceClock && sidecar->FrameRate && sidecar->Slowing);
+    const std::optional<DisturbanceClock> clock = DisturbanceClockNamed(*sidecar->DisturbanceClock);
+    ASSERT_EQ(clock, GetParam().clock);
+    StimulusState replayed;
+    replayed.NoiseSeed = sidecar->Generator->Seed;
+    const RunSidecarGenerator& generator = *sidecar->Generator;
+    replayed.DistX1 = generator.DistX[0], replayed.DistX2 = generator.DistX[1], replayed.DistX3 = generator.DistX[2];
+    replayed.DistY1 = generator.DistY[0], replayed.DistY2 = generator.DistY[1], replayed.DistY3 = generator.DistY[2];
+    const auto rate = static_cast<int32_t>(std::lround(*sidecar->FrameRate * 10));
+    UsePace(replayed, PaceOf(*clock, rate, *sidecar->Slowing));
+
+    for (std::size_t i = 0; i < 300; ++i) {
+        AdvanceDisturbances(replayed);
+        ASSERT_EQ(replayed.DistX3, state().Data.Samples[i].DistX) << "sample " << i;
+        ASSERT_EQ(replayed.DistY3, state().Data.Samples[i].DistY) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ReplayedFromItsDescription,
+                         testing::Values(ReplayCase{"FrameAt30", DisturbanceClock::Frame, 300},
+                                         ReplayCase{"TimeAt30", DisturbanceClock::Time, 300},
+                                         ReplayCase{"TimeAt15", DisturbanceClock::Time, 150},
+                                         ReplayCase{"TimeAt59_9", DisturbanceClock::Time, 599},
+                                         ReplayCase{"TimeAt60", DisturbanceClock::Time, 600}),
+                         [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Session, AFullRunIsSavedAndNotStoppedEarly)
 {

@@ -90,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "condition,control_x,set_x,frame_rate,duration_s,practice,seed,instructions\nA,,,,,,,\n",
                  {Row(1, 2, "A")}},
         GoodFile{"SpreadsheetExport",
-                 "\xEF\xBB\xBF" "condition, control_x ,frame_rate\r\nA, yes ,60\r\n,,\r\n\r\nB,no, 15 \r\n,,\r\n",
+                 "\xEF\xBB\xBF" "condition, control_x ,frame_rate, disturbance_clock\r\nA, yes ,60,\r\n,,,\r\n\r\n"
+                 "B,no, 15 , time \r\n,,,\r\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Axes.ControlX = true; r.Plan.FrameRate = 600; r.Plan.RunLength = 3600; }),
-                  Row(2, 5, "B", [](ProtocolRow& r) { r.Plan.FrameRate = 150; r.Plan.RunLength = 900; })}},
+                  Row(2, 5, "B", [](ProtocolRow& r) {
+                      r.Plan.FrameRate = 150; r.Plan.RunLength = 900; r.Plan.DistClock = DisturbanceClock::Time; })}},
         GoodFile{"InstructionsOverSeveralLines",
                  "condition,instructions\nA,\"Line one,\nline \"\"two\"\".\"\nB,\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Instructions = "Line one,\nline \"two\"."; }),
@@ -101,17 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "condition,instructions\nA,  Halte den Würfel ruhig.\tDanke. \n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Instructions = "  Halte den Würfel ruhig.\tDanke. "; })}},
         GoodFile{"LimitsOfEveryRange",
-                 "condition,frame_rate,duration_s,set_x,set_y,seed\n"
-                 "fast,60.0,60,1.57,-1.57,4294967295\nslow,15,1,-1.57,1.57,0\n",
+                 "condition,frame_rate,duration_s,set_x,set_y,seed,disturbance_clock\n"
+                 "fast,60.0,60,1.57,-1.57,4294967295,time\nslow,15,1,-1.57,1.57,0,frame\n",
                  {Row(1, 2, "fast", [](ProtocolRow& r) {
                       r.Plan.FrameRate = 600; r.DurationS = 60; r.Plan.RunLength = 3600;
-                      r.Plan.Axes.SetX = 1.57; r.Plan.Axes.SetY = -1.57; r.Plan.Seed = 4294967295u; }),
+                      r.Plan.Axes.SetX = 1.57; r.Plan.Axes.SetY = -1.57; r.Plan.Seed = 4294967295u;
+                      r.Plan.DistClock = DisturbanceClock::Time; }),
                   Row(2, 3, "slow", [](ProtocolRow& r) {
                       r.Plan.FrameRate = 150; r.DurationS = 1; r.Plan.RunLength = 15;
                       r.Plan.Axes.SetX = -1.57; r.Plan.Axes.SetY = 1.57; r.Plan.Seed = 0; })}},
         // round(15.3 × 5) = round(76.5): the even one.
         GoodFile{"SampleCountRoundsHalfToEven", "condition,frame_rate,duration_s\nA,15.3,5\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 153; r.DurationS = 5; r.Plan.RunLength = 76; })}},
+        // One frame rate leaves nothing to compare: no clock need be said.
+        GoodFile{"OneFrameRateWithoutAClock", "condition,frame_rate\nA,30\nB,30.0\n",
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 300; r.Plan.RunLength = 1800; }),
+                  Row(2, 3, "B", [](ProtocolRow& r) { r.Plan.FrameRate = 300; r.Plan.RunLength = 1800; })}},
+        GoodFile{"ClockOfEveryRowOrTheDefault", "condition,disturbance_clock\nA,time\nB, frame\nC,\n",
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.DistClock = DisturbanceClock::Time; }),
+                  Row(2, 3, "B"), Row(3, 4, "C")}},
         GoodFile{"ThirtyTwoCharacterCondition", "condition\n" + std::string(32, 'c') + "\n",
                  {Row(1, 2, std::string(32, 'c'))}}),
     [](const testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });
@@ -182,6 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TooManyCells", "condition,control_x\nA,yes,0\n", 2, 3, "the row has 3 cells where the header has 2"},
         BadFile{"QuoteNeverClosed", "condition,instructions\nA,ok\nB,\"open\nand on\n", 3, 2, "a quote is never closed"},
         BadFile{"QuoteInsideAPlainCell", "condition,instructions\nA,say \"hi\"\n", 2, 2, "quote inside a field"},
+        BadFile{"UnknownClock", "condition,disturbance_clock\nA,seconds\n", 2, 2,
+                "(disturbance_clock): 'seconds' is not a disturbance clock: frame or time"},
+        BadFile{"ClockInOtherCase", "condition,disturbance_clock\nA,Time\n", 2, 2, "'Time' is not a disturbance clock"},
+        BadFile{"FrameRatesDifferWithoutAClock", "condition,frame_rate\nA,60\nB,60\nC,30\n", 4, 2,
+                "(frame_rate): the rows have different frame rates (30.0 fps here, 60.0 fps on line 2) and no "
+                "disturbance_clock column"},
+        BadFile{"DefaultFrameRateBesideAnother", "condition,frame_rate\nA,29.9\nB,\n", 3, 2,
+                "different frame rates (45.0 fps here, 29.9 fps on line 2)"},
+        BadFile{"FrameRatesDifferAfterAMultiLineCell", "condition,instructions,frame_rate\nA,,30\nB,\"one\ntwo\",45\n",
+                4, 3, "(frame_rate): the rows have different frame rates"},
         BadFile{"LaterRowAfterAMultiLineCell", "condition,instructions,set_x\nA,\"one\ntwo\",0\nB,,9\n", 4, 3, "(set_x): '9'"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
@@ -195,6 +215,20 @@ TEST(ProtocolFileMessage, QuotesTheCellAsMessagesQuoteText)
     } catch (const ProtocolError& error) {
         EXPECT_EQ(error.Message(), "study\\nfile.csv: line 2, column 2 (control_x): '\\x1b[31m"
                                        + std::string(32, 'y') + "…' is not yes or no (nor true/false, 1/0)");
+    }
+}
+
+TEST(ProtocolFileMessage, DifferentFrameRatesWithoutAClockAreToldBothDefinitions)
+{
+    try {
+        Parse("condition,frame_rate\nA,60\nB,30\n");
+        FAIL() << "accepted";
+    } catch (const ProtocolError& error) {
+        // One sentence: the two definitions and what each keeps equal.
+        EXPECT_THAT(error.Message(), HasSubstr("frame keeps the disturbance's numbers equal at every frame rate"));
+        EXPECT_THAT(error.Message(), HasSubstr("time keeps its statistics in seconds equal"));
+        EXPECT_EQ(error.Message().find(". "), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Message().back(), '.');
     }
 }
 

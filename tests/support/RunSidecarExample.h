@@ -30,6 +30,7 @@ inline RunSidecar ExampleRunSidecar(int32_t samples)
     s.SetX = 0.0;
     s.SetY = 0.0;
     s.Slowing = 60.0;
+    s.DisturbanceClock = "frame";
     s.ClientWidth = 1920;
     s.ClientHeight = 1017;
     s.OuterWidth = 1920;
@@ -64,6 +65,7 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.SetX = 1.0 / 3.0;
     s.SetY = -0.1;
     s.Slowing = 60.000000000000007;
+    s.DisturbanceClock = "time";
     s.RefreshRate = 59.950000762939453;
     s.RefreshesPerFrame = 1.3322222391764323;
     s.EvenRate = false;

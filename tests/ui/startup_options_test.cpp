@@ -98,6 +98,25 @@ private slots:
         QTest::newRow("patch size not a number") << QStringList{"--photodiode", "top-left", "--photodiode-size", "4e1"} << "--photodiode-size '4e1'";
         QTest::newRow("patch size alone") << QStringList{"--photodiode-size", "40"} << "give --photodiode too";
         QTest::newRow("folder empty") << QStringList{"--data-dir", ""} << "give a folder with --data-dir";
+        QTest::newRow("unknown disturbance clock") << QStringList{"--disturbance-clock", "seconds"}
+                                                   << "Unknown --disturbance-clock 'seconds': use frame or time.";
+        QTest::newRow("disturbance clock with a protocol")
+            << QStringList{"--participant", "P01", "--protocol", threeRows(), "--disturbance-clock", "time"}
+            << "a protocol's rows take theirs from its disturbance_clock column";
+        QTest::newRow("protocol's rates differ without a clock")
+            << QStringList{"--participant", "P01", "--protocol", write("rates.csv", "condition,frame_rate\nA,60\nB,30\n")}
+            << "rates.csv: line 3, column 2 (frame_rate): the rows have different frame rates";
+    }
+
+    void aDisturbanceClockIsReadOrFrameByDefault()
+    {
+        for (const auto& [arguments, clock] :
+             {std::pair{QStringList{}, DisturbanceClock::Frame},
+              std::pair{QStringList{"--disturbance-clock", "time"}, DisturbanceClock::Time},
+              std::pair{QStringList{"--disturbance-clock=frame"}, DisturbanceClock::Frame}}) {
+            const auto parsed = ParseStartupOptions(QStringList{"necker"} + arguments, defaultFolder());
+            QCOMPARE(std::get<SessionSettings>(parsed).DistClock, clock);
+        }
     }
 
     void refusedCommandLines()
@@ -268,6 +287,9 @@ private slots:
         QTest::newRow("toolkit options with one dash or two")
             << QStringList{"-display", ":1", "--platform", "xcb", "-reverse", "--protocol", "p.csv"}
             << QStringList{"--protocol", "p.csv"} << QStringList{"-display", ":1", "--platform", "xcb", "-reverse"};
+        QTest::newRow("the disturbance's clock and its value")
+            << QStringList{"--disturbance-clock", "time", "-platform", "offscreen"}
+            << QStringList{"--disturbance-clock", "time"} << QStringList{"-platform", "offscreen"};
         // What the application does not know is the program's to refuse, before
         // the application could abort for want of a display.
         QTest::newRow("unknown and stray")
