@@ -1,6 +1,7 @@
 #include "protocol/ProtocolFile.h"
 
 #include "core/Arithmetic.h"
+#include "core/ResponseKeys.h"
 #include "core/Text.h"
 #include "data/CsvRecordReader.h"
 #include "data/FileSource.h"
@@ -32,9 +33,10 @@ constexpr double LongestDuration = 60.0;
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
     FrameRate, DurationS, Practice, Seed, Instructions,
+    Responses,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -47,6 +49,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
     {"practice", Column::Practice},
     {"seed", Column::Seed},
     {"instructions", Column::Instructions},
+    {"responses", Column::Responses},
 }};
 
 std::string ColumnList()
@@ -113,6 +116,14 @@ public:
         if (text_.front() == '+' || text_.front() == '-' || error != std::errc() || stop != end)
             RefuseCell(" is not a seed: a whole number from 0 to 4294967295");
         return value;
+    }
+
+    std::vector<std::string> Responses() const
+    {
+        const ResponseKeyList list = ParseResponseKeys(text_);
+        if (list.Fault != ResponseKeyFault::None)
+            throw Problem{ResponseKeyFaultText(list.Fault, QuotedForMessage(list.Item))};
+        return list.Keys;
     }
 
     // Thrown as the cell's problem; the caller adds where it is.
@@ -190,6 +201,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
         break;
     }
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
+    case Column::Responses: row.Plan.Responses = cell.Responses(); break;
     case Column::Condition:
     case Column::Instructions: break;
     }

@@ -18,6 +18,8 @@
 //   practice                                   yes/no (default no)
 //   seed                                       0 to 4294967295, or empty
 //   instructions                               text shown before the run
+//   responses                                  keys recorded during the run, as "left|right"
+//                                              (letters, digits, arrows, space; default none)
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

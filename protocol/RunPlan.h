@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Everything a protocol row decides about the run it sets up, for the
 // experiment to carry out.
@@ -18,6 +19,7 @@ struct RunPlan {
     int32_t RunLength = RunLengthFor(FrameRate);
     std::optional<uint32_t> Seed;
     std::string Instructions; // shown before the run; empty: DefaultInstructions
+    std::vector<std::string> Responses; // the keys recorded during the run; none: keys are ignored
     RunSidecarProtocol Protocol;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // round(15.3 × 5) = round(76.5): the even one.
         GoodFile{"SampleCountRoundsHalfToEven", "condition,frame_rate,duration_s\nA,15.3,5\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 153; r.DurationS = 5; r.Plan.RunLength = 76; })}},
+        GoodFile{"ResponseKeysInAnyCaseAndAnEmptyCellForNone", "condition,responses\nA, Left|RIGHT \nB,\nC,space\n",
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.Responses = {"left", "right"}; }), Row(2, 3, "B"),
+                  Row(3, 4, "C", [](ProtocolRow& r) { r.Plan.Responses = {"space"}; })}},
         GoodFile{"ThirtyTwoCharacterCondition", "condition\n" + std::string(32, 'c') + "\n",
                  {Row(1, 2, std::string(32, 'c'))}}),
     [](const testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });
@@ -178,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InstructionsWithANul", "condition,instructions\nA,a\0b\n"s, 2, 2, "control character"},
         BadFile{"InstructionsNotUtf8", "condition,instructions\nA,W\xfc" "rfel\n", 2, 2, "the instructions are not UTF-8 text"},
         BadFile{"InstructionsTooLong", "condition,instructions\nA," + std::string(2001, 'i') + "\n", 2, 2, "longer than 2000 characters"},
+        BadFile{"ResponseKeyUnknown", "condition,duration_s,responses\nA,5,left\nB,5,left|enter\n", 3, 3,
+                "(responses): 'enter' is not a key: use letters a-z, digits 0-9, left, right, up, down or space"},
+        BadFile{"ResponseKeyEmpty", "condition,responses\nA,a||b\n", 2, 2, "(responses): a key name is empty"},
+        BadFile{"ResponseKeyTwice", "condition,responses\nA,x|X\n", 2, 2, "(responses): the key 'X' is named twice"},
+        BadFile{"ResponseKeyWithAnEscape", "condition,responses\nA,\x1b[2J\n", 2, 2, "(responses): '\\x1b[2J' is not a key"},
         BadFile{"TooFewCells", "condition,control_x,set_x\nA,yes\n", 2, 3, "the row has 2 cells where the header has 3"},
         BadFile{"TooManyCells", "condition,control_x\nA,yes,0\n", 2, 3, "the row has 3 cells where the header has 2"},
         BadFile{"QuoteNeverClosed", "condition,instructions\nA,ok\nB,\"open\nand on\n", 3, 2, "a quote is never closed"},
