@@ -134,6 +134,11 @@ void Experiment::RunFrameWork(int64_t frameStart)
             unsaved_.Begin(description, frameStart, state_.TickFrequency);
         }
         timing_.Frame(frameStart);
+        // A repeat's press follows its release at once; a hundredth of a
+        // second later the release was the participant's.
+        const std::size_t before = responses_.Events().size();
+        responses_.Settle(frameStart, std::max<int64_t>(state_.TickFrequency / 100, 1));
+        journalEvents(before);
     }
     const int32_t recordedBefore = state_.SampleCount;
 
@@ -386,17 +391,17 @@ void Experiment::showSavedByHand(const std::string& path)
         controls_.ShowRunReport(*report, RunSaveOutcome{path, std::nullopt});
 }
 
-void Experiment::KeyPress(std::string_view key)
+void Experiment::KeyPress(std::string_view key, uint64_t source)
 {
-    recordKey(key, true);
+    recordKey(key, true, source);
 }
 
-void Experiment::KeyRelease(std::string_view key)
+void Experiment::KeyRelease(std::string_view key, uint64_t source)
 {
-    recordKey(key, false);
+    recordKey(key, false, source);
 }
 
-void Experiment::recordKey(std::string_view key, bool press)
+void Experiment::recordKey(std::string_view key, bool press, uint64_t source)
 {
     // Before the run's first frame there is no frame on the screen to tell
     // of, nor a start to time the key from.
@@ -405,16 +410,24 @@ void Experiment::recordKey(std::string_view key, bool press)
     const std::size_t before = responses_.Events().size();
     const int32_t shown = std::max(state_.SampleCount - 1, 0);
     if (press)
-        responses_.Press(key, clock_.Now(), shown);
+        responses_.Press(key, clock_.Now(), shown, source);
     else
-        responses_.Release(key, clock_.Now(), shown);
-    if (responses_.Events().size() > before)
-        unsaved_.RecordEvent(responses_.Events().back());
+        responses_.Release(key, clock_.Now(), shown, source);
+    journalEvents(before);
+}
+
+void Experiment::journalEvents(std::size_t first)
+{
+    const std::vector<ResponseEvent>& events = responses_.Events();
+    for (std::size_t i = first; i < events.size(); ++i)
+        unsaved_.RecordEvent(events[i]);
 }
 
 void Experiment::stopRun()
 {
+    const std::size_t before = responses_.Events().size();
     responses_.End();
+    journalEvents(before);
     state_.RunState = rsReset;
     // Every sample is in; what is left is to time its last frame, which lasts
     // until the next frame begins.

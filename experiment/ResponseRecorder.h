@@ -26,6 +26,14 @@ inline constexpr std::size_t MaxResponseEvents = 8192;
 // and a release of a key that was not pressed during the run (held down
 // since before it) still counts as the moment the participant let go. Keys
 // that do not count, and every key outside a run, leave no trace.
+//
+// A keyboard may repeat a held key as a release and a press at the same
+// moment of the window system's clock (`source`), which the window cannot
+// always tell from two keystrokes. So a release that says its source time
+// waits: a press of the same key at the same source time takes it back (the
+// key was held all along); anything else, a frame some time after it
+// (Settle) or the run's end makes it final, with the time and sample it came
+// with. Events stay in the order they happened.
 class ResponseRecorder {
 public:
     ResponseRecorder();
@@ -35,9 +43,13 @@ public:
     // The run records no more; its events stay until the next Begin.
     void End();
 
-    // A key went down or up at `at` while the frame of `sample` was on the screen.
-    void Press(std::string_view key, int64_t at, int32_t sample);
-    void Release(std::string_view key, int64_t at, int32_t sample);
+    // A key went down or up at `at` while the frame of `sample` was on the
+    // screen, at `source` of the window system's clock (0: not known).
+    void Press(std::string_view key, int64_t at, int32_t sample, uint64_t source = 0);
+    void Release(std::string_view key, int64_t at, int32_t sample, uint64_t source = 0);
+    // A frame began at `now`: a release waiting since `wait` counts or more
+    // before it is final.
+    void Settle(int64_t now, int64_t wait);
 
     bool Recording() const { return recording_; }
     const std::vector<std::string>& Keys() const { return keys_; }
@@ -47,9 +59,16 @@ private:
     bool counts(std::string_view key) const;
     bool isDown(std::string_view key) const;
     void add(std::string_view key, bool press, int64_t at, int32_t sample);
+    void settleAll();
+
+    struct Waiting {
+        ResponseEvent Release;
+        uint64_t Source = 0;
+    };
 
     bool recording_ = false;
     std::vector<std::string> keys_;
     std::vector<std::string> down_;
     std::vector<ResponseEvent> events_;
+    std::vector<Waiting> waiting_; // releases not yet final, oldest first
 };

@@ -1,5 +1,6 @@
 #include "ui/StartupOptions.h"
 
+#include "core/ResponseKeys.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
 #include "protocol/ProtocolFile.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The program's options that take a value.
 const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
-                               "order",       "seed",    "photodiode", "photodiode-size"};
+                               "order",       "seed",    "photodiode", "photodiode-size", "responses"};
 const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
@@ -156,7 +157,14 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     const QCommandLineOption photodiodeSize(
         QStringLiteral("photodiode-size"),
         QStringLiteral("The photodiode square's side in pixels, 8 to 400 (default 40)."), QStringLiteral("PX"));
-    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize});
+    const QCommandLineOption responses(
+        QStringLiteral("responses"),
+        QStringLiteral("Keys the participant answers with during a run set up from the panel, as left|right "
+                       "(letters, digits, left, right, up, down, space): each press and release is recorded "
+                       "with its time and the frame on the screen. A protocol's rows name their own."),
+        QStringLiteral("KEYS"));
+    parser.addOptions(
+        {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, responses});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -174,7 +182,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupAnswered{};
     }
     for (const QCommandLineOption& option :
-         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize}) {
+         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, responses}) {
         if (parser.values(option).size() > 1) {
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
@@ -227,6 +235,19 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         settings.Photodiode = patch;
     } else if (parser.isSet(photodiodeSize)) {
         return StartupRefusal{QStringLiteral("--photodiode-size is the photodiode square's size: give --photodiode too.")};
+    }
+
+    if (parser.isSet(responses)) {
+        if (parser.isSet(protocol)) {
+            return StartupRefusal{QStringLiteral("--responses sets the keys of runs started from the panel: a "
+                                                 "protocol's rows name their own in its 'responses' column.")};
+        }
+        const ResponseKeyList keys = ParseResponseKeys(parser.value(responses).toStdString());
+        if (keys.Fault != ResponseKeyFault::None) {
+            return StartupRefusal{QStringLiteral("--responses: %1.").arg(QString::fromStdString(
+                ResponseKeyFaultText(keys.Fault, QuotedForMessage(keys.Item))))};
+        }
+        settings.Responses = keys.Keys;
     }
 
     const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());

@@ -86,6 +86,44 @@ TEST(ResponseRecorder, ANewRunForgetsTheLastRunsEventsAndKeysDown)
     EXPECT_THAT(recorder.Events(), ElementsAre(Press("up", 5, 0)));
 }
 
+TEST(ResponseRecorder, AReleaseAndAPressAtOneMomentOfTheWindowSystemAreTheKeyHeldDown)
+{
+    ResponseRecorder recorder;
+    recorder.Begin({"left"});
+    recorder.Press("left", 100, 1, 5000);
+    recorder.Release("left", 760, 20, 5660); // the keyboard repeats
+    recorder.Press("left", 761, 20, 5660);
+    recorder.Release("left", 800, 21, 5700);
+    recorder.Press("left", 801, 21, 5700);
+    recorder.Release("left", 950, 25, 5850); // let go
+    recorder.End();
+    EXPECT_THAT(recorder.Events(), ElementsAre(Press("left", 100, 1), Release("left", 950, 25)));
+}
+
+TEST(ResponseRecorder, AWaitingReleaseIsFinalOnceAFrameComesLateEnoughWithItsOwnTimeAndSample)
+{
+    ResponseRecorder recorder;
+    recorder.Begin({"left"});
+    recorder.Press("left", 100, 1, 5000);
+    recorder.Release("left", 200, 3, 5100);
+    recorder.Settle(205, 10);
+    EXPECT_EQ(recorder.Events().size(), 1u);
+    recorder.Settle(210, 10);
+    EXPECT_THAT(recorder.Events(), ElementsAre(Press("left", 100, 1), Release("left", 200, 3)));
+    recorder.Press("left", 300, 5, 5100); // the same moment again, but too late to be a repeat
+    EXPECT_THAT(recorder.Events(), ElementsAre(Press("left", 100, 1), Release("left", 200, 3), Press("left", 300, 5)));
+}
+
+TEST(ResponseRecorder, AWaitingReleaseComesBeforeAnyLaterKey)
+{
+    ResponseRecorder recorder;
+    recorder.Begin({"left", "right"});
+    recorder.Press("left", 100, 1, 5000);
+    recorder.Release("left", 200, 3, 5100);
+    recorder.Press("right", 201, 3, 5101);
+    EXPECT_THAT(recorder.Events(), ElementsAre(Press("left", 100, 1), Release("left", 200, 3), Press("right", 201, 3)));
+}
+
 TEST(ResponseRecorder, StopsAtItsCapacitySoThatAStuckSenderCannotGrowTheRun)
 {
     ResponseRecorder recorder;
