@@ -36,6 +36,12 @@ void WriteRun(DatasetFolder& folder, const PlannedRun& run, std::string_view tas
     const std::string stem = BehPath(run.Name, task);
     folder.Write(stem + ".tsv", table);
     folder.Write(stem + ".json", BehJson(task, run.Description));
+    // Only a run that recorded keys has events to tell of.
+    if (run.Description.Events) {
+        const std::string events = EventsPath(run.Name, task);
+        folder.Write(events + ".tsv", EventsTsv(*run.Description.Events));
+        folder.Write(events + ".json", EventsJson(run.Description));
+    }
 }
 
 // The runs by the scans table they are listed in, in plan order.

@@ -3,6 +3,7 @@
 #include "cli/ProgramName.h"
 #include "data/RunFieldJson.h"
 #include "data/RunFields.h"
+#include "core/ResponseKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,7 @@ constexpr std::array BehFields = {
     BehField{"StartTime", &RunFieldNamed("started")},
     BehField{"ProgramVersion", &RunFieldNamed("program_version")},
     BehField{"Instructions", &RunFieldNamed("instructions")},
+    BehField{"ResponseKeys", &RunFieldNamed("responses")},
 };
 
 // "longest_frame_ms" as BIDS writes keys: "LongestFrameMs".
@@ -218,5 +220,36 @@ std::string BehJson(std::string_view task, const RunSidecar& d)
         if (Json value = RunFieldJson(d, *field); !value.is_null())
             json[std::string(key)] = WithCamelCaseKeys(value);
     }
+    return Text(json);
+}
+
+std::string EventsJson(const RunSidecar& d)
+{
+    Json json;
+    json["onset"] = Column("Onset",
+                           "When the participant pressed the key, from the start of the run's first frame (its "
+                           "first sample), on the clock of the behavioural table's time_s",
+                           "s");
+    json["duration"] = Column("Duration",
+                              "How long the key was held: from the press to its release; n/a when it was "
+                              "still down as the run ended",
+                              "s");
+    Json levels = Json::object();
+    const std::vector<RunSidecarEvent> none;
+    for (const std::string& key : d.Responses ? ParseResponseKeys(*d.Responses).Keys : std::vector<std::string>{})
+        levels[key] = "the key '" + key + "' pressed";
+    // A sidecar from elsewhere may not say which keys counted.
+    for (const RunSidecarEvent& event : d.Events ? *d.Events : none)
+        if (!levels.contains(event.Key))
+            levels[event.Key] = "the key '" + event.Key + "' pressed";
+    json["trial_type"] = {{"LongName", "Key"},
+                          {"Description", "The key the participant pressed: one of the keys the run recorded "
+                                          "answers with (a-z, 0-9, left, right, up, down or space for the arrow "
+                                          "keys and the space bar)"},
+                          {"Levels", levels}};
+    json["sample"] = Column("Sample",
+                            "The number of the sample whose frame was on the screen when the key was pressed, "
+                            "as in the behavioural table",
+                            "1");
     return Text(json);
 }

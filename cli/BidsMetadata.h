@@ -31,3 +31,7 @@ std::string ScansJson();
 // the instructions shown before a protocol's run).
 // What the sidecar does not know is left out.
 std::string BehJson(std::string_view task, const RunSidecar& description);
+
+// The description of a run's events table (EventsTsv): each column, with the
+// keys that counted in the run as the levels of trial_type.
+std::string EventsJson(const RunSidecar& description);

@@ -33,6 +33,13 @@ std::string BehPath(const BidsRunName& name, std::string_view task)
     return ScansFolder(name) + "/beh/" + BehFileStem(name, task);
 }
 
+std::string EventsPath(const BidsRunName& name, std::string_view task)
+{
+    std::string stem = BehPath(name, task);
+    stem.resize(stem.size() - std::string_view("_beh").size());
+    return stem + "_events";
+}
+
 std::string ScansPath(const BidsRunName& name)
 {
     return ScansFolder(name) + "/" + EntityPrefix(name) + "_scans";

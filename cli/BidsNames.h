@@ -27,5 +27,9 @@ std::string BehFileStem(const BidsRunName& name, std::string_view task);
 // The stem of the run's files from the dataset's top: "<ScansFolder>/beh/<BehFileStem>".
 std::string BehPath(const BidsRunName& name, std::string_view task);
 
+// The stem of the run's key events beside its table: BehPath with "_events"
+// for "_beh".
+std::string EventsPath(const BidsRunName& name, std::string_view task);
+
 // "<ScansFolder>/sub-<p>[_ses-<s>]_scans": the stem of its scans table and its description.
 std::string ScansPath(const BidsRunName& name);

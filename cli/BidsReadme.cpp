@@ -147,6 +147,12 @@ The files
   window size, the frame pacing, the timing figures, the random generator's
   state before the first frame (enough to replay the disturbances exactly),
   the start time and the program version.
+- ..._events.tsv, beside the table of a run during which the participant's
+  keys were recorded: one row per key press, with onset (seconds from the
+  run's first frame, on the clock of time_s), duration (until the key was
+  let go; "n/a" when it was still down as the run ended), trial_type (the
+  key: a-z, 0-9, left, right, up, down or space) and sample (the frame on
+  the screen then); the _events.json beside it describes the columns.
 - sub-<label>/[ses-<label>/]..._scans.tsv: one row per run of that participant
   and session, with its start (acq_time, in UTC where the recording knew its
   offset from UTC), its conditions, frame rate and whether it was stopped

@@ -7,7 +7,9 @@
 #include "data/MessageText.h"
 #include "data/RunFields.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -132,5 +134,29 @@ std::string ParticipantsTsv(const std::vector<std::string>& participants)
     std::string text = "participant_id\n";
     for (const std::string& participant : participants)
         text += "sub-" + participant + '\n';
+    return text;
+}
+
+std::string EventsTsv(const std::vector<RunSidecarEvent>& events)
+{
+    std::string text = "onset\tduration\ttrial_type\tsample\n";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const RunSidecarEvent& press = events[i];
+        if (!press.Press)
+            continue;
+        const auto release = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
+                                          [&](const RunSidecarEvent& e) { return e.Key == press.Key; });
+        const bool released = release != events.end() && !release->Press;
+        text += ShortestDecimal(press.TimeS);
+        text += Tab;
+        // The times are to the microsecond, and so is the time between them.
+        text += released ? ShortestDecimal(std::round((release->TimeS - press.TimeS) * 1e6) / 1e6)
+                         : std::string(NotAvailable);
+        text += Tab;
+        text += press.Key;
+        text += Tab;
+        text += std::to_string(press.Sample);
+        text += '\n';
+    }
     return text;
 }

@@ -29,5 +29,12 @@ void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
 // and order ("n/a" for a run set up without a protocol).
 std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_view task);
 
+// The run's key events as BIDS events: "onset", "duration", "trial_type",
+// "sample", a row per press in time order: its time from the run's first
+// sample, how long until the key's next release, to the microsecond ("n/a" when it was not
+// released during the run), the key, and the sample on the screen.
+// Releases of a key held down since before the run have no row.
+std::string EventsTsv(const std::vector<RunSidecarEvent>& events);
+
 // "participant_id" and a row per participant: "sub-<label>", in the order given.
 std::string ParticipantsTsv(const std::vector<std::string>& participants);

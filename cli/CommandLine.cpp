@@ -2,6 +2,7 @@
 
 #include "cli/BidsCommand.h"
 #include "cli/CsvCommand.h"
+#include "cli/EventsCommand.h"
 #include "cli/ExitCode.h"
 #include "cli/FitCommand.h"
 #include "cli/HelpTexts.h"
@@ -25,9 +26,9 @@ namespace {
 
 const Command* FindCommand(std::string_view name)
 {
-    static const std::array<const Command*, 8> commands = {
+    static const std::array<const Command*, 9> commands = {
         &InfoCommand(), &CsvCommand(), &ImportCommand(), &PlotCommand(),
-        &StatsCommand(), &FitCommand(), &BidsCommand(), &ReportCommand(),
+        &StatsCommand(), &FitCommand(), &BidsCommand(), &ReportCommand(), &EventsCommand(),
     };
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command* command) { return command->Name == name; });

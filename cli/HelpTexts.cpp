@@ -10,6 +10,7 @@ Commands:
   csv FILE... -d DIR [--fps F]      write each recording as DIR/NAME.csv
   csv --long FILE... [-o OUT] [--fps F] [--skip S]
                                     write all recordings as one long table
+  events FILE... [-o OUT]           the keys pressed during the runs, as CSV
   import IN.csv OUT.nck             make a recording from CSV
   plot FILE --series LIST [--size WxH] [--fit] -o OUT.png
                                     draw a recording's plot as a PNG image
@@ -392,6 +393,35 @@ Options:
 
 Exit status: 0 on success, 1 when a FILE cannot be placed, OUT exists and is
 not an empty folder, or the dataset cannot be written, 2 on bad usage.
+)";
+
+const std::string_view EventsHelp = R"(Usage: necker-data events FILE... [-o OUT] [--force]
+Write the keys the participant pressed and released during the runs in
+FILE... as one CSV table, a row per press or release, in the order of the
+files and, within a run, in the order they came.
+
+Columns:
+  file                the recording
+  participant, session, run, condition, practice
+                      the run's ids from its sidecar, as 'stats' gives them
+  key                 a-z, 0-9, left, right, up, down or space
+  kind                press or release (a key held down is pressed once)
+  time_s              when, in seconds on the clock of the frame times
+                      (from the start of the run's first frame)
+  sample              the sample whose frame was on the screen then
+
+Only the keys a run counted (the protocol's 'responses' column, or the
+window's --responses) are recorded; a run without any has no rows, and
+standard error says so once.
+
+Options:
+  -o, --output OUT  write to OUT instead of standard output ("-": standard
+                    output)
+  -f, --force       replace OUT if it exists
+  -h, --help        show this help and exit
+
+Exit status: 0 on success, 1 when a file is bad or OUT cannot be written, 2
+on bad usage.
 )";
 
 const std::string_view ReportHelp = R"(Usage: necker-data report FILE... -o REPORT.html [--title TEXT] [--skip S] [--force]

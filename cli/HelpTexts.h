@@ -12,4 +12,5 @@ extern const std::string_view PlotHelp;
 extern const std::string_view StatsHelp;
 extern const std::string_view FitHelp;
 extern const std::string_view BidsHelp;
+extern const std::string_view EventsHelp;
 extern const std::string_view ReportHelp;

@@ -69,6 +69,20 @@ OrderedJson ToJson(const std::vector<double>& times)
     return json;
 }
 
+OrderedJson ToJson(const std::vector<RunSidecarEvent>& events)
+{
+    OrderedJson json = OrderedJson::array();
+    for (const RunSidecarEvent& event : events) {
+        OrderedJson item;
+        item["key"] = event.Key;
+        item["kind"] = event.Press ? "press" : "release";
+        item["time_s"] = RoundToMicrosecond(event.TimeS);
+        item["sample"] = event.Sample;
+        json.push_back(std::move(item));
+    }
+    return json;
+}
+
 template <typename T> OrderedJson ToJson(const T& value)
 {
     return OrderedJson(value);

@@ -31,6 +31,7 @@ enum class RunFieldKind {
     FrameTimes, // one time per sample
     Indices, // sample indices, each above the one before
     Photodiode, // RunSidecarPhotodiode
+    Events, // RunSidecarEvent, each on a sample of the run, in time order
 };
 
 // The member of RunSidecar a field is kept in.
@@ -41,7 +42,8 @@ using RunFieldMember =
                  int32_t RunSidecar::*, // known in every sidecar
                  std::optional<RunSidecarGenerator> RunSidecar::*, std::optional<RunSidecarProtocol> RunSidecar::*,
                  std::optional<RunSidecarTiming> RunSidecar::*, std::optional<std::vector<double>> RunSidecar::*,
-                 std::optional<std::vector<int32_t>> RunSidecar::*, std::optional<RunSidecarPhotodiode> RunSidecar::*>;
+                 std::optional<std::vector<int32_t>> RunSidecar::*, std::optional<RunSidecarPhotodiode> RunSidecar::*,
+                 std::optional<std::vector<RunSidecarEvent>> RunSidecar::*>;
 
 struct RunField {
     std::string_view Name; // in the sidecar's JSON text
@@ -90,8 +92,10 @@ inline constexpr std::array RunFields = {
     RunField{"generator", &RunSidecar::Generator, RunFieldKind::Generator},
     RunField{"protocol", &RunSidecar::Protocol, RunFieldKind::Protocol, 2},
     RunField{"instructions", &RunSidecar::Instructions, RunFieldKind::Prose, 2},
+    RunField{"responses", &RunSidecar::Responses, RunFieldKind::Text, 2},
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
+    RunField{"events", &RunSidecar::Events, RunFieldKind::Events, 2},
 };
 
 // The member type each kind is kept in.
@@ -124,6 +128,8 @@ consteval bool KindFitsMember(const RunField& field)
         return std::holds_alternative<std::optional<std::vector<int32_t>> RunSidecar::*>(m);
     case RunFieldKind::Photodiode:
         return std::holds_alternative<std::optional<RunSidecarPhotodiode> RunSidecar::*>(m);
+    case RunFieldKind::Events:
+        return std::holds_alternative<std::optional<std::vector<RunSidecarEvent>> RunSidecar::*>(m);
     }
     return false;
 }

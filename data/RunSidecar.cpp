@@ -5,6 +5,7 @@
 #include "data/RunFieldJson.h"
 #include "data/RunFields.h"
 #include "data/SidecarJson.h"
+#include "core/ResponseKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -313,6 +314,42 @@ std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields, s
     return photodiode;
 }
 
+// Events come as the recorder keeps them: keys of the run, in time order, on
+// its samples. A key is checked as a name, so that no text of a hand-made
+// file reaches a table unchecked.
+std::optional<std::vector<RunSidecarEvent>> ReadEvents(const ObjectReader& fields, std::string_view name,
+                                                       int32_t samples)
+{
+    const Json& value = fields.At(name);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_array())
+        Invalid(fields.Name(name) + " must be a list of key events or null");
+    std::vector<RunSidecarEvent> events;
+    events.reserve(value.size());
+    for (const Json& item : value) {
+        if (!item.is_object())
+            Invalid(fields.Name(name) + " must hold only objects");
+        const ObjectReader event(item, std::string(name) + "[" + std::to_string(events.size()) + "].");
+        RunSidecarEvent read;
+        read.Key = event.Text("key");
+        if (!IsResponseKeyName(read.Key))
+            Invalid(event.Name("key") + " must be a key's name: a-z, 0-9, left, right, up, down or space");
+        const std::string kind = event.Text("kind");
+        if (kind != "press" && kind != "release")
+            Invalid(event.Name("kind") + " must be \"press\" or \"release\"");
+        read.Press = kind == "press";
+        read.TimeS = event.Number("time_s");
+        if (!events.empty() && read.TimeS < events.back().TimeS)
+            Invalid(event.Name("time_s") + " is earlier than the event before it");
+        read.Sample = event.Count("sample");
+        if (read.Sample >= samples)
+            Invalid(event.Name("sample") + " must be below 'samples'");
+        events.push_back(std::move(read));
+    }
+    return events;
+}
+
 // Reads one field into its member, checked as its kind says.
 void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar)
 {
@@ -341,6 +378,7 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
     case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
     case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
+    case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;
     }
 }
 

@@ -64,6 +64,16 @@ struct RunSidecarPhotodiode {
     friend bool operator==(const RunSidecarPhotodiode&, const RunSidecarPhotodiode&) = default;
 };
 
+// A key of the run's `responses` pressed or released while the run went on.
+struct RunSidecarEvent {
+    std::string Key;    // as ResponseKeys names it: "left", "a", "7", "space"
+    bool Press = true;  // "press" or "release"
+    double TimeS = 0.0; // on the frame times' clock: seconds from the run's first frame
+    int32_t Sample = 0; // the sample whose frame was on the screen then
+
+    friend bool operator==(const RunSidecarEvent&, const RunSidecarEvent&) = default;
+};
+
 struct RunSidecar {
     std::optional<std::string> ProgramVersion;
     std::optional<std::string> Started; // ISO 8601 with offset, local time of the first frame
@@ -117,10 +127,16 @@ struct RunSidecar {
     // What the participant read before a protocol's run; it may run over
     // several lines.
     std::optional<std::string> Instructions;
+    // The keys that counted during the run, as "left|right"; nothing when
+    // none did, and in sidecars written before it was added.
+    std::optional<std::string> Responses;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.
     std::optional<std::vector<double>> FrameTimesS;
+    // Every press and release of a key of `responses`, in the order they
+    // came; nothing when no keys counted.
+    std::optional<std::vector<RunSidecarEvent>> Events;
 
     friend bool operator==(const RunSidecar&, const RunSidecar&) = default;
 };
@@ -135,14 +151,17 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // ignored, so that a newer writer can add some. Fields added after the format
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
-// `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`; see RunFields) may be
+// `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`,
+// `responses`, `events`; see RunFields) may be
 // missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,
 // finite numbers, strings without control characters, a protocol's row and
-// position within its rows), or frame times that do not number `samples`.
+// position within its rows), frame times that do not number `samples`, or
+// events that are not keys pressed and released in time order on samples of
+// the run.
 RunSidecar ParseRunSidecar(std::string_view text);
 
 // A sidecar's format version this program writes and reads.

@@ -126,15 +126,21 @@ void Experiment::RunFrameWork(int64_t frameStart)
     if (recording) {
         if (!runStart_) {
             captureRunStart();
+            responses_.Begin(runStart_->Responses);
             // The journal says all a recovered run's sidecar can know: the
             // protocol row's plan too, or a recovered practice run would pass
             // for a trial.
-            RunSidecar description = DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}}, stage_, session_);
+            RunSidecar description = DescribeRun(EndedRun{*runStart_, 0, std::nullopt, {}, {}}, stage_, session_);
             if (plannedRun_)
                 DescribePlannedRun(*plannedRun_, description);
             unsaved_.Begin(description, frameStart, state_.TickFrequency);
         }
         timing_.Frame(frameStart);
+        // A repeat's press follows its release at once; a hundredth of a
+        // second later the release was the participant's.
+        const std::size_t before = responses_.Events().size();
+        responses_.Settle(frameStart, std::max<int64_t>(state_.TickFrequency / 100, 1));
+        journalEvents(before);
     }
     const int32_t recordedBefore = state_.SampleCount;
 
@@ -391,8 +397,43 @@ void Experiment::showSavedByHand(const std::string& path)
         controls_.ShowRunReport(*report, RunSaveOutcome{path, std::nullopt});
 }
 
+void Experiment::KeyPress(std::string_view key, uint64_t source)
+{
+    recordKey(key, true, source);
+}
+
+void Experiment::KeyRelease(std::string_view key, uint64_t source)
+{
+    recordKey(key, false, source);
+}
+
+void Experiment::recordKey(std::string_view key, bool press, uint64_t source)
+{
+    // Before the run's first frame there is no frame on the screen to tell
+    // of, nor a start to time the key from.
+    if (state_.RunState != rsRunning || !runStart_ || !responses_.Recording())
+        return;
+    const std::size_t before = responses_.Events().size();
+    const int32_t shown = std::max(state_.SampleCount - 1, 0);
+    if (press)
+        responses_.Press(key, clock_.Now(), shown, source);
+    else
+        responses_.Release(key, clock_.Now(), shown, source);
+    journalEvents(before);
+}
+
+void Experiment::journalEvents(std::size_t first)
+{
+    const std::vector<ResponseEvent>& events = responses_.Events();
+    for (std::size_t i = first; i < events.size(); ++i)
+        unsaved_.RecordEvent(events[i]);
+}
+
 void Experiment::stopRun()
 {
+    const std::size_t before = responses_.Events().size();
+    responses_.End();
+    journalEvents(before);
     state_.RunState = rsReset;
     // Every sample is in; what is left is to time its last frame, which lasts
     // until the next frame begins.
@@ -436,6 +477,7 @@ void Experiment::captureRunStart()
     start.ClientHeight = canvas_.ClientHeight();
     start.FrameRate = state_.FrameRate;
     start.RunLength = state_.RunLength;
+    start.Responses = plannedRun_ ? plannedRun_->Responses : session_.Responses;
     runStart_ = std::move(start);
 }
 
@@ -443,7 +485,7 @@ bool Experiment::archiveRun(int32_t recorded)
 {
     RunSaveOutcome outcome;
     if (recorded > 0 && runStart_) {
-        const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts()};
+        const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts(), responses_.Events()};
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
         if (plannedRun_)
             DescribePlannedRun(*plannedRun_, sidecar);

@@ -3,6 +3,7 @@
 #include "experiment/ExperimentState.h"
 #include "experiment/ProtocolRunner.h"
 #include "runs/RunArchive.h"
+#include "experiment/ResponseRecorder.h"
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
@@ -72,6 +73,16 @@ public:
     // x, y: pointer in client pixels; outerWidth: the window's width with its frame.
     void mousexy(int x, int y, int outerWidth);
 
+    // A key went down or up (`key` as ResponseKeys names it; auto-repeat the
+    // window sees is the window's to leave out), at `source` of the window
+    // system's clock when known (see ResponseRecorder). During a run whose
+    // responses name it, it is recorded with the time and the sample on the
+    // screen; it never changes the run.
+    void KeyPress(std::string_view key, uint64_t source = 0);
+    void KeyRelease(std::string_view key, uint64_t source = 0);
+    // The keys recorded during the current or last run, and their presses and releases.
+    const ResponseRecorder& Responses() const { return responses_; }
+
     // The participant's view of a protocol session. The start mark was
     // clicked, with the pointer at the stage's centre: the row's run begins.
     void StartMarkClick(const StageFacts& stage = {});
@@ -106,6 +117,10 @@ private:
     // Tells the controls of a view that differs from the one they last showed.
     void publishView();
     void captureRunStart();
+    // The key's press or release during a run goes to the recorder and the journal.
+    void recordKey(std::string_view key, bool press, uint64_t source);
+    // The recorder's events from `first` on go to the run's journal.
+    void journalEvents(std::size_t first);
     // The one way out of rsRunning, whether the run filled up, Stop Run was
     // pressed or the window is closing: the run records no more.
     void stopRun();
@@ -137,6 +152,7 @@ private:
     RunArchive archive_;
     UnsavedRun unsaved_;
     RunTiming timing_{MaxSamples};
+    ResponseRecorder responses_;
     StageFacts stage_;
     std::optional<RunStart> runStart_;
     // The samples a stopped run recorded, until the run's end.

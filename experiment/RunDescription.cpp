@@ -1,5 +1,6 @@
 #include "experiment/RunDescription.h"
 
+#include "core/ResponseKeys.h"
 #include "experiment/EvenRate.h"
 
 #include <algorithm>
@@ -41,6 +42,8 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
         sidecar.Photodiode = RunSidecarPhotodiode{PatchCornerName(session.Photodiode->Corner),
                                                   session.Photodiode->Size, std::string(PatchRule)};
     sidecar.Generator = start.Generator;
+    if (!start.Responses.empty())
+        sidecar.Responses = ResponseKeysText(start.Responses);
 
     if (const std::optional<RunReport>& report = run.Timing) {
         const double frequency = static_cast<double>(std::max<int64_t>(report->TickFrequency, 1));
@@ -56,6 +59,15 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
             for (std::size_t i = 0; i < times.size(); ++i)
                 times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
             sidecar.FrameTimesS = std::move(times);
+        }
+        if (!start.Responses.empty() && !starts.empty()) {
+            std::vector<RunSidecarEvent> events;
+            events.reserve(run.Events.size());
+            for (const ResponseEvent& event : run.Events) {
+                events.push_back({event.Key, event.Press, static_cast<double>(event.At - starts[0]) / frequency,
+                                  std::clamp(event.Sample, 0, std::max(run.Recorded - 1, 0))});
+            }
+            sidecar.Events = std::move(events);
         }
     }
     return sidecar;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
+#include "experiment/ResponseRecorder.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 #include "stimulus/DisturbanceClock.h"
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // What only the window knows about the stage a run is shown on.
 struct StageFacts {
@@ -29,6 +31,7 @@ struct RunStart {
     int ClientHeight = 0;
     int32_t FrameRate = 0; // tenths of frames per second
     int32_t RunLength = 0; // samples it was to record
+    std::vector<std::string> Responses; // the keys that count; none: keys are ignored
 };
 
 // A run that is over.
@@ -38,9 +41,13 @@ struct EndedRun {
     std::optional<RunReport> Timing;
     // The start of each of its frames, in counts of the timing's clock.
     std::span<const int64_t> FrameStarts;
+    // The presses and releases of the run's responses, timed on the same clock.
+    std::span<const ResponseEvent> Events;
 };
 
 // The description saved beside the run's samples: how it was set up, the
 // stage and session it ran in, how well it kept time, and when each sample's
-// frame began. The run's number is the archive's to give.
+// frame began, and the keys that counted with every press and release of them
+// (timed once the frame starts are known). The run's number is the archive's
+// to give.
 RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const SessionSettings& session);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the experimenter said about the session when the program started.
 struct SessionSettings {
@@ -27,4 +28,7 @@ struct SessionSettings {
     std::optional<ProtocolStart> Protocol;
     // The square for a photodiode in a corner of the stage; nothing: none.
     std::optional<PhotodiodePatch> Photodiode;
+    // The keys recorded during a run set up from the panel (a protocol's rows
+    // name their own); none: keys are ignored.
+    std::vector<std::string> Responses;
 };

@@ -78,6 +78,14 @@ void UnsavedRun::Record(const TSample& sample, int64_t frameStart)
         journal_->Append(sample, static_cast<double>(frameStart - firstFrame_) / tickFrequency_);
 }
 
+void UnsavedRun::RecordEvent(const ResponseEvent& event)
+{
+    if (journal_) {
+        journal_->AppendEvent({event.Key, event.Press, static_cast<double>(event.At - firstFrame_) / tickFrequency_,
+                               event.Sample});
+    }
+}
+
 void UnsavedRun::Saved()
 {
     failure_.reset();

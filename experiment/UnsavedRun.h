@@ -2,6 +2,7 @@
 
 #include "core/Sample.h"
 #include "data/RunSidecar.h"
+#include "experiment/ResponseRecorder.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     void Begin(const RunSidecar& description, int64_t firstFrame, int64_t tickFrequency);
     // The frame's part: the sample a frame begun at `frameStart` recorded.
     void Record(const TSample& sample, int64_t frameStart);
+    // A key's press or release during the run, on the same clock.
+    void RecordEvent(const ResponseEvent& event);
     // The run has been saved: its journal goes.
     void Saved();
     // Saving the run failed with `reason`: it is kept, and its journal on disk.

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the text of a run sidecar. The reader must either refuse
 // them with a DataFileError or hand back a sidecar that the writer writes to a
-// text reading back the same, frame times rounded to the microsecond.
+// text reading back the same, frame times and key times rounded to the
+// microsecond.
 
 #include "data/DataFileError.h"
 #include "data/RunSidecar.h"
@@ -43,16 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RunSidecar written = ParseRunSidecar(RunSidecarText(sidecar));
     RunSidecar withoutTimes = written;
     withoutTimes.FrameTimesS = sidecar.FrameTimesS;
-    Require(withoutTimes == sidecar, "every field but the frame times reads back the same");
-    if (sidecar.FrameTimesS) {
-        for (std::size_t i = 0; i < sidecar.FrameTimesS->size(); ++i) {
-            const double before = (*sidecar.FrameTimesS)[i];
-            const double after = (*written.FrameTimesS)[i];
-            // Half a microsecond, and the rounding of the arithmetic that finds it.
-            const double tolerance = 0.5e-6 + 3e-16 * std::fabs(before);
-            Require(std::fabs(after - before) <= tolerance || after == before,
-                    "a frame time moves by half a microsecond at most");
+    const auto roundedOnly = [](double before, double after) {
+        // Half a microsecond, and the rounding of the arithmetic that finds it.
+        const double tolerance = 0.5e-6 + 3e-16 * std::fabs(before);
+        return std::fabs(after - before) <= tolerance || after == before;
+    };
+    if (sidecar.Events) {
+        Require(written.Events && written.Events->size() == sidecar.Events->size(), "every event reads back");
+        for (std::size_t i = 0; i < sidecar.Events->size(); ++i) {
+            Require(roundedOnly((*sidecar.Events)[i].TimeS, (*written.Events)[i].TimeS),
+                    "a key's time moves by half a microsecond at most");
+            (*withoutTimes.Events)[i].TimeS = (*sidecar.Events)[i].TimeS;
         }
+    }
+    Require(withoutTimes == sidecar, "every field but the times reads back the same");
+    if (sidecar.FrameTimesS) {
+        for (std::size_t i = 0; i < sidecar.FrameTimesS->size(); ++i)
+            Require(roundedOnly((*sidecar.FrameTimesS)[i], (*written.FrameTimesS)[i]),
+                    "a frame time moves by half a microsecond at most");
     }
     Require(ParseRunSidecar(RunSidecarText(written)) == written, "a written sidecar is stable");
     return 0;

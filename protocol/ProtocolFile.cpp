@@ -1,6 +1,7 @@
 #include "protocol/ProtocolFile.h"
 
 #include "core/Arithmetic.h"
+#include "core/ResponseKeys.h"
 #include "core/Text.h"
 #include "data/CsvRecordReader.h"
 #include "data/FileSource.h"
@@ -33,9 +34,10 @@ constexpr double LongestDuration = 60.0;
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
     FrameRate, DurationS, Practice, Seed, Instructions, DisturbanceClock,
+    Responses,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 14> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -49,6 +51,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
     {"seed", Column::Seed},
     {"instructions", Column::Instructions},
     {"disturbance_clock", Column::DisturbanceClock},
+    {"responses", Column::Responses},
 }};
 
 std::string ColumnList()
@@ -123,6 +126,12 @@ public:
         if (!clock)
             RefuseCell(" is not a disturbance clock: frame or time");
         return *clock;
+    std::vector<std::string> Responses() const
+    {
+        const ResponseKeyList list = ParseResponseKeys(text_);
+        if (list.Fault != ResponseKeyFault::None)
+            throw Problem{ResponseKeyFaultText(list.Fault, QuotedForMessage(list.Item))};
+        return list.Keys;
     }
 
     // Thrown as the cell's problem; the caller adds where it is.
@@ -207,6 +216,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     }
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
     case Column::DisturbanceClock: row.Plan.DistClock = cell.Clock(); break;
+    case Column::Responses: row.Plan.Responses = cell.Responses(); break;
     case Column::Condition:
     case Column::Instructions: break;
     }

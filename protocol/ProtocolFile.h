@@ -20,6 +20,8 @@
 //   instructions                               text shown before the run
 //   disturbance_clock                          frame or time (default frame);
 //                                              required when rows differ in frame_rate
+//   responses                                  keys recorded during the run, as "left|right"
+//                                              (letters, digits, arrows, space; default none)
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Everything a protocol row decides about the run it sets up, for the
 // experiment to carry out.
@@ -20,6 +21,7 @@ struct RunPlan {
     std::optional<uint32_t> Seed;
     DisturbanceClock DistClock = DisturbanceClock::Frame; // what the disturbance counts in
     std::string Instructions; // shown before the run; empty: DefaultInstructions
+    std::vector<std::string> Responses; // the keys recorded during the run; none: keys are ignored
     RunSidecarProtocol Protocol;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;

@@ -191,6 +191,19 @@ std::optional<std::string> FinishPair(Folder& folder, const std::string& stem, F
     return runFile;
 }
 
+// The run's events with their samples counted among the samples kept: the
+// recovered file holds no gap where a sample was lost, so each index moves
+// down by the lost ones before it.
+std::vector<RunSidecarEvent> EventsOnKeptSamples(std::vector<RunSidecarEvent> events,
+                                                 const std::vector<int32_t>& missing, int32_t recorded)
+{
+    for (RunSidecarEvent& event : events) {
+        const auto lostBefore = std::lower_bound(missing.begin(), missing.end(), event.Sample) - missing.begin();
+        event.Sample = std::clamp(event.Sample - static_cast<int32_t>(lostBefore), 0, recorded - 1);
+    }
+    return events;
+}
+
 // The run file made from the journal `name`; nothing when there was no run
 // to make, its run was published already, or another program's run is under
 // way. Throws DataFileError.
@@ -232,6 +245,8 @@ std::optional<std::string> Recover(Folder& folder, const std::string& name, File
     if (!contents.Missing.empty())
         sidecar.MissingSamples = contents.Missing;
     sidecar.FrameTimesS = std::move(contents.FrameTimesS);
+    if (sidecar.Responses)
+        sidecar.Events = EventsOnKeptSamples(std::move(contents.Events), contents.Missing, recorded);
     sidecar.Timing.reset(); // only the frames that were kept are known
     RunArchive archive(folder.Path(), sidecar.Participant, sidecar.Session, fileSystem);
     const ArchivedRun archived = archive.Save(contents.Samples, std::move(sidecar));

@@ -1,5 +1,6 @@
 #include "runs/RunJournal.h"
 
+#include "core/ResponseKeys.h"
 #include "data/DataFileError.h"
 
 #include <zlib.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -16,6 +18,10 @@ constexpr std::string_view NameStart = ".";
 constexpr std::string_view NameMiddle = "journal-";
 constexpr std::string_view NameEnd = ".nckj";
 constexpr std::size_t RecordBodyBytes = RunJournalRecordBytes - 4;
+constexpr uint32_t EventTag = 0x80000000u;
+// After the tag, time, sample, kind and length.
+constexpr std::size_t EventKeyAt = 4 + 8 + 4 + 1 + 1;
+constexpr std::size_t LongestEventKey = RecordBodyBytes - EventKeyAt;
 
 uint32_t Checksum(std::string_view bytes)
 {
@@ -50,6 +56,7 @@ std::string RunJournalHeader(RunSidecar description)
 {
     description.Samples = 0;
     description.FrameTimesS.reset();
+    description.Events.reset();
     const std::string text = RunSidecarText(description);
     std::string bytes(Magic);
     Put(bytes, static_cast<uint32_t>(text.size()));
@@ -67,6 +74,44 @@ void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& s
         Put(bytes, value);
     Put(bytes, Checksum(std::string_view(bytes).substr(start)));
 }
+
+void AppendRunJournalEvent(std::string& bytes, uint32_t ordinal, const RunSidecarEvent& event)
+{
+    if (event.Key.size() > LongestEventKey || ordinal >= EventTag)
+        return;
+    const std::size_t start = bytes.size();
+    Put(bytes, EventTag | ordinal);
+    Put(bytes, event.TimeS);
+    Put(bytes, static_cast<uint32_t>(event.Sample));
+    Put(bytes, static_cast<uint8_t>(event.Press ? 1 : 0));
+    Put(bytes, static_cast<uint8_t>(event.Key.size()));
+    bytes += event.Key;
+    bytes.append(RecordBodyBytes - (bytes.size() - start), '\0');
+    Put(bytes, Checksum(std::string_view(bytes).substr(start)));
+}
+
+namespace {
+
+// The event a record's body holds, or nothing when it holds none a run could have.
+std::optional<RunSidecarEvent> EventOf(std::string_view body)
+{
+    RunSidecarEvent event;
+    event.TimeS = Take<double>(body, 4);
+    const uint32_t sample = Take<uint32_t>(body, 12);
+    const auto kind = Take<uint8_t>(body, 16);
+    const auto length = Take<uint8_t>(body, 17);
+    if (!std::isfinite(event.TimeS) || sample >= static_cast<uint32_t>(MaxSamples) || kind > 1
+        || length > LongestEventKey)
+        return std::nullopt;
+    event.Sample = static_cast<int32_t>(sample);
+    event.Press = kind == 1;
+    event.Key = std::string(body.substr(EventKeyAt, length));
+    if (!IsResponseKeyName(event.Key))
+        return std::nullopt;
+    return event;
+}
+
+} // namespace
 
 bool RunJournalHeaderIsIncomplete(std::string_view bytes)
 {
@@ -109,16 +154,34 @@ RunJournalContents ParseRunJournal(std::string_view bytes)
         double FrameTimeS;
     };
     std::vector<Kept> kept;
+    std::vector<std::pair<uint32_t, RunSidecarEvent>> events;
     std::vector<bool> seen;
+    std::vector<bool> seenEvents;
     bool badSinceLastKept = false;
     bool badBeforeAKept = false;
     for (; records.size() >= RunJournalRecordBytes; records.remove_prefix(RunJournalRecordBytes)) {
         const std::string_view body = records.substr(0, RecordBodyBytes);
         const uint32_t index = Take<uint32_t>(body, 0);
+        const bool checked = Take<uint32_t>(records, RecordBodyBytes) == Checksum(body);
+        if (index & EventTag) {
+            const uint32_t ordinal = index & ~EventTag;
+            std::optional<RunSidecarEvent> event = checked && ordinal < MaxRunJournalEvents ? EventOf(body) : std::nullopt;
+            if (!event || (ordinal < seenEvents.size() && seenEvents[ordinal])) {
+                badSinceLastKept = true;
+                continue;
+            }
+            if (ordinal >= seenEvents.size())
+                seenEvents.resize(ordinal + 1, false);
+            seenEvents[ordinal] = true;
+            badBeforeAKept = badBeforeAKept || badSinceLastKept;
+            badSinceLastKept = false;
+            events.emplace_back(ordinal, std::move(*event));
+            continue;
+        }
         std::array<double, 7> values{};
         std::memcpy(values.data(), body.data() + 4, sizeof values);
         // A value no ".nck" file can hold is damage too, however it came.
-        const bool intact = Take<uint32_t>(records, RecordBodyBytes) == Checksum(body) && index < static_cast<uint32_t>(MaxSamples)
+        const bool intact = checked && index < static_cast<uint32_t>(MaxSamples)
                             && std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })
                             && (index >= seen.size() || !seen[index]);
         if (!intact) {
@@ -137,6 +200,9 @@ RunJournalContents ParseRunJournal(std::string_view bytes)
         contents.Samples.push_back(record.Sample);
         contents.FrameTimesS.push_back(record.FrameTimeS);
     }
+    std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [ordinal, event] : events)
+        contents.Events.push_back(std::move(event));
     for (uint32_t index = 0; index < seen.size(); ++index)
         if (!seen[index])
             contents.Missing.push_back(static_cast<int32_t>(index));

@@ -21,6 +21,11 @@
 //   record: the sample's index (u32), its six values and the start of its
 //           frame in seconds from the run's first frame (seven doubles), a
 //           CRC-32 of the 60 bytes before it (u32): 64 bytes in all.
+// A key's press or release during the run is a record of the same size: its
+// number among the run's events with the top bit set (u32), its time in
+// seconds from the run's first frame (double), the sample on the screen
+// (u32), 1 for a press or 0 for a release (u8), the key's name (u8 length,
+// then its bytes), zeros up to the CRC-32 of the 60 bytes before it (u32).
 // Numbers are in the machine's own byte order: a journal is read back by the
 // machine that wrote it. A write cut short by a crash leaves a record whose
 // length or checksum is wrong; every whole record before it is kept.
@@ -31,21 +36,28 @@ inline constexpr std::size_t MaxRunJournalDescriptionBytes = 64 * 1024;
 // The header's bytes before the description, and after it.
 inline constexpr std::size_t RunJournalHeaderFixedBytes = 8 + 4;
 inline constexpr std::size_t RunJournalHeaderEndBytes = 4;
-inline constexpr std::size_t MaxRunJournalBytes = RunJournalHeaderFixedBytes + MaxRunJournalDescriptionBytes
-                                                  + RunJournalHeaderEndBytes
-                                                  + static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes;
+// The events a journal keeps of a run at most.
+inline constexpr std::size_t MaxRunJournalEvents = 8192;
+inline constexpr std::size_t MaxRunJournalBytes
+    = RunJournalHeaderFixedBytes + MaxRunJournalDescriptionBytes + RunJournalHeaderEndBytes
+      + (static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes;
 
 // The header of a journal for the run `description` tells of; its sample
-// count and frame times are left out.
+// count, frame times and events are left out.
 std::string RunJournalHeader(RunSidecar description);
 
 // Appends the record of sample `index` to `bytes`.
 void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& sample, double frameTimeS);
 
+// Appends the record of the run's event number `ordinal`. A key's name
+// longer than a record holds is no key of the run's and is not written.
+void AppendRunJournalEvent(std::string& bytes, uint32_t ordinal, const RunSidecarEvent& event);
+
 struct RunJournalContents {
     RunSidecar Description; // as the header gave it
     std::vector<TSample> Samples;     // in the order of their indices
     std::vector<double> FrameTimesS; // one per sample
+    std::vector<RunSidecarEvent> Events; // every intact one, in the order they came
     // The indices lost between those kept, ascending.
     std::vector<int32_t> Missing;
     // Bytes after the last whole record (a write cut short), or damaged
@@ -57,7 +69,8 @@ struct RunJournalContents {
 };
 
 // What a journal's bytes hold: the description and every intact record (its
-// checksum right, its values finite, its index new and below MaxSamples),
+// checksum right, its values finite, its index new and below MaxSamples; an
+// event's number new and below MaxRunJournalEvents, its key a key's name),
 // wherever it lies, in the order of the indices. Throws DataFileError when
 // the header is damaged or not a journal's; RunJournalHeaderIsIncomplete says
 // when it was merely cut short (the run then recorded nothing).

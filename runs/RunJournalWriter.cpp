@@ -44,7 +44,8 @@ RunJournalWriter::RunJournalWriter(std::string folder, std::string prefix, FileS
     : fileSystem_(fileSystem), folder_(std::move(folder)), prefix_(std::move(prefix)), timing_(timing)
 {
     entries_.resize(MaxSamples);
-    bytes_.reserve(static_cast<std::size_t>(MaxSamples) * RunJournalRecordBytes);
+    events_.resize(MaxRunJournalEvents);
+    bytes_.reserve((static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes);
     lastFlush_ = std::chrono::steady_clock::now();
     flusher_ = std::jthread([this](std::stop_token stop) { FlushWork(stop); });
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
@@ -83,6 +84,15 @@ void RunJournalWriter::Append(const TSample& sample, double frameTimeS)
         return;
     entries_[appended_] = {sample, frameTimeS};
     published_.store(++appended_, std::memory_order_release);
+}
+
+void RunJournalWriter::AppendEvent(const RunSidecarEvent& event)
+{
+    RunSidecarEvent& slot = events_[eventsAppended_ < events_.size() ? eventsAppended_ : 0];
+    if (eventsAppended_ == events_.size() || event.Key.size() > slot.Key.capacity())
+        return;
+    slot = event;
+    eventsPublished_.store(++eventsAppended_, std::memory_order_release);
 }
 
 void RunJournalWriter::Sync()
@@ -252,13 +262,17 @@ void RunJournalWriter::Make()
 void RunJournalWriter::WriteOut()
 {
     const std::size_t published = published_.load(std::memory_order_acquire);
-    if (published == written_ || handle_ < 0 || failed_.load(std::memory_order_acquire))
+    const std::size_t eventsPublished = eventsPublished_.load(std::memory_order_acquire);
+    if ((published == written_ && eventsPublished == eventsWritten_) || handle_ < 0
+        || failed_.load(std::memory_order_acquire))
         return;
     bytes_.clear();
     for (; written_ < published; ++written_) {
         const Entry& entry = entries_[written_];
         AppendRunJournalRecord(bytes_, static_cast<uint32_t>(written_), entry.Sample, entry.FrameTimeS);
     }
+    for (; eventsWritten_ < eventsPublished; ++eventsWritten_)
+        AppendRunJournalEvent(bytes_, static_cast<uint32_t>(eventsWritten_), events_[eventsWritten_]);
     if (const int error = WriteAll(fileSystem_, handle_, bytes_); error != 0)
         return Fail(error);
     const std::lock_guard lock(mutex_);

@@ -62,6 +62,10 @@ public:
     // The frame's part: never allocates, locks or waits. One thread only
     // appends. Samples beyond MaxSamples are not kept.
     void Append(const TSample& sample, double frameTimeS);
+    // A key's press or release during the run, from the thread that appends
+    // samples, on the same terms: events beyond MaxRunJournalEvents, or with
+    // a key's name too long to keep without allocating, are not kept.
+    void AppendEvent(const RunSidecarEvent& event);
     // Makes the journal if begun, and writes and flushes everything appended
     // so far, before returning.
     void Sync();
@@ -109,6 +113,11 @@ private:
     std::vector<Entry> entries_;
     std::size_t appended_ = 0; // the frame's own count
     std::atomic<std::size_t> published_{0};
+    // Likewise for the events.
+    std::vector<RunSidecarEvent> events_;
+    std::size_t eventsAppended_ = 0;
+    std::atomic<std::size_t> eventsPublished_{0};
+    std::size_t eventsWritten_ = 0; // the helper thread's own
 
     mutable std::mutex mutex_;
     mutable std::condition_variable_any wake_;

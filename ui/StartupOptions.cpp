@@ -1,5 +1,6 @@
 #include "ui/StartupOptions.h"
 
+#include "core/ResponseKeys.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
 #include "protocol/ProtocolFile.h"
@@ -18,7 +19,7 @@ namespace {
 // The program's options that take a value.
 const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
                                "order",       "seed",    "photodiode", "photodiode-size",
-                               "disturbance-clock"};
+                               "disturbance-clock", "responses"};
 const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
@@ -165,8 +166,14 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                        "seconds at every rate, and frame's numbers at 60 fps). A protocol says its rows' own in "
                        "its disturbance_clock column."),
         QStringLiteral("CLOCK"), QStringLiteral("frame"));
-    parser.addOptions(
-        {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock});
+    const QCommandLineOption responses(
+        QStringLiteral("responses"),
+        QStringLiteral("Keys the participant answers with during a run set up from the panel, as left|right "
+                       "(letters, digits, left, right, up, down, space): each press and release is recorded "
+                       "with its time and the frame on the screen. A protocol's rows name their own."),
+        QStringLiteral("KEYS"));
+    parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize,
+                       disturbanceClock, responses});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -184,7 +191,8 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupAnswered{};
     }
     for (const QCommandLineOption& option :
-         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock}) {
+         {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock,
+          responses}) {
         if (parser.values(option).size() > 1) {
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
@@ -253,6 +261,18 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                                              "the session runs the same: give it there.")};
     }
     settings.DistClock = *clock;
+    if (parser.isSet(responses)) {
+        if (parser.isSet(protocol)) {
+            return StartupRefusal{QStringLiteral("--responses sets the keys of runs started from the panel: a "
+                                                 "protocol's rows name their own in its 'responses' column.")};
+        }
+        const ResponseKeyList keys = ParseResponseKeys(parser.value(responses).toStdString());
+        if (keys.Fault != ResponseKeyFault::None) {
+            return StartupRefusal{QStringLiteral("--responses: %1.").arg(QString::fromStdString(
+                ResponseKeyFaultText(keys.Fault, QuotedForMessage(keys.Item))))};
+        }
+        settings.Responses = keys.Keys;
+    }
 
     const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());
     if (!runOrder)

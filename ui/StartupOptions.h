@@ -28,8 +28,9 @@ inline constexpr qsizetype MaxLabelLength = 64;
 // LABEL (letters and digits, at most 64), --data-dir DIR (created if missing;
 // by default `defaultDataDirectory`, which is empty when there is none; the
 // folder must take a new file), --pacing hybrid|spin, --seed N,
-// --disturbance-clock frame|time (not with a protocol, whose rows say theirs), and
-// --protocol FILE (needs --participant) with --order listed|shuffled.
+// --disturbance-clock frame|time (not with a protocol, whose rows say theirs),
+// --protocol FILE (needs --participant) with --order listed|shuffled, and
+// --responses KEYS for runs set up from the panel (not with --protocol).
 // --help and --version print and are answered. `arguments` start with the
 // program's name; anything else they hold, an option given twice, or one of
 // the program's options written with one dash is refused. A protocol is read

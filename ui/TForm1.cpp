@@ -4,6 +4,7 @@
 #include "experiment/FrameRateLabel.h"
 #include "ui/FrameScheduler.h"
 #include "ui/ParticipantView.h"
+#include "ui/ResponseKeyName.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -440,6 +442,25 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
     const QPointF position = event->position();
     experiment_.mousexy(static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y())),
                         frameGeometry().width());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // A key held down repeats; the participant pressed it once.
+    if (event->isAutoRepeat())
+        return;
+    if (const std::optional<std::string> key = ResponseKeyName(event->key()))
+        experiment_.KeyPress(*key, event->timestamp());
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    if (const std::optional<std::string> key = ResponseKeyName(event->key()))
+        experiment_.KeyRelease(*key, event->timestamp());
+    QWidget::keyReleaseEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -6,7 +6,9 @@ Usage: bids_validator_check.py NECKER_DATA VALIDATOR CASE
 CASE "study": two participants, two sessions each, two runs per session; the
 validator must report no error and no warning. CASE "missing_session": the
 second participant lacks a session; the validator must report no error, and
-only the warning that describes that gap in the data.
+only the warning that describes that gap in the data. CASE "key_events": the
+study's runs with the participant's key presses and releases recorded; their
+events tables must pass with no error and no warning too.
 
 Exits 77 (skipped) when the validator is not installed: scripts/test installs
 it with `npm ci` in tests/bids-validator.
@@ -30,7 +32,21 @@ def nck_text(rows):
     return "\r\n".join(lines) + "\r\n"
 
 
-def make_run(folder, participant, session, run, seed):
+def key_events(rng):
+    """Presses and releases of left and right in turn, each let go before the
+    next; the last press still down as the run ends."""
+    events, t = [], 0.2
+    for i in range(12):
+        key = "left" if i % 2 == 0 else "right"
+        events.append({"key": key, "kind": "press", "time_s": round(t, 6), "sample": int(t * FRAME_RATE)})
+        t += rng.uniform(0.05, 0.2)
+        if i < 11:
+            events.append({"key": key, "kind": "release", "time_s": round(t, 6), "sample": int(t * FRAME_RATE)})
+            t += rng.uniform(0.05, 0.15)
+    return events
+
+
+def make_run(folder, participant, session, run, seed, with_events=False):
     rng = random.Random(seed)
     dist_x = dist_y = 0.0
     rows = []
@@ -57,6 +73,9 @@ def make_run(folder, participant, session, run, seed):
         "frame_times_s": [round(i / FRAME_RATE + rng.uniform(0, 2e-4), 6) if i else 0.0
                           for i in range(RUN_SAMPLES)],
     }
+    if with_events:
+        sidecar["responses"] = "left|right"
+        sidecar["events"] = key_events(rng)
     with open(os.path.join(folder, name + ".json"), "w") as f:
         json.dump(sidecar, f, indent=2)
     return os.path.join(folder, name + ".nck")
@@ -68,7 +87,8 @@ def study_runs(folder, case):
         sessions = ("1",) if case == "missing_session" and participant == "P02" else ("1", "2")
         for session in sessions:
             for run in (1, 2):
-                runs.append(make_run(folder, participant, session, run, seed=100 * p + 10 * int(session) + run))
+                runs.append(make_run(folder, participant, session, run, seed=100 * p + 10 * int(session) + run,
+                                     with_events=case == "key_events"))
     return runs
 
 

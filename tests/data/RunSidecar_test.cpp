@@ -59,7 +59,7 @@ const std::vector<std::string> FieldNames = {
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "disturbance_clock", "client_width", "client_height",
     "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode", "seed", "generator",
-    "protocol", "instructions", "timing", "frame_times_s"};
+    "protocol", "instructions", "responses", "timing", "frame_times_s", "events"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -304,6 +304,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"photodiode corner unknown", WithField("photodiode/corner", "\"middle\""),
                    "'photodiode.corner' must be \"top-left\", \"top-right\", \"bottom-left\" or \"bottom-right\""},
         BadSidecar{"even rate as text", WithField("even_rate", "\"no\""), "'even_rate' must be true, false or null"},
+        BadSidecar{"events not a list", WithField("events", "{}"), "'events' must be a list of key events or null"},
+        BadSidecar{"an event not an object", WithField("events", "[1]"), "'events' must hold only objects"},
+        BadSidecar{"an event of no key", WithField("events", R"([{"key": "f1", "kind": "press", "time_s": 0, "sample": 0}])"),
+                   "'events[0].key' must be a key's name"},
+        BadSidecar{"an event key with an escape", WithField("events", R"([{"key": "\u001b[2J", "kind": "press", "time_s": 0, "sample": 0}])"),
+                   "'events[0].key' holds a control character"},
+        BadSidecar{"an event of no kind", WithField("events", R"([{"key": "a", "kind": "tap", "time_s": 0, "sample": 0}])"),
+                   "'events[0].kind' must be \"press\" or \"release\""},
+        BadSidecar{"an event without a time", WithField("events", R"([{"key": "a", "kind": "press", "sample": 0}])"),
+                   "'events[0].time_s' is missing"},
+        BadSidecar{"an event's time as text", WithField("events", R"([{"key": "a", "kind": "press", "time_s": "1", "sample": 0}])"),
+                   "'events[0].time_s' must be a number"},
+        BadSidecar{"events out of time order",
+                   WithField("events", R"([{"key": "a", "kind": "press", "time_s": 0.5, "sample": 0},
+                                           {"key": "a", "kind": "release", "time_s": 0.4, "sample": 0}])"),
+                   "'events[1].time_s' is earlier than the event before it"},
+        BadSidecar{"an event beyond the samples", WithField("events", R"([{"key": "a", "kind": "press", "time_s": 0, "sample": 4}])"),
+                   "'events[0].sample' must be below 'samples'"},
+        BadSidecar{"an event's sample negative", WithField("events", R"([{"key": "a", "kind": "press", "time_s": 0, "sample": -1}])"),
+                   "'events[0].sample' must be a whole number"},
         BadSidecar{"nested deep", Nested(100000), "nested more than 8 deep"},
         BadSidecar{"more values than any sidecar", WithField("comment", Zeros(MaxSidecarValues)),
                    "not a run sidecar: more than 100000 values"},

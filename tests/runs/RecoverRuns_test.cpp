@@ -190,6 +190,44 @@ TEST_F(RecoverRunsTest, RecoversEveryIntactRecordOfADamagedJournalAndKeepsTheJou
     EXPECT_THAT(Recover().FileNames, ElementsAre());
 }
 
+TEST_F(RecoverRunsTest, KeepsTheRunsKeyEventsOnTheSamplesItKept)
+{
+    RunSidecar description = Description("P07", "1");
+    description.Responses = "left|right";
+    PosixFileSystem journalFileSystem;
+    std::string journal;
+    {
+        RunJournalWriter writer(folder.path().string(), "sub-P07_ses-1_", description, journalFileSystem);
+        for (int i = 0; i < 20; ++i) {
+            writer.Append(SampleNumber(i), i / 60.0);
+            if (i == 4)
+                writer.AppendEvent({"left", true, 0.075, 4});
+            if (i == 12)
+                writer.AppendEvent({"left", false, 0.208, 12});
+        }
+        journal = writer.Path();
+    }
+    // Sample 2 is lost: the later events' samples move down by one.
+    std::string bytes = ReadFile(journal);
+    const std::size_t records = bytes.size() - 22 * 64;
+    bytes[records + 2 * 64 + 10] ^= 0x04;
+    WriteFile(journal, bytes);
+
+    Recover();
+
+    const RunSidecar sidecar = SidecarOf("sub-P07_ses-1_run-01.nck");
+    EXPECT_EQ(sidecar.Responses, "left|right");
+    EXPECT_EQ(sidecar.Events, (std::vector<RunSidecarEvent>{{"left", true, 0.075, 3},
+                                                            {"left", false, 0.208, 11}}));
+}
+
+TEST_F(RecoverRunsTest, ARunWithoutKeysIsRecoveredWithoutEvents)
+{
+    LeaveJournal(folder, Description("P07", "1"), 5);
+    Recover();
+    EXPECT_EQ(SidecarOf("sub-P07_ses-1_run-01.nck").Events, std::nullopt);
+}
+
 class FullDisk : public PosixFileSystem {
 public:
     int Write(int, std::string_view, std::size_t&) override { return ENOSPC; }

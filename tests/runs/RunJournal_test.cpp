@@ -87,6 +87,71 @@ TEST(RunJournal, KeepsTheDescriptionEverySampleAndItsFrameTimeExactly)
     EXPECT_FALSE(contents.CutShort);
 }
 
+// A journal whose run's keys came between its samples: each event after the
+// sample on the screen then, as the writer gets them.
+std::string JournalWithEvents(const std::vector<RunSidecarEvent>& events, int samples)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "sub-P07_ses-2_", Description(), fileSystem);
+    auto next = events.begin();
+    for (int i = 0; i < samples; ++i) {
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+        for (; next != events.end() && next->Sample == i; ++next)
+            writer.AppendEvent(*next);
+    }
+    writer.Sync();
+    return ReadFile(writer.Path());
+}
+
+const std::vector<RunSidecarEvent> SomeEvents = {{"left", true, 0.0123456789, 0},
+                                                 {"space", true, 1.0 / 3.0, 2},
+                                                 {"left", false, 0.5, 2},
+                                                 {"7", true, 1e-300, 3}};
+
+TEST(RunJournal, KeepsEveryKeyEventExactlyBetweenTheSamples)
+{
+    const RunJournalContents contents = ParseRunJournal(JournalWithEvents(SomeEvents, 5));
+    EXPECT_EQ(contents.Events, SomeEvents);
+    EXPECT_EQ(contents.Samples.size(), 5u);
+    EXPECT_TRUE(contents.Missing.empty());
+    EXPECT_FALSE(contents.Damaged);
+    EXPECT_FALSE(contents.CutShort);
+}
+
+TEST(RunJournal, ADamagedEventCostsOnlyItselfAndIsSaidToBeDamage)
+{
+    std::string bytes = JournalWithEvents(SomeEvents, 5);
+    // Written in one round: the five samples, then the four events.
+    const std::size_t event1 = HeaderBytes() + 6 * 64;
+    bytes[event1 + 20] ^= 0x01;
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    EXPECT_EQ(contents.Events, (std::vector<RunSidecarEvent>{SomeEvents[0], SomeEvents[2], SomeEvents[3]}));
+    EXPECT_EQ(contents.Samples.size(), 5u);
+    EXPECT_TRUE(contents.Damaged);
+}
+
+TEST(RunJournal, AnEventOfNoKeyIsDamageEvenWithItsChecksumRight)
+{
+    std::string bytes = JournalBytes(1);
+    AppendRunJournalEvent(bytes, 0, RunSidecarEvent{"F1", true, 0.1, 0});
+    AppendRunJournalEvent(bytes, 1, RunSidecarEvent{"a", true, std::numeric_limits<double>::infinity(), 0});
+    AppendRunJournalEvent(bytes, 2, RunSidecarEvent{"a", true, 0.2, 0});
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    EXPECT_EQ(contents.Events, (std::vector<RunSidecarEvent>{{"a", true, 0.2, 0}}));
+    EXPECT_TRUE(contents.Damaged);
+}
+
+TEST(RunJournalWriter, KeepsNoMoreEventsThanItsCapacity)
+{
+    std::vector<RunSidecarEvent> many;
+    for (std::size_t i = 0; i < MaxRunJournalEvents + 10; ++i)
+        many.push_back({"a", i % 2 == 0, static_cast<double>(i), 0});
+    const RunJournalContents contents = ParseRunJournal(JournalWithEvents(many, 1));
+    ASSERT_EQ(contents.Events.size(), MaxRunJournalEvents);
+    EXPECT_EQ(contents.Events.back().TimeS, static_cast<double>(MaxRunJournalEvents - 1));
+}
+
 // --- a journal cut anywhere -------------------------------------------------
 
 struct Cut {

@@ -117,6 +117,21 @@ private slots:
             const auto parsed = ParseStartupOptions(QStringList{"necker"} + arguments, defaultFolder());
             QCOMPARE(std::get<SessionSettings>(parsed).DistClock, clock);
         }
+        QTest::newRow("response key unknown") << QStringList{"--responses", "left|enter"}
+                                              << "--responses: 'enter' is not a key: use letters a-z, digits 0-9";
+        QTest::newRow("response key empty") << QStringList{"--responses", "left|"} << "--responses: a key name is empty";
+        QTest::newRow("responses with a protocol")
+            << QStringList{"--participant", "P01", "--protocol", threeRows(), "--responses", "left"}
+            << "a protocol's rows name their own in its 'responses' column";
+        QTest::newRow("responses given twice") << QStringList{"--responses", "a", "--responses=b"}
+                                               << "--responses is given more than once";
+    }
+
+    void responseKeysAreReadForThePanelsRuns()
+    {
+        const auto parsed = ParseStartupOptions({"necker", "--responses", "Left|RIGHT|space"}, defaultFolder());
+        QCOMPARE(std::get<SessionSettings>(parsed).Responses, (std::vector<std::string>{"left", "right", "space"}));
+        QVERIFY(std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder())).Responses.empty());
     }
 
     void refusedCommandLines()
