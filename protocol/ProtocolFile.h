@@ -18,6 +18,7 @@
 //   practice                                   yes/no (default no)
 //   seed                                       0 to 4294967295, or empty
 //   instructions                               text shown before the run
+//   cube_size_deg                              the cube's size, 0.1 to 90 degrees of visual angle
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

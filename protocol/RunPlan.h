@@ -17,6 +17,8 @@ struct RunPlan {
     int32_t FrameRate = 450; // tenths of frames per second
     int32_t RunLength = RunLengthFor(FrameRate);
     std::optional<uint32_t> Seed;
+    // The cube's size in degrees of visual angle; nothing: the session's.
+    std::optional<double> CubeSizeDeg;
     std::string Instructions; // shown before the run; empty: DefaultInstructions
     RunSidecarProtocol Protocol;
 

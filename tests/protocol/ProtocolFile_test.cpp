@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         // round(15.3 × 5) = round(76.5): the even one.
         GoodFile{"SampleCountRoundsHalfToEven", "condition,frame_rate,duration_s\nA,15.3,5\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 153; r.DurationS = 5; r.Plan.RunLength = 76; })}},
+        GoodFile{"CubeSizesInDegreesAndTheirColumn", "condition,cube_size_deg\nA,0.1\nB,\nC,90\n",
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.CubeSizeDeg = 0.1; r.CubeSizeColumn = 2; }),
+                  Row(2, 3, "B", [](ProtocolRow& r) { r.CubeSizeColumn = 2; }),
+                  Row(3, 4, "C", [](ProtocolRow& r) { r.Plan.CubeSizeDeg = 90; r.CubeSizeColumn = 2; })}},
         GoodFile{"ThirtyTwoCharacterCondition", "condition\n" + std::string(32, 'c') + "\n",
                  {Row(1, 2, std::string(32, 'c'))}}),
     [](const testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });
@@ -171,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FrameRateTooFast", "condition,frame_rate\nA,60.1\n", 2, 2, "is not a frame rate"},
         BadFile{"DurationTooShort", "condition,duration_s\nA,0.5\n", 2, 2, "(duration_s): '0.5' is not a duration from 1 to 60 s"},
         BadFile{"DurationTooLong", "condition,duration_s\nA,61\n", 2, 2, "is not a duration"},
+        BadFile{"CubeSizeTooSmall", "condition,cube_size_deg\nA,0.09\n", 2, 2, "(cube_size_deg): '0.09' is not a size from 0.1 to 90 degrees"},
+        BadFile{"CubeSizeTooLarge", "condition,cube_size_deg\nA,90.5\n", 2, 2, "is not a size from 0.1 to 90 degrees"},
+        BadFile{"CubeSizeInPixels", "condition,cube_size_deg\nA,200px\n", 2, 2, "'200px' is not a number"},
         BadFile{"SeedNegative", "condition,seed\nA,-1\n", 2, 2, "(seed): '-1' is not a seed"},
         BadFile{"SeedBeyond32Bits", "condition,seed\nA,4294967296\n", 2, 2, "'4294967296' is not a seed"},
         BadFile{"SeedFractional", "condition,seed\nA,1.5\n", 2, 2, "'1.5' is not a seed"},
