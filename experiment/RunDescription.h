@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
+#include "experiment/CubeSize.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 #include "stimulus/StimulusState.h"
@@ -27,6 +28,7 @@ struct RunStart {
     int ClientHeight = 0;
     int32_t FrameRate = 0; // tenths of frames per second
     int32_t RunLength = 0; // samples it was to record
+    CubeSizing Cube;
 };
 
 // A run that is over.
