@@ -98,6 +98,19 @@ private slots:
         QTest::newRow("patch size not a number") << QStringList{"--photodiode", "top-left", "--photodiode-size", "4e1"} << "--photodiode-size '4e1'";
         QTest::newRow("patch size alone") << QStringList{"--photodiode-size", "40"} << "give --photodiode too";
         QTest::newRow("folder empty") << QStringList{"--data-dir", ""} << "give a folder with --data-dir";
+        QTest::newRow("screen empty") << QStringList{"--screen", ""} << "--screen is empty";
+        QTest::newRow("width alone") << QStringList{"--screen-width-cm", "53"} << "go together: give both";
+        QTest::newRow("width too small") << QStringList{"--screen-width-cm", "0.9", "--viewing-distance-cm", "57"}
+                                         << "--screen-width-cm '0.9' is not a number of centimetres from 1 to 1000";
+        QTest::newRow("distance too far") << QStringList{"--screen-width-cm", "53", "--viewing-distance-cm", "1000.5"}
+                                          << "--viewing-distance-cm '1000.5' is not a number of centimetres";
+        QTest::newRow("distance not a number") << QStringList{"--screen-width-cm", "53", "--viewing-distance-cm", "1e2"}
+                                               << "--viewing-distance-cm '1e2'";
+        QTest::newRow("degrees out of range") << QStringList{"--cube-size-deg", "91"} << "--cube-size-deg '91' is not a number of degrees";
+        QTest::newRow("degrees without viewing") << QStringList{"--cube-size-deg", "5"}
+                                                 << "--cube-size-deg 5: a size in degrees needs the screen's width and the viewing distance";
+        QTest::newRow("antialias twice") << QStringList{"--antialias", "--antialias"} << "--antialias is given more than once";
+        QTest::newRow("one-dash antialias") << QStringList{"-antialias"} << "the option is --antialias, with two dashes";
     }
 
     void refusedCommandLines()
@@ -124,6 +137,20 @@ private slots:
         }
         QCOMPARE(std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder())).Photodiode,
                  std::optional<PhotodiodePatch>());
+    }
+
+    void theScreenAndTheCubesSizeAreRead()
+    {
+        const auto parsed = ParseStartupOptions({"necker", "--screen", "DP-2", "--screen-width-cm", "53.1",
+                                                 "--viewing-distance-cm=57", "--cube-size-deg", "4.5", "--antialias"},
+                                                defaultFolder());
+        const SessionSettings& session = std::get<SessionSettings>(parsed);
+        QCOMPARE(session.Screen, std::optional<std::string>("DP-2"));
+        QCOMPARE(session.Viewing, std::optional(ViewingGeometry{53.1, 57.0}));
+        QCOMPARE(session.CubeSizeDeg, std::optional(4.5));
+        QVERIFY(session.Antialias);
+        const SessionSettings plain = std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder()));
+        QVERIFY(!plain.Antialias && !plain.Screen && !plain.Viewing && !plain.CubeSizeDeg);
     }
 
     void aPhotodiodePatchOverTheCubeIsRefusedNamingTheOption()
