@@ -155,6 +155,27 @@ void ImageCanvas::FillRect(int left, int top, int right, int bottom)
 void ImageCanvas::MoveTo(int x, int y)
 {
     penPosition_ = QPoint(x, y);
+    smoothPenPosition_ = penPosition_;
+}
+
+void ImageCanvas::MoveToSmooth(double x, double y)
+{
+    smoothPenPosition_ = QPointF(x, y);
+    penPosition_ = smoothPenPosition_.toPoint();
+}
+
+void ImageCanvas::LineToSmooth(double x, double y)
+{
+    const QPointF to(x, y);
+    QPainter& p = painter();
+    p.setPen(pen());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.drawLine(QLineF(smoothPenPosition_, to));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int reach = penWidth_ + 2;
+    markDirty(QRectF(smoothPenPosition_, to).normalized().toAlignedRect().adjusted(-reach, -reach, reach, reach));
+    smoothPenPosition_ = to;
+    penPosition_ = to.toPoint();
 }
 
 void ImageCanvas::LineTo(int x, int y)
@@ -166,6 +187,7 @@ void ImageCanvas::LineTo(int x, int y)
     const int reach = penWidth_ + 1;
     markDirty(QRect(penPosition_, to).normalized().adjusted(-reach, -reach, reach, reach));
     penPosition_ = to;
+    smoothPenPosition_ = to;
 }
 
 void ImageCanvas::Ellipse(int left, int top, int right, int bottom)

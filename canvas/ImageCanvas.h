@@ -42,6 +42,8 @@ public:
     void FillRect(int left, int top, int right, int bottom) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void MoveToSmooth(double x, double y) override;
+    void LineToSmooth(double x, double y) override;
     void Ellipse(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const std::string& text) override;
     int TextWidth(const std::string& text) override;
@@ -61,6 +63,7 @@ private:
     int penWidth_ = 1;
     QColor brushColour_{Qt::white};
     QPoint penPosition_;
+    QPointF smoothPenPosition_;
     QColor textColour_{Qt::black};
     struct TextStamp {
         std::string text;

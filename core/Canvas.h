@@ -2,6 +2,7 @@
 
 #include "core/Colour.h"
 
+#include <cmath>
 #include <string>
 
 // The client area as the experiment draws on it. The window implements it over
@@ -24,6 +25,16 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     // Draws with the pen from the pen position to (x, y) and moves the pen there.
     virtual void LineTo(int x, int y) = 0;
+    // The same at sub-pixel precision, the line's edges blended into what is
+    // under it. A canvas that draws whole pixels only rounds the ends.
+    virtual void MoveToSmooth(double x, double y)
+    {
+        MoveTo(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    }
+    virtual void LineToSmooth(double x, double y)
+    {
+        LineTo(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    }
     // Outlined with the pen, filled with the brush.
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     // Writes with its top-left corner at (x, y), on an opaque background in the brush colour.

@@ -119,6 +119,22 @@ struct RunSidecar {
     std::optional<std::string> Pacing; // the frame wait in use
     // Nothing without a patch, and in sidecars written before it was added.
     std::optional<RunSidecarPhotodiode> Photodiode;
+    // The screen the stage was on, as the window system reports it (its name,
+    // size in pixels and, where it says, millimetres), the width and viewing
+    // distance the experimenter gave (cm), and the cube: its side in pixels,
+    // the degrees of visual angle it was set to, pixels per degree at the
+    // screen's centre, and whether its lines were antialiased.
+    std::optional<std::string> ScreenName;
+    std::optional<int32_t> ScreenWidthPx;
+    std::optional<int32_t> ScreenHeightPx;
+    std::optional<double> ScreenWidthMm;
+    std::optional<double> ScreenHeightMm;
+    std::optional<double> ScreenWidthCm;
+    std::optional<double> ViewingDistanceCm;
+    std::optional<double> CubeSidePx;
+    std::optional<double> CubeSizeDeg;
+    std::optional<double> PixelsPerDegree;
+    std::optional<bool> Antialias;
     // The word the protocol row set the generator to before the first frame;
     // nothing when the generator ran on.
     std::optional<uint32_t> Seed;

@@ -71,6 +71,8 @@ void Experiment::InitNecker()
     stimulus.DistY1 = stimulus.DistY2 = stimulus.DistY3 = 0.0;
     state_.PlotColours = PlotColourTable;
     stimulus.NoiseSeed = session_.Seed.value_or(0);
+    stimulus.Antialias = session_.Antialias;
+    sizeCube(std::nullopt);
     if (protocol_) {
         panelAxes_ = state_.Axes;
         panelFrameRate_ = state_.FrameRate;
@@ -164,7 +166,9 @@ void Experiment::drawPatch(std::optional<int32_t> runFrame)
     const int height = canvas_.ClientHeight();
     // Start-up refused a patch over the cube on the display; a window made
     // smaller since goes without the patch rather than hide the cube.
-    if (PatchCoversCube(*session_.Photodiode, width, height))
+    const StimulusState& stimulus = state_.Stimulus;
+    if (PatchCoversCube(*session_.Photodiode, width, height,
+                        CubeReachFor(stimulus.CubeHalfSide, stimulus.Antialias)))
         return;
     const PatchBox box = PatchBoxOn(*session_.Photodiode, width, height);
     canvas_.SetBrushColour(PatchColour(runFrame));
@@ -267,6 +271,7 @@ void Experiment::StartMarkClick(const StageFacts& stage)
     state_.Axes = WithMouseOf(plan->Axes, state_.Axes);
     state_.DistClock = plan->DistClock;
     setFrameRate(plan->FrameRate);
+    sizeCube(plan->CubeSizeDeg);
     prepareRun(stage, plan->RunLength);
     plannedRun_ = std::move(plan);
     ClearScreen(White);
@@ -298,8 +303,39 @@ void Experiment::leaveProtocol()
     state_.DistClock = session_.DistClock;
     setFrameRate(panelFrameRate_);
     state_.RunLength = RunLengthFor(state_.FrameRate);
+    sizeCube(std::nullopt);
     // The next frame brings back the panel and the preview.
     state_.RunState = rsReset;
+}
+
+std::optional<SessionProgress> Experiment::Progress() const
+{
+    const ProtocolRunner* runner = Protocol();
+    if (!runner)
+        return std::nullopt;
+    SessionProgress progress;
+    progress.LastSaved = lastSaved_;
+    const ProtocolStep step = runner->Step();
+    if (step != ProtocolStep::Instructions && step != ProtocolStep::Running) {
+        progress.Complete = true;
+        progress.Rows = static_cast<int32_t>(session_.Protocol->RunOrder.size());
+        return progress;
+    }
+    const RunPlan plan = runner->Session().Plan();
+    progress.Position = plan.Protocol.Position;
+    progress.Rows = plan.Protocol.Rows;
+    progress.Condition = plan.Condition;
+    progress.Practice = plan.Practice;
+    progress.Running = step == ProtocolStep::Running;
+    if (progress.Running && state_.FrameRate > 0)
+        progress.SecondsLeft = (state_.RunLength - state_.SampleCount) * 10.0 / state_.FrameRate;
+    return progress;
+}
+
+void Experiment::sizeCube(std::optional<double> degrees)
+{
+    cube_ = CubeSizingFor(degrees ? degrees : session_.CubeSizeDeg, session_);
+    state_.Stimulus.CubeHalfSide = cube_.SidePx / 2.0;
 }
 
 void Experiment::StopRunClick()
@@ -478,6 +514,7 @@ void Experiment::captureRunStart()
     start.FrameRate = state_.FrameRate;
     start.RunLength = state_.RunLength;
     start.Responses = plannedRun_ ? plannedRun_->Responses : session_.Responses;
+    start.Cube = cube_;
     runStart_ = std::move(start);
 }
 
@@ -495,6 +532,8 @@ bool Experiment::archiveRun(int32_t recorded)
         sidecar.Run = archived.Run;
         state_.Data.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
         outcome = {archived.FileName, archived.Error};
+        if (!archived.Error)
+            lastSaved_ = archived.FileName;
     }
     runStart_.reset();
     if (outcome.NotSavedBecause)

@@ -6,6 +6,7 @@
 #include "experiment/ResponseRecorder.h"
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
+#include "experiment/SessionProgress.h"
 #include "experiment/SessionSettings.h"
 #include "experiment/UnsavedRun.h"
 #include "experiment/ViewState.h"
@@ -93,6 +94,8 @@ public:
     void ClosingScreenClick();
     // The protocol session, while it has not ended; nothing without one.
     const ProtocolRunner* Protocol() const { return protocol_ && protocol_->Active() ? &*protocol_ : nullptr; }
+    // Where the protocol session stands while it goes on; nothing otherwise.
+    std::optional<SessionProgress> Progress() const;
 
     // The window is about to close. A run under way ends as Stop Run ends it
     // and is saved, as is one that has stopped but not yet ended. While a run
@@ -160,6 +163,11 @@ private:
     std::optional<ProtocolRunner> protocol_;
     // The protocol row's plan of the run under way (or stopped, not yet ended).
     std::optional<RunPlan> plannedRun_;
+    // The size the cube is drawn at: the session's, or the protocol row's.
+    void sizeCube(std::optional<double> degrees);
+    CubeSizing cube_;
+    // The name the session's last run was saved as.
+    std::optional<std::string> lastSaved_;
     // What the panel was set to when the protocol session took the stage.
     AxisSettings panelAxes_;
     int32_t panelFrameRate_ = 450;

@@ -1,7 +1,6 @@
 #include "experiment/PhotodiodePatch.h"
 
 #include "core/Arithmetic.h"
-#include "stimulus/CubeReach.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +43,7 @@ PatchBox PatchBoxOn(const PhotodiodePatch& patch, int clientWidth, int clientHei
     return {left, top, left + patch.Size, top + patch.Size};
 }
 
-bool PatchCoversCube(const PhotodiodePatch& patch, int clientWidth, int clientHeight)
+bool PatchCoversCube(const PhotodiodePatch& patch, int clientWidth, int clientHeight, int cubeReach)
 {
     // The cube is drawn about the stage's centre, rounded as its projection
     // rounds it; the patch's nearest pixel to that centre decides.
@@ -55,7 +54,7 @@ bool PatchCoversCube(const PhotodiodePatch& patch, int clientWidth, int clientHe
     const int64_t ny = std::clamp<int64_t>(cy, box.Top, box.Bottom - 1);
     const int64_t dx = nx - cx;
     const int64_t dy = ny - cy;
-    return dx * dx + dy * dy <= static_cast<int64_t>(CubeReach) * CubeReach;
+    return dx * dx + dy * dy <= static_cast<int64_t>(cubeReach) * cubeReach;
 }
 
 Colour PatchColour(std::optional<int32_t> runFrame)

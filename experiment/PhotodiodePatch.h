@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Colour.h"
+#include "stimulus/CubeReach.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,8 +44,9 @@ struct PatchBox {
 };
 PatchBox PatchBoxOn(const PhotodiodePatch& patch, int clientWidth, int clientHeight);
 
-// Whether the patch would reach into the circle the cube turns within.
-bool PatchCoversCube(const PhotodiodePatch& patch, int clientWidth, int clientHeight);
+// Whether the patch would reach into the circle the cube turns within,
+// `cubeReach` pixels around the stage's centre.
+bool PatchCoversCube(const PhotodiodePatch& patch, int clientWidth, int clientHeight, int cubeReach = CubeReach);
 
 // The patch's colour on a frame: `runFrame` counts a run's frames from 0,
 // none outside runs.

@@ -40,6 +40,7 @@ public:
     // The session is still going: neither ended by the experimenter nor closed.
     bool Active() const;
     ProtocolStep Step() const { return session_.Step(); }
+    const ProtocolSession& Session() const { return session_; }
 
 private:
     ProtocolSession session_;

@@ -6,6 +6,33 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+void DescribeStage(const CubeSizing& cube, const SessionSettings& session, RunSidecar& sidecar)
+{
+    if (const std::optional<DisplayFacts>& display = session.Display) {
+        sidecar.ScreenName = display->Name;
+        sidecar.ScreenWidthPx = display->WidthPx;
+        sidecar.ScreenHeightPx = display->HeightPx;
+        // A size of 0 is the system not saying.
+        if (display->WidthMm > 0 && display->HeightMm > 0) {
+            sidecar.ScreenWidthMm = display->WidthMm;
+            sidecar.ScreenHeightMm = display->HeightMm;
+        }
+        if (session.Viewing && display->WidthPx > 0)
+            sidecar.PixelsPerDegree = PixelsPerDegree(*session.Viewing, display->WidthPx);
+    }
+    if (session.Viewing) {
+        sidecar.ScreenWidthCm = session.Viewing->ScreenWidthCm;
+        sidecar.ViewingDistanceCm = session.Viewing->ViewingDistanceCm;
+    }
+    sidecar.CubeSidePx = cube.SidePx;
+    sidecar.CubeSizeDeg = cube.Degrees;
+    sidecar.Antialias = session.Antialias;
+}
+
+} // namespace
+
 RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const SessionSettings& session)
 {
     const RunStart& start = run.Start;
@@ -44,6 +71,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
     sidecar.Generator = start.Generator;
     if (!start.Responses.empty())
         sidecar.Responses = ResponseKeysText(start.Responses);
+    DescribeStage(start.Cube, session, sidecar);
 
     if (const std::optional<RunReport>& report = run.Timing) {
         const double frequency = static_cast<double>(std::max<int64_t>(report->TickFrequency, 1));

@@ -2,6 +2,7 @@
 
 #include "data/RunSidecar.h"
 #include "experiment/ResponseRecorder.h"
+#include "experiment/CubeSize.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionSettings.h"
 #include "stimulus/DisturbanceClock.h"
@@ -32,6 +33,7 @@ struct RunStart {
     int32_t FrameRate = 0; // tenths of frames per second
     int32_t RunLength = 0; // samples it was to record
     std::vector<std::string> Responses; // the keys that count; none: keys are ignored
+    CubeSizing Cube;
 };
 
 // A run that is over.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/DisplayFacts.h"
 #include "experiment/PhotodiodePatch.h"
 #include "protocol/ProtocolResume.h"
 #include "stimulus/DisturbanceClock.h"
@@ -31,4 +32,14 @@ struct SessionSettings {
     // The keys recorded during a run set up from the panel (a protocol's rows
     // name their own); none: keys are ignored.
     std::vector<std::string> Responses;
+    // The participant's screen: its number or name (--screen); nothing: the
+    // window system's choice. What it is comes once the window system is up.
+    std::optional<std::string> Screen;
+    std::optional<DisplayFacts> Display;
+    // The screen's width and the viewing distance, from which sizes in
+    // degrees become pixels; the cube's size in degrees (a protocol row may
+    // set its own); its lines antialiased at sub-pixel precision.
+    std::optional<ViewingGeometry> Viewing;
+    std::optional<double> CubeSizeDeg;
+    bool Antialias = false;
 };

@@ -17,6 +17,9 @@ struct ProtocolRow {
     // condition 1 to 32 ASCII letters, digits, '-' or '_'.
     RunPlan Plan;
     double DurationS = 60.0; // Plan.RunLength is round(frame rate × duration)
+    // The column of its cube_size_deg cell, from 1, for a message about the
+    // size once the screen is known; 0 without one.
+    std::size_t CubeSizeColumn = 0;
 
     friend bool operator==(const ProtocolRow&, const ProtocolRow&) = default;
 };

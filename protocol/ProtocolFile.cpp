@@ -30,14 +30,16 @@ constexpr int32_t SlowestFrameRate = 150; // tenths of frames per second
 constexpr int32_t FastestFrameRate = 600;
 constexpr double ShortestDuration = 1.0;
 constexpr double LongestDuration = 60.0;
+constexpr double SmallestCubeDeg = 0.1;
+constexpr double LargestCubeDeg = 90.0;
 
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
     FrameRate, DurationS, Practice, Seed, Instructions, DisturbanceClock,
-    Responses,
+    Responses, CubeSizeDeg,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 14> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 15> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -52,6 +54,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 14> Columns{{
     {"instructions", Column::Instructions},
     {"disturbance_clock", Column::DisturbanceClock},
     {"responses", Column::Responses},
+    {"cube_size_deg", Column::CubeSizeDeg},
 }};
 
 std::string ColumnList()
@@ -217,6 +220,13 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
     case Column::DisturbanceClock: row.Plan.DistClock = cell.Clock(); break;
     case Column::Responses: row.Plan.Responses = cell.Responses(); break;
+    case Column::CubeSizeDeg: {
+        const double degrees = cell.Number();
+        if (!(degrees >= SmallestCubeDeg && degrees <= LargestCubeDeg))
+            cell.RefuseCell(" is not a size from 0.1 to 90 degrees");
+        row.Plan.CubeSizeDeg = degrees;
+        break;
+    }
     case Column::Condition:
     case Column::Instructions: break;
     }
@@ -312,6 +322,8 @@ private:
             for (std::size_t i = 0; i < header_.size(); ++i) {
                 try {
                     SetCell(row, header_[i], (*cells)[i].Text);
+                    if (header_[i] == Column::CubeSizeDeg)
+                        row.CubeSizeColumn = (*cells)[i].Column;
                 } catch (const CellReader::Problem& problem) {
                     fail((*cells)[i].Line, (*cells)[i].Column, problem.text);
                 }

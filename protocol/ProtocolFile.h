@@ -22,6 +22,7 @@
 //                                              required when rows differ in frame_rate
 //   responses                                  keys recorded during the run, as "left|right"
 //                                              (letters, digits, arrows, space; default none)
+//   cube_size_deg                              the cube's size, 0.1 to 90 degrees of visual angle
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

@@ -20,6 +20,8 @@ struct RunPlan {
     int32_t RunLength = RunLengthFor(FrameRate);
     std::optional<uint32_t> Seed;
     DisturbanceClock DistClock = DisturbanceClock::Frame; // what the disturbance counts in
+    // The cube's size in degrees of visual angle; nothing: the session's.
+    std::optional<double> CubeSizeDeg;
     std::string Instructions; // shown before the run; empty: DefaultInstructions
     std::vector<std::string> Responses; // the keys recorded during the run; none: keys are ignored
     RunSidecarProtocol Protocol;

@@ -32,3 +32,15 @@ void DrawPath(Canvas& canvas, int count, const TScreenPath& path)
             canvas.MoveTo(x, y);
     }
 }
+
+void DrawPathSmooth(Canvas& canvas, int count, const TScreenPath& path)
+{
+    const int points = std::clamp(count, 0, PathLength);
+    for (int i = 0; i < points; ++i) {
+        const TScreenPoint& point = path[static_cast<size_t>(i)];
+        if (point.Pen)
+            canvas.LineToSmooth(point.x, point.y);
+        else
+            canvas.MoveToSmooth(point.x, point.y);
+    }
+}

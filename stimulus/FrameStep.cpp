@@ -27,11 +27,22 @@ void Redraw(StimulusState& stimulus, Canvas& canvas)
     // Drawing the previous projection again in white erases exactly what the
     // last frame drew, without clearing the notice or anything else.
     canvas.SetPenColour(White);
-    DrawPath(canvas, PathLength, stimulus.ScreenPath);
+    if (stimulus.Antialias) {
+        // White blended over a blended black edge leaves a grey ghost: a
+        // wider whole-pixel pen covers every pixel the smooth line touched.
+        canvas.SetPenWidth(SmoothErasePenWidth);
+        DrawPath(canvas, PathLength, stimulus.ScreenPath);
+        canvas.SetPenWidth(2);
+    } else {
+        DrawPath(canvas, PathLength, stimulus.ScreenPath);
+    }
     ProjectPath(stimulus.CubePath, stimulus.ScreenPath, PathLength, stimulus.AngleY, stimulus.AngleX,
-                canvas.ClientWidth(), canvas.ClientHeight());
+                canvas.ClientWidth(), canvas.ClientHeight(), stimulus.CubeHalfSide, !stimulus.Antialias);
     canvas.SetPenColour(Black);
-    DrawPath(canvas, PathLength, stimulus.ScreenPath);
+    if (stimulus.Antialias)
+        DrawPathSmooth(canvas, PathLength, stimulus.ScreenPath);
+    else
+        DrawPath(canvas, PathLength, stimulus.ScreenPath);
 }
 
 } // namespace

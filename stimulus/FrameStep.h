@@ -4,6 +4,10 @@
 #include "core/Sample.h"
 #include "stimulus/StimulusState.h"
 
+// The pen that erases an antialiased figure: a two-pixel line anywhere
+// between pixels, its ends rounded to pixels, lies within its reach.
+inline constexpr int SmoothErasePenWidth = 6;
+
 // Written at the top of the client area during a run in which the mouse drives neither axis.
 inline constexpr const char* NotControllingNotice = "NOT CONTROLLING IN EITHER AXIS";
 

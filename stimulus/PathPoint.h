@@ -4,6 +4,10 @@
 
 inline constexpr int PathLength = 16;
 
+// Pixels per model unit: the cube's side of 2 units is 200 pixels unless a
+// run sets its size.
+inline constexpr double DefaultCubeHalfSide = 100.0;
+
 // A point of the cube's pen path, in model units; Y points up.
 struct TPathPoint {
     bool Pen = false; // false: move the pen to the point; true: draw a line to it
@@ -12,7 +16,8 @@ struct TPathPoint {
     double Z = 0.0;
 };
 
-// A projected point: whole pixel coordinates of the client area, y down.
+// A projected point: pixel coordinates of the client area, y down; whole
+// pixels unless the figure is drawn antialiased.
 struct TScreenPoint {
     bool Pen = false;
     double x = 0.0;

@@ -5,16 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Model units to pixels: the cube's side of 2 units becomes 200 pixels.
-constexpr long double Scale = 100.0L;
-
-} // namespace
-
 void ProjectPath(const TCubePath& source, TScreenPath& target, int count, double vertical,
-                 double horizontal, int clientWidth, int clientHeight)
+                 double horizontal, int clientWidth, int clientHeight, double halfSide, bool wholePixels)
 {
+    const auto scale = static_cast<long double>(halfSide);
     const int points = std::clamp(count, 0, PathLength);
 
     const auto cx = static_cast<long double>(Round(clientWidth * 0.5L));
@@ -32,9 +26,9 @@ void ProjectPath(const TCubePath& source, TScreenPath& target, int count, double
         const TPathPoint& point = source[static_cast<size_t>(i)];
         TScreenPoint& screen = target[static_cast<size_t>(i)];
 
-        const long double x = Scale * point.X;
-        const long double y = Scale * point.Y;
-        const long double z = Scale * point.Z;
+        const long double x = scale * point.X;
+        const long double y = scale * point.Y;
+        const long double z = scale * point.Z;
 
         const double x1 = static_cast<double>(cosH * x + sinH * z);
         const double z1 = static_cast<double>(-sinH * x + cosH * z);
@@ -43,7 +37,12 @@ void ProjectPath(const TCubePath& source, TScreenPath& target, int count, double
         screen.Pen = point.Pen;
         // Model Y points up, screen y points down. The depth after the tilt is
         // dropped: without perspective the cube's depth stays ambiguous.
-        screen.x = static_cast<double>(cx + static_cast<long double>(Round(x1)));
-        screen.y = static_cast<double>(cy - static_cast<long double>(Round(y2)));
+        if (wholePixels) {
+            screen.x = static_cast<double>(cx + static_cast<long double>(Round(x1)));
+            screen.y = static_cast<double>(cy - static_cast<long double>(Round(y2)));
+        } else {
+            screen.x = static_cast<double>(cx + x1);
+            screen.y = static_cast<double>(cy - y2);
+        }
     }
 }

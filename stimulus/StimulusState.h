@@ -19,6 +19,11 @@ struct StimulusState {
 
     uint32_t NoiseSeed = 0;
 
+    // Pixels per model unit: half the cube's side.
+    double CubeHalfSide = DefaultCubeHalfSide;
+    // Lines at sub-pixel precision, antialiased, instead of whole pixels.
+    bool Antialias = false;
+
     TCubePath CubePath{};
     TScreenPath ScreenPath{}; // the projection last drawn
 };

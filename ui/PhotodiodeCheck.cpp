@@ -1,11 +1,13 @@
 #include "ui/PhotodiodeCheck.h"
 
-#include <QGuiApplication>
+#include "experiment/CubeSize.h"
+
 #include <QScreen>
 
 std::optional<QString> PhotodiodeProblem(const SessionSettings& session, QSize stage)
 {
-    if (!session.Photodiode || !PatchCoversCube(*session.Photodiode, stage.width(), stage.height()))
+    if (!session.Photodiode
+        || !PatchCoversCube(*session.Photodiode, stage.width(), stage.height(), LargestCubeReach(session)))
         return std::nullopt;
     return QStringLiteral("--photodiode: a %1-pixel square in the %2 corner would cover the cube on this %3 x %4 "
                           "stage; give a smaller --photodiode-size.")
@@ -15,10 +17,7 @@ std::optional<QString> PhotodiodeProblem(const SessionSettings& session, QSize s
         .arg(stage.height());
 }
 
-std::optional<QString> PhotodiodeProblemOnDisplay(const SessionSettings& session)
+QSize StageOn(const SessionSettings& session, const QScreen& screen)
 {
-    const QScreen* display = QGuiApplication::primaryScreen();
-    if (!display)
-        return std::nullopt;
-    return PhotodiodeProblem(session, display->availableGeometry().size());
+    return session.Protocol ? screen.geometry().size() : screen.availableGeometry().size();
 }

@@ -3,6 +3,7 @@
 #include "core/ResponseKeys.h"
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
+#include "experiment/CubeSize.h"
 #include "protocol/ProtocolFile.h"
 #include "runs/RunFileNames.h"
 
@@ -19,8 +20,9 @@ namespace {
 // The program's options that take a value.
 const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
                                "order",       "seed",    "photodiode", "photodiode-size",
-                               "disturbance-clock", "responses"};
-const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
+                               "disturbance-clock", "responses", "screen", "screen-width-cm", "viewing-distance-cm",
+                               "cube-size-deg"};
+const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version", "--antialias"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
 // refuses it rather than let a session's label go to the session manager.
@@ -93,6 +95,18 @@ std::optional<QString> DataFolderProblem(const QString& folder)
     return std::nullopt;
 }
 
+// A decimal number from `smallest` to `largest`, or nothing.
+std::optional<double> NumberWithin(const QString& text, double smallest, double largest)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,7}(\\.[0-9]{1,9})?$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    const double value = text.toDouble();
+    if (!(value >= smallest && value <= largest))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::variant<SessionSettings, StartupRefusal, StartupAnswered>
@@ -101,7 +115,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
 {
     for (const QString& argument : arguments.mid(1)) {
         const QString name = OptionName(argument, 1);
-        if (OwnWithValue.contains(name)) {
+        if (OwnWithValue.contains(name) || name == QLatin1String("antialias")) {
             return StartupRefusal{QStringLiteral("Unknown option %1: the option is --%2, with two dashes.")
                                       .arg(Quoted(argument), name)};
         }
@@ -172,8 +186,28 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                        "(letters, digits, left, right, up, down, space): each press and release is recorded "
                        "with its time and the frame on the screen. A protocol's rows name their own."),
         QStringLiteral("KEYS"));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("The screen for the participant's full-screen view, by its number (from 0) or name; with "
+                       "two screens, the experimenter's window shows the session's progress on the other."),
+        QStringLiteral("N"));
+    const QCommandLineOption screenWidth(
+        QStringLiteral("screen-width-cm"),
+        QStringLiteral("The width of that screen's picture, 1 to 1000 cm, for sizes in degrees."), QStringLiteral("W"));
+    const QCommandLineOption viewingDistance(
+        QStringLiteral("viewing-distance-cm"),
+        QStringLiteral("The distance from the participant's eyes to the screen, 1 to 1000 cm."), QStringLiteral("D"));
+    const QCommandLineOption cubeSize(
+        QStringLiteral("cube-size-deg"),
+        QStringLiteral("The cube's side in degrees of visual angle, 0.1 to 90 (default: 200 pixels); needs "
+                       "--screen-width-cm and --viewing-distance-cm. A protocol's cube_size_deg column sets a "
+                       "row's own."),
+        QStringLiteral("S"));
+    const QCommandLineOption antialias(
+        QStringLiteral("antialias"),
+        QStringLiteral("Draw the cube with antialiased lines at sub-pixel precision instead of whole pixels."));
     parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize,
-                       disturbanceClock, responses});
+                       disturbanceClock, responses, screen, screenWidth, viewingDistance, cubeSize, antialias});
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -192,8 +226,9 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     }
     for (const QCommandLineOption& option :
          {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize, disturbanceClock,
-          responses}) {
-        if (parser.values(option).size() > 1) {
+          responses, screen, screenWidth, viewingDistance, cubeSize, antialias}) {
+        // A flag has no values to count: its names are counted instead.
+        if (parser.values(option).size() > 1 || parser.optionNames().count(option.names().first()) > 1) {
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
         }
@@ -273,6 +308,35 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         }
         settings.Responses = keys.Keys;
     }
+    if (parser.isSet(screen)) {
+        if (parser.value(screen).trimmed().isEmpty())
+            return StartupRefusal{QStringLiteral("--screen is empty: give a screen's number or name.")};
+        settings.Screen = parser.value(screen).toStdString();
+    }
+    if (parser.isSet(screenWidth) != parser.isSet(viewingDistance)) {
+        return StartupRefusal{QStringLiteral("--screen-width-cm and --viewing-distance-cm go together: give both.")};
+    }
+    if (parser.isSet(screenWidth)) {
+        ViewingGeometry viewing;
+        for (const auto& [option, value] : {std::pair{&screenWidth, &viewing.ScreenWidthCm},
+                                            std::pair{&viewingDistance, &viewing.ViewingDistanceCm}}) {
+            const std::optional<double> cm = NumberWithin(parser.value(*option), SmallestViewingCm, LargestViewingCm);
+            if (!cm) {
+                return StartupRefusal{QStringLiteral("--%1 %2 is not a number of centimetres from 1 to 1000.")
+                                          .arg(option->names().first(), Quoted(parser.value(*option)))};
+            }
+            *value = *cm;
+        }
+        settings.Viewing = viewing;
+    }
+    if (parser.isSet(cubeSize)) {
+        settings.CubeSizeDeg = NumberWithin(parser.value(cubeSize), 0.1, 90.0);
+        if (!settings.CubeSizeDeg) {
+            return StartupRefusal{QStringLiteral("--cube-size-deg %1 is not a number of degrees from 0.1 to 90.")
+                                      .arg(Quoted(parser.value(cubeSize)))};
+        }
+    }
+    settings.Antialias = parser.isSet(antialias);
 
     const std::optional<ProtocolOrder> runOrder = ProtocolOrderNamed(parser.value(order).toStdString());
     if (!runOrder)
@@ -293,6 +357,8 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{*problem};
     settings.DataDirectory = QDir(folder).absolutePath().toStdString();
     settings.ProgramVersion = QCoreApplication::applicationVersion().toStdString();
+    if (const std::optional<std::string> problem = ViewingProblem(settings))
+        return StartupRefusal{QString::fromStdString(*problem)};
     if (beforeResume) {
         if (std::optional<StartupRefusal> refusal = beforeResume(settings))
             return std::move(*refusal);
@@ -317,6 +383,8 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         }
         settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant,
                                                 settings.Session, settings.DataDirectory);
+        if (const std::optional<std::string> problem = ViewingProblem(settings))
+            return StartupRefusal{QString::fromStdString(*problem)};
         if (!settings.Protocol) {
             const std::string whose = "participant " + *settings.Participant
                                       + (settings.Session ? ", session " + *settings.Session : "");

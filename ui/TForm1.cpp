@@ -5,6 +5,7 @@
 #include "ui/FrameScheduler.h"
 #include "ui/ParticipantView.h"
 #include "ui/ResponseKeyName.h"
+#include "ui/SessionProgressWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,6 +246,56 @@ void TForm1::IdleTick()
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
     showSetAngles();
+    showProgress();
+}
+
+void TForm1::PlaceOnScreens(QScreen* participant, QScreen* experimenter)
+{
+    participantScreen_ = participant;
+    experimenterScreen_ = experimenter;
+    // A protocol's first screen is already up from start-up.
+    if (shownView_ && IsParticipantView(shownView_->Shown))
+        enterParticipantView();
+    else
+        moveToScreen(participant);
+}
+
+void TForm1::enterParticipantView()
+{
+    if (participantScreen_) {
+        setScreen(participantScreen_);
+        setGeometry(participantScreen_->geometry());
+    }
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    if (experimenterScreen_ && !progress_) {
+        progress_ = new SessionProgressWindow(this);
+        progress_->setScreen(experimenterScreen_);
+        progress_->move(experimenterScreen_->availableGeometry().topLeft() + QPoint(40, 40));
+    }
+    if (progress_) {
+        progress_->show();
+        showProgress();
+    }
+}
+
+void TForm1::moveToScreen(QScreen* screen)
+{
+    if (!screen || screen == this->screen())
+        return;
+    const bool maximized = windowState() & Qt::WindowMaximized;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setScreen(screen);
+    move(screen->availableGeometry().topLeft() + QPoint(DesignLeft, DesignTop));
+    if (maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::showProgress()
+{
+    if (!progress_ || !progress_->isVisible())
+        return;
+    if (const std::optional<SessionProgress> progress = experiment_.Progress())
+        progress_->ShowProgress(SessionProgressText(*progress));
 }
 
 void TForm1::ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome)
@@ -516,7 +567,8 @@ void TForm1::showScreen(const ViewState& view, Screen before)
 
     switch (screen) {
     case Screen::ParticipantScreen:
-        setWindowState(windowState() | Qt::WindowFullScreen);
+        if (!IsParticipantView(before))
+            enterParticipantView();
         unsetCursor();
         escape_->setEnabled(true);
         Participant->setGeometry(rect());
@@ -537,6 +589,9 @@ void TForm1::showScreen(const ViewState& view, Screen before)
             unsetCursor();
             escape_->setEnabled(false);
             setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+            if (progress_)
+                progress_->hide();
+            moveToScreen(experimenterScreen_);
         }
         break;
     }

@@ -15,6 +15,8 @@
 
 class FrameScheduler;
 class ParticipantView;
+class QScreen;
+class SessionProgressWindow;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -43,6 +45,12 @@ public:
     // At start, on the report line until the first run ends: the runs
     // recovered from journals left behind.
     void ShowRecoveredRuns(const std::string& line);
+    // The participant's view goes full screen on `participant`; while it is
+    // up, the session's progress shows on `experimenter`, where the window
+    // comes back to afterwards (nothing: one screen, as the window is).
+    void PlaceOnScreens(QScreen* participant, QScreen* experimenter);
+    // The experimenter's progress window, shown only with two screens.
+    SessionProgressWindow* Progress() const { return progress_; }
     // A close is being decided: the window is asking about an unsaved run.
     bool ClosingUnderWay() const { return closing_; }
 
@@ -143,4 +151,12 @@ private:
     double shownSetX_ = 0.0;
     double shownSetY_ = 0.0;
     bool closing_ = false;
+    QScreen* participantScreen_ = nullptr;
+    QScreen* experimenterScreen_ = nullptr;
+    SessionProgressWindow* progress_ = nullptr; // child of this, a window of its own
+    // Puts the window on `screen`, in its working area.
+    void moveToScreen(QScreen* screen);
+    // Full screen on the participant's screen, the progress on the other.
+    void enterParticipantView();
+    void showProgress();
 };

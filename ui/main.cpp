@@ -7,7 +7,9 @@
 #include "runs/SessionLock.h"
 #include "ui/EndRequests.h"
 #include "ui/FileDialogs.h"
+#include "experiment/CubeSize.h"
 #include "ui/PhotodiodeCheck.h"
+#include "ui/ScreenChoice.h"
 #include "ui/SignalWatcher.h"
 #include "ui/StartupOptions.h"
 #include "ui/TForm1.h"
@@ -87,7 +89,7 @@ int main(int argc, char* argv[])
         return SignalWatcher::ExitStatusFor(endingSignal);
     if (std::holds_alternative<StartupAnswered>(parsed))
         return 0;
-    const SessionSettings& session = std::get<SessionSettings>(parsed);
+    SessionSettings session = std::get<SessionSettings>(parsed);
 
     // The application sees only the rest, and takes its own options
     // (-platform and the like) from it; anything it leaves is not understood.
@@ -103,10 +105,22 @@ int main(int argc, char* argv[])
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
 
-    if (const std::optional<QString> problem = PhotodiodeProblemOnDisplay(session))
+    const auto screens = ChooseScreens(session.Screen);
+    if (const auto* problem = std::get_if<QString>(&screens))
         return Refuse(*problem);
+    const ChosenScreens chosen = std::get<ChosenScreens>(screens);
+    QSize stage;
+    if (chosen.Participant) {
+        session.Display = FactsOf(*chosen.Participant);
+        stage = StageOn(session, *chosen.Participant);
+        if (const std::optional<std::string> problem = CubeSizeProblem(session, stage.width(), stage.height()))
+            return Refuse(QString::fromStdString(*problem));
+        if (const std::optional<QString> problem = PhotodiodeProblem(session, stage))
+            return Refuse(*problem);
+    }
     PrintUnevenProtocolRows(session);
     TForm1 form(nullptr, session);
+    form.PlaceOnScreens(chosen.Participant, chosen.Experimenter);
     form.ShowRecoveredRuns(recoveredLine);
     form.show();
     if (const std::string problems = RecoveryProblemsText(recovered); !problems.empty()) {

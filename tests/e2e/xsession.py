@@ -34,9 +34,12 @@ def _exit_on_signal(number, frame):
 class XSession:
     """Xvfb on a free display number, openbox, and helpers around xdotool."""
 
-    def __init__(self, width=1280, height=1024, log=None):
+    def __init__(self, width=1280, height=1024, log=None, more_screens=()):
         self.width = width
         self.height = height
+        # Sizes of X screens beyond the first (":N.1", ":N.2", ...), each
+        # with a window manager of its own: a second monitor as Qt sees it.
+        self.more_screens = list(more_screens)
         self.processes = []
         self.log = log if log is not None else subprocess.DEVNULL
         self.display = None
@@ -57,9 +60,11 @@ class XSession:
     def start(self):
         # Xvfb picks a free display itself and writes its number to the pipe.
         read_end, write_end = os.pipe()
+        screens = ["-screen", "0", f"{self.width}x{self.height}x24"]
+        for number, (width, height) in enumerate(self.more_screens, start=1):
+            screens += ["-screen", str(number), f"{width}x{height}x24"]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=self.log,
             preexec_fn=_die_with_parent)
         self.processes.append(xvfb)
@@ -86,11 +91,13 @@ class XSession:
                         XDG_RUNTIME_DIR=self.home)
         self.env.pop("XAUTHORITY", None)
 
-        self.spawn(["openbox", "--sm-disable"])
-        # The window manager is up once it has claimed the root window.
-        self.wait_for(lambda: "window id" in self.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-            "openbox to manage the display")
+        for number in range(len(self.more_screens) + 1):
+            screen_env = dict(self.env, DISPLAY=f"{self.display}.{number}")
+            self.spawn(["openbox", "--sm-disable"], env=screen_env)
+            # The window manager is up once it has claimed the root window.
+            self.wait_for(lambda: "window id" in self.run(
+                ["xprop", "-display", screen_env["DISPLAY"], "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+                f"openbox to manage screen {number}")
         return self
 
     def stop(self):
@@ -232,10 +239,11 @@ class XSession:
         self.run(["xdotool", "type", "--delay", "5", text])
         self.run(["xdotool", "key", "Return"])
 
-    def screenshot(self, area=None):
-        """The root window, or the rectangle `area` (left, top, width, height)
-        of it, as (width, height, rgb bytes)."""
-        return grab_screen(self.display, *(area or (0, 0, self.width, self.height)))
+    def screenshot(self, area=None, screen=0):
+        """The root window of X screen `screen`, or the rectangle `area`
+        (left, top, width, height) of it, as (width, height, rgb bytes)."""
+        size = (self.width, self.height) if screen == 0 else self.more_screens[screen - 1]
+        return grab_screen(f"{self.display}.{screen}", *(area or (0, 0) + tuple(size)))
 
 
 class _XImage(ctypes.Structure):

@@ -397,3 +397,33 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratorAtStartUp,
                          [](const testing::TestParamInfo<StartWordCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The experimenter's screen follows the session: the row and its condition,
+// the seconds left of its run, the name the last run was saved as.
+TEST_F(ProtocolRun, ItsProgressFollowsTheRowsTheirRunsAndTheirSaves)
+{
+    const std::optional<SessionProgress> first = experiment->Progress();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (SessionProgress{1, 3, "warmup", true, false, false, std::nullopt, std::nullopt}));
+
+    experiment->StartMarkClick(StageFacts{808, 60.0});
+    frames(10); // the warmup's 30 samples at 15 fps: 10 recorded, 20 left
+    const std::optional<SessionProgress> running = experiment->Progress();
+    ASSERT_TRUE(running && running->Running);
+    EXPECT_DOUBLE_EQ(running->SecondsLeft.value_or(-1), 20 / 15.0);
+
+    while (state().RunState != rsParticipantScreen)
+        frames(1);
+    EXPECT_EQ(experiment->Progress(),
+              (SessionProgress{2, 3, "fixed", false, false, false, std::nullopt, "sub-P01_ses-1_run-01.nck"}));
+    runToNextScreen();
+    runToNextScreen();
+    const std::optional<SessionProgress> done = experiment->Progress();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->Complete);
+    EXPECT_EQ(done->LastSaved, "sub-P01_ses-1_run-03.nck");
+}
+
+} // namespace

@@ -32,4 +32,38 @@ TEST(CubeReach, HoldsTheCubeAtEveryAngle)
     EXPECT_GE(furthest + 2.0, CubeReach);
 }
 
+struct SizeCase {
+    double halfSide;
+    bool antialias;
+};
+
+// At any size the reach holds the furthest pixel the pen touches (its half
+// width beyond the rounded corner; the wider eraser's for an antialiased
+// cube) and wastes at most two pixels.
+TEST(CubeReach, GrowsWithTheCubeAndItsPen)
+{
+    constexpr int Width = 4001;
+    constexpr int Height = 4001;
+    const double cx = std::nearbyint(Width * 0.5);
+    const double cy = std::nearbyint(Height * 0.5);
+    EXPECT_EQ(CubeReachFor(100.0, false), CubeReach);
+    for (const SizeCase c : {SizeCase{4.0, false}, SizeCase{90.75, false}, SizeCase{100.0, true},
+                             SizeCase{333.3, false}, SizeCase{1000.0, true}}) {
+        double furthest = 0.0;
+        for (int v = -90; v <= 90; v += 2) {
+            for (int h = -180; h <= 180; h += 3) {
+                TScreenPath screen{};
+                ProjectPath(CubeFigure, screen, PathLength, v * std::numbers::pi / 180, h * std::numbers::pi / 180,
+                            Width, Height, c.halfSide);
+                for (const TScreenPoint& point : screen)
+                    furthest = std::max(furthest, std::hypot(point.x - cx, point.y - cy));
+            }
+        }
+        const double penHalf = c.antialias ? 3.0 : 1.0;
+        const int reach = CubeReachFor(c.halfSide, c.antialias);
+        EXPECT_LE(furthest + penHalf, reach) << c.halfSide;
+        EXPECT_GE(furthest + penHalf + 2.0, reach) << c.halfSide;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -164,5 +165,43 @@ INSTANTIATE_TEST_SUITE_P(Counts, ProjectPathCount,
                          [](const testing::TestParamInfo<CountCase>& info) {
                              return "Count" + NumberName(info.param.count);
                          });
+
+} // namespace
+
+namespace {
+
+struct SizedCase {
+    const char* name;
+    double halfSide;
+    bool wholePixels;
+    double left, top, right, bottom; // of the facing square on an 800 x 600 stage
+};
+
+// A run's size scales the cube about the centre; whole pixels round each
+// corner as the 200-pixel cube's are, the antialiased drawing keeps the fraction.
+TEST(ProjectPath, ScalesTheCubeToItsSizeInWholeOrSubPixels)
+{
+    const SizedCase cases[] = {
+        {"the default", 100.0, true, 300, 200, 500, 400},
+        {"90.75 rounded", 90.75, true, 309, 209, 491, 391},
+        {"90.75 kept", 90.75, false, 309.25, 209.25, 490.75, 390.75},
+        {"a tiny one", 4.2, true, 396, 296, 404, 304},
+    };
+    for (const SizedCase& c : cases) {
+        TScreenPath screen{};
+        ProjectPath(CubeFigure, screen, PathLength, 0.0, 0.0, 800, 600, c.halfSide, c.wholePixels);
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const TScreenPoint& point : screen) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            top = std::min(top, point.y);
+            bottom = std::max(bottom, point.y);
+        }
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(top, c.top) << c.name;
+        EXPECT_EQ(right, c.right) << c.name;
+        EXPECT_EQ(bottom, c.bottom) << c.name;
+    }
+}
 
 } // namespace

@@ -70,6 +70,17 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.RefreshesPerFrame = 1.3322222391764323;
     s.EvenRate = false;
     s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
+    s.ScreenName = "DP-2";
+    s.ScreenWidthPx = 1920;
+    s.ScreenHeightPx = 1080;
+    s.ScreenWidthMm = 531.0;
+    s.ScreenHeightMm = 299.0;
+    s.ScreenWidthCm = 53.1;
+    s.ViewingDistanceCm = 57.0;
+    s.CubeSidePx = 180.31145629839847;
+    s.CubeSizeDeg = 5.0;
+    s.PixelsPerDegree = 36.04031739700536;
+    s.Antialias = true;
     s.Seed = 4294967295u;
     s.Generator =
         RunSidecarGenerator{4294967295u, {0.1, -2.718281828459045, 5e-324}, {1e300, -0.0, std::nextafter(1.0, 2.0)}};

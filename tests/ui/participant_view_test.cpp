@@ -1,4 +1,11 @@
 #include "ui/FrameScheduler.h"
+
+// GCC 12 takes the assignment of a label to the settings' disengaged
+// optional string for a read of uninitialized memory (a known false
+// positive, seen once the settings grew).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "ui/ParticipantView.h"
 #include "ui/TForm1.h"
 

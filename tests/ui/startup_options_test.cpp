@@ -106,6 +106,27 @@ private slots:
         QTest::newRow("protocol's rates differ without a clock")
             << QStringList{"--participant", "P01", "--protocol", write("rates.csv", "condition,frame_rate\nA,60\nB,30\n")}
             << "rates.csv: line 3, column 2 (frame_rate): the rows have different frame rates";
+        QTest::newRow("response key unknown") << QStringList{"--responses", "left|enter"}
+                                              << "--responses: 'enter' is not a key: use letters a-z, digits 0-9";
+        QTest::newRow("response key empty") << QStringList{"--responses", "left|"} << "--responses: a key name is empty";
+        QTest::newRow("responses with a protocol")
+            << QStringList{"--participant", "P01", "--protocol", threeRows(), "--responses", "left"}
+            << "a protocol's rows name their own in its 'responses' column";
+        QTest::newRow("responses given twice") << QStringList{"--responses", "a", "--responses=b"}
+                                               << "--responses is given more than once";
+        QTest::newRow("screen empty") << QStringList{"--screen", ""} << "--screen is empty";
+        QTest::newRow("width alone") << QStringList{"--screen-width-cm", "53"} << "go together: give both";
+        QTest::newRow("width too small") << QStringList{"--screen-width-cm", "0.9", "--viewing-distance-cm", "57"}
+                                         << "--screen-width-cm '0.9' is not a number of centimetres from 1 to 1000";
+        QTest::newRow("distance too far") << QStringList{"--screen-width-cm", "53", "--viewing-distance-cm", "1000.5"}
+                                          << "--viewing-distance-cm '1000.5' is not a number of centimetres";
+        QTest::newRow("distance not a number") << QStringList{"--screen-width-cm", "53", "--viewing-distance-cm", "1e2"}
+                                               << "--viewing-distance-cm '1e2'";
+        QTest::newRow("degrees out of range") << QStringList{"--cube-size-deg", "91"} << "--cube-size-deg '91' is not a number of degrees";
+        QTest::newRow("degrees without viewing") << QStringList{"--cube-size-deg", "5"}
+                                                 << "--cube-size-deg 5: a size in degrees needs the screen's width and the viewing distance";
+        QTest::newRow("antialias twice") << QStringList{"--antialias", "--antialias"} << "--antialias is given more than once";
+        QTest::newRow("one-dash antialias") << QStringList{"-antialias"} << "the option is --antialias, with two dashes";
     }
 
     void aDisturbanceClockIsReadOrFrameByDefault()
@@ -117,14 +138,6 @@ private slots:
             const auto parsed = ParseStartupOptions(QStringList{"necker"} + arguments, defaultFolder());
             QCOMPARE(std::get<SessionSettings>(parsed).DistClock, clock);
         }
-        QTest::newRow("response key unknown") << QStringList{"--responses", "left|enter"}
-                                              << "--responses: 'enter' is not a key: use letters a-z, digits 0-9";
-        QTest::newRow("response key empty") << QStringList{"--responses", "left|"} << "--responses: a key name is empty";
-        QTest::newRow("responses with a protocol")
-            << QStringList{"--participant", "P01", "--protocol", threeRows(), "--responses", "left"}
-            << "a protocol's rows name their own in its 'responses' column";
-        QTest::newRow("responses given twice") << QStringList{"--responses", "a", "--responses=b"}
-                                               << "--responses is given more than once";
     }
 
     void responseKeysAreReadForThePanelsRuns()
@@ -158,6 +171,20 @@ private slots:
         }
         QCOMPARE(std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder())).Photodiode,
                  std::optional<PhotodiodePatch>());
+    }
+
+    void theScreenAndTheCubesSizeAreRead()
+    {
+        const auto parsed = ParseStartupOptions({"necker", "--screen", "DP-2", "--screen-width-cm", "53.1",
+                                                 "--viewing-distance-cm=57", "--cube-size-deg", "4.5", "--antialias"},
+                                                defaultFolder());
+        const SessionSettings& session = std::get<SessionSettings>(parsed);
+        QCOMPARE(session.Screen, std::optional<std::string>("DP-2"));
+        QCOMPARE(session.Viewing, std::optional(ViewingGeometry{53.1, 57.0}));
+        QCOMPARE(session.CubeSizeDeg, std::optional(4.5));
+        QVERIFY(session.Antialias);
+        const SessionSettings plain = std::get<SessionSettings>(ParseStartupOptions({"necker"}, defaultFolder()));
+        QVERIFY(!plain.Antialias && !plain.Screen && !plain.Viewing && !plain.CubeSizeDeg);
     }
 
     void aPhotodiodePatchOverTheCubeIsRefusedNamingTheOption()
