@@ -129,6 +129,8 @@ public:
         if (!clock)
             RefuseCell(" is not a disturbance clock: frame or time");
         return *clock;
+    }
+
     std::vector<std::string> Responses() const
     {
         const ResponseKeyList list = ParseResponseKeys(text_);

@@ -187,7 +187,7 @@ TEST(CubeSize, TheExperimentDrawsAndDescribesTheCubeAtItsSize)
 
     RunStart start;
     start.Cube = CubeSizingFor(5.0, session);
-    const RunSidecar sidecar = DescribeRun(EndedRun{start, 0, std::nullopt, {}}, {}, session);
+    const RunSidecar sidecar = DescribeRun(EndedRun{start, 0, std::nullopt, {}, {}}, {}, session);
     EXPECT_EQ(sidecar.CubeSizeDeg, 5.0);
     EXPECT_EQ(sidecar.CubeSidePx, side);
     EXPECT_NEAR(sidecar.PixelsPerDegree.value_or(0), 36.04, 0.01); // 0.995 cm at 36.2 px/cm
