@@ -89,6 +89,7 @@ inline constexpr std::array RunFields = {
     RunField{"generator", &RunSidecar::Generator, RunFieldKind::Generator},
     RunField{"protocol", &RunSidecar::Protocol, RunFieldKind::Protocol, 2},
     RunField{"instructions", &RunSidecar::Instructions, RunFieldKind::Prose, 2},
+    RunField{"rerun_of", &RunSidecar::RerunOf, RunFieldKind::Count, 2},
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
 };

@@ -113,6 +113,8 @@ struct RunSidecar {
     // What the participant read before a protocol's run; it may run over
     // several lines.
     std::optional<std::string> Instructions;
+    // The number of the earlier run, stopped early, that this one runs again.
+    std::optional<int32_t> RerunOf;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.

@@ -17,6 +17,8 @@ struct ProtocolRow {
     // condition 1 to 32 ASCII letters, digits, '-' or '_'.
     RunPlan Plan;
     double DurationS = 60.0; // Plan.RunLength is round(frame rate × duration)
+    // The block a shuffled order keeps the row in; empty without a `block` column.
+    std::string Block;
 
     friend bool operator==(const ProtocolRow&, const ProtocolRow&) = default;
 };

@@ -31,10 +31,10 @@ constexpr double LongestDuration = 60.0;
 
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
-    FrameRate, DurationS, Practice, Seed, Instructions,
+    FrameRate, DurationS, Practice, Seed, Instructions, Block,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -47,6 +47,7 @@ constexpr std::array<std::pair<std::string_view, Column>, 12> Columns{{
     {"practice", Column::Practice},
     {"seed", Column::Seed},
     {"instructions", Column::Instructions},
+    {"block", Column::Block},
 }};
 
 std::string ColumnList()
@@ -92,16 +93,19 @@ public:
         }
     }
 
-    std::string Condition() const
+    std::string Condition() const { return Label("condition"); }
+
+    // A condition's or a block's name.
+    std::string Label(const std::string& what) const
     {
         const bool allowed = std::all_of(text_.begin(), text_.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
                    || c == '_';
         });
         if (text_.empty())
-            throw Problem("the condition is empty");
+            throw Problem("the " + what + " is empty");
         if (!allowed || text_.size() > MaxConditionLength)
-            RefuseCell(" is not a condition label: 1 to 32 ASCII letters, digits, '-' or '_'");
+            RefuseCell(" is not a " + what + " label: 1 to 32 ASCII letters, digits, '-' or '_'");
         return std::string(text_);
     }
 
@@ -165,6 +169,13 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
         row.Plan.Condition = cell.Condition();
         return;
     }
+    // A row without a block would fall between blocks: in which would it be shuffled?
+    if (column == Column::Block) {
+        if (cell.Empty())
+            throw CellReader::Problem{"the block is empty; with a 'block' column every row names its block"};
+        row.Block = cell.Label("block");
+        return;
+    }
     if (cell.Empty())
         return; // the default
     switch (column) {
@@ -191,7 +202,8 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     }
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
     case Column::Condition:
-    case Column::Instructions: break;
+    case Column::Instructions:
+    case Column::Block: break;
     }
 }
 

@@ -18,6 +18,9 @@
 //   practice                                   yes/no (default no)
 //   seed                                       0 to 4294967295, or empty
 //   instructions                               text shown before the run
+//   block                                      1-32 ASCII letters, digits, '-', '_' in
+//                                              every row: a shuffled order keeps rows in
+//                                              their block, the blocks as listed
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

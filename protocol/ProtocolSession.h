@@ -18,8 +18,10 @@ enum class ProtocolStep {
 
 // The text of a screen of the participant's view.
 struct ProtocolScreen {
-    std::optional<std::string> Continuing; // "Continuing at run 3 of 12", on a resume's first screen
-    std::string Heading;                   // "Run 3 of 12", "Practice 1 of 12", or the closing words
+    std::optional<std::string> Continuing; // "Continuing at run 3 of 10", on a resume's first screen
+    // "Run 3 of 10" counting the runs that are not practice, "Practice 1 of 2"
+    // the practice runs, or the closing words.
+    std::string Heading;
     std::string Text;                      // the row's instructions, or the default
     bool StartMark = false;                // the mark whose click starts the run
 

@@ -12,6 +12,7 @@ void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
     sidecar.Seed = plan.Seed;
     sidecar.Protocol = plan.Protocol;
     sidecar.Instructions = InstructionsShown(plan);
+    sidecar.RerunOf = plan.RerunOf;
 }
 
 void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)

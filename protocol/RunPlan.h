@@ -19,6 +19,8 @@ struct RunPlan {
     std::optional<uint32_t> Seed;
     std::string Instructions; // shown before the run; empty: DefaultInstructions
     RunSidecarProtocol Protocol;
+    // The number of the stopped run this one runs again; nothing for a first run.
+    std::optional<int32_t> RerunOf;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;
 };

@@ -18,7 +18,7 @@ namespace {
 // The program's options that take a value.
 const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",          "protocol",
                                "order",       "seed",    "photodiode", "photodiode-size"};
-const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version"};
+const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version", "--rerun-stopped"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
 // refuses it rather than let a session's label go to the session manager.
@@ -162,6 +162,10 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{parser.errorText()};
     if (!parser.positionalArguments().isEmpty())
         return StartupRefusal{QStringLiteral("Unexpected argument %1.").arg(Quoted(parser.positionalArguments().first()))};
+    const QCommandLineOption rerunStopped(
+        QStringLiteral("rerun-stopped"),
+        QStringLiteral("Run again, at the end of the protocol's session, each row whose saved run was "
+                       "stopped early; the earlier run stays saved."));
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName());
@@ -176,6 +180,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     for (const QCommandLineOption& option :
          {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize}) {
         if (parser.values(option).size() > 1) {
+    parser.addOption(rerunStopped);
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
         }
@@ -255,6 +260,9 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
 
     if (parser.isSet(protocol)) {
         Protocol file;
+    if (parser.isSet(rerunStopped) && !parser.isSet(protocol))
+        return StartupRefusal{
+            QStringLiteral("--rerun-stopped runs a protocol's stopped rows again: give --protocol too.")};
         try {
             file = ReadProtocolFile(parser.value(protocol).toStdString());
         } catch (const DataFileError& error) {
@@ -270,8 +278,17 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                 "and session: they were run with SHA-256 " + *earlier + ", the file now has " + file.Sha256
                 + ". Start a new session with --session, or use the protocol file as it was.")};
         }
-        settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant,
-                                                settings.Session, settings.DataDirectory);
+        // The rows left would be another order's: some run twice, others never.
+        if (const std::optional<std::string> earlier = EarlierProtocolOrder(
+                settings.DataDirectory, file.Sha256, *runOrder, *settings.Participant, settings.Session)) {
+            return StartupRefusal{QString::fromStdString(
+                "The earlier runs of this participant and session with the protocol " + QuotedForMessage(name)
+                + " were run in the " + QuotedForMessage(*earlier) + " order, not "
+                + QuotedForMessage(std::string(ProtocolOrderName(*runOrder))) + ". Continue with --order "
+                + EscapedForMessage(*earlier) + ", or start a new session with --session.")};
+        }
+        settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant, settings.Session,
+                                                settings.DataDirectory, parser.isSet(rerunStopped));
         if (!settings.Protocol) {
             const std::string whose = "participant " + *settings.Participant
                                       + (settings.Session ? ", session " + *settings.Session : "");

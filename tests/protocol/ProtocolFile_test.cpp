@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // round(15.3 × 5) = round(76.5): the even one.
         GoodFile{"SampleCountRoundsHalfToEven", "condition,frame_rate,duration_s\nA,15.3,5\n",
                  {Row(1, 2, "A", [](ProtocolRow& r) { r.Plan.FrameRate = 153; r.DurationS = 5; r.Plan.RunLength = 76; })}},
+        GoodFile{"BlocksNameTheirRows", "condition,block\nA,easy\nB,hard-2\n",
+                 {Row(1, 2, "A", [](ProtocolRow& r) { r.Block = "easy"; }),
+                  Row(2, 3, "B", [](ProtocolRow& r) { r.Block = "hard-2"; })}},
         GoodFile{"ThirtyTwoCharacterCondition", "condition\n" + std::string(32, 'c') + "\n",
                  {Row(1, 2, std::string(32, 'c'))}}),
     [](const testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });
@@ -178,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InstructionsWithANul", "condition,instructions\nA,a\0b\n"s, 2, 2, "control character"},
         BadFile{"InstructionsNotUtf8", "condition,instructions\nA,W\xfc" "rfel\n", 2, 2, "the instructions are not UTF-8 text"},
         BadFile{"InstructionsTooLong", "condition,instructions\nA," + std::string(2001, 'i') + "\n", 2, 2, "longer than 2000 characters"},
+        BadFile{"BlockEmptyInOneRow", "condition,block\nA,one\nB, \n", 3, 2, "(block): the block is empty"},
+        BadFile{"BlockNotALabel", "condition,block\nA,first block\n", 2, 2, "'first block' is not a block label"},
         BadFile{"TooFewCells", "condition,control_x,set_x\nA,yes\n", 2, 3, "the row has 2 cells where the header has 3"},
         BadFile{"TooManyCells", "condition,control_x\nA,yes,0\n", 2, 3, "the row has 3 cells where the header has 2"},
         BadFile{"QuoteNeverClosed", "condition,instructions\nA,ok\nB,\"open\nand on\n", 3, 2, "a quote is never closed"},
