@@ -143,6 +143,10 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         QStringLiteral("The protocol's order: listed (as written; the default) or shuffled (practice rows "
                        "first, the others in an order of the participant's own)."),
         QStringLiteral("ORDER"), QStringLiteral("listed"));
+    const QCommandLineOption rerunStopped(
+        QStringLiteral("rerun-stopped"),
+        QStringLiteral("Run again, at the end of the protocol's session, each row whose saved run was "
+                       "stopped early; the earlier run stays saved."));
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral("The random generator's word at start-up (0 to 4294967295; "
                                                  "default 0)."),
@@ -157,15 +161,12 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         QStringLiteral("photodiode-size"),
         QStringLiteral("The photodiode square's side in pixels, 8 to 400 (default 40)."), QStringLiteral("PX"));
     parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize});
+    parser.addOption(rerunStopped);
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
     if (!parser.positionalArguments().isEmpty())
         return StartupRefusal{QStringLiteral("Unexpected argument %1.").arg(Quoted(parser.positionalArguments().first()))};
-    const QCommandLineOption rerunStopped(
-        QStringLiteral("rerun-stopped"),
-        QStringLiteral("Run again, at the end of the protocol's session, each row whose saved run was "
-                       "stopped early; the earlier run stays saved."));
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName());
@@ -180,7 +181,6 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     for (const QCommandLineOption& option :
          {participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize}) {
         if (parser.values(option).size() > 1) {
-    parser.addOption(rerunStopped);
             return StartupRefusal{
                 QStringLiteral("--%1 is given more than once.").arg(option.names().first())};
         }
@@ -239,6 +239,9 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{QStringLiteral("Unknown order %1: use listed or shuffled.").arg(Quoted(parser.value(order)))};
     if (parser.isSet(order) && !parser.isSet(protocol))
         return StartupRefusal{QStringLiteral("--order is the order of a protocol's rows: give --protocol too.")};
+    if (parser.isSet(rerunStopped) && !parser.isSet(protocol))
+        return StartupRefusal{
+            QStringLiteral("--rerun-stopped runs a protocol's stopped rows again: give --protocol too.")};
     if (parser.isSet(protocol) && !settings.Participant)
         return StartupRefusal{QStringLiteral("--protocol needs --participant: its runs are saved and resumed by the participant's label.")};
 
@@ -260,9 +263,6 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
 
     if (parser.isSet(protocol)) {
         Protocol file;
-    if (parser.isSet(rerunStopped) && !parser.isSet(protocol))
-        return StartupRefusal{
-            QStringLiteral("--rerun-stopped runs a protocol's stopped rows again: give --protocol too.")};
         try {
             file = ReadProtocolFile(parser.value(protocol).toStdString());
         } catch (const DataFileError& error) {
