@@ -90,6 +90,10 @@ inline constexpr std::array RunFields = {
     RunField{"protocol", &RunSidecar::Protocol, RunFieldKind::Protocol, 2},
     RunField{"instructions", &RunSidecar::Instructions, RunFieldKind::Prose, 2},
     RunField{"rerun_of", &RunSidecar::RerunOf, RunFieldKind::Count, 2},
+    RunField{"rating_question", &RunSidecar::RatingQuestion, RunFieldKind::Prose, 2},
+    RunField{"rating_scale", &RunSidecar::RatingScale, RunFieldKind::Text, 2},
+    RunField{"rating", &RunSidecar::Rating, RunFieldKind::Count, 2},
+    RunField{"rating_time_s", &RunSidecar::RatingTimeS, RunFieldKind::Number, 2},
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
 };

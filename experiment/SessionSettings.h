@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the experimenter said about the session when the program started.
 struct SessionSettings {
@@ -21,6 +22,9 @@ struct SessionSettings {
     // The protocol the session runs, from the row it continues at; nothing:
     // the experimenter sets up each run on the panel.
     std::optional<ProtocolStart> Protocol;
+    // The program's arguments as it was started, its name first: how to go on
+    // with a protocol's session that ended early.
+    std::vector<std::string> CommandLine;
     // The square for a photodiode in a corner of the stage; nothing: none.
     std::optional<PhotodiodePatch> Photodiode;
 };

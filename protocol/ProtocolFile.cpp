@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +23,7 @@ namespace {
 constexpr std::size_t MaxLineBytes = 64 * 1024;
 constexpr std::size_t MaxRowBytes = 64 * 1024;
 constexpr std::size_t MaxConditionLength = 32;
+constexpr std::size_t MaxRatingLabelCharacters = 60;
 // The Set sliders run from -157 to 157 hundredths of a radian.
 constexpr double LargestSetAngle = 1.57;
 constexpr int32_t SlowestFrameRate = 150; // tenths of frames per second
@@ -32,9 +34,10 @@ constexpr double LongestDuration = 60.0;
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
     FrameRate, DurationS, Practice, Seed, Instructions, Block,
+    Rating, RatingScale, RatingLabels,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 16> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -48,6 +51,9 @@ constexpr std::array<std::pair<std::string_view, Column>, 13> Columns{{
     {"seed", Column::Seed},
     {"instructions", Column::Instructions},
     {"block", Column::Block},
+    {"rating", Column::Rating},
+    {"rating_scale", Column::RatingScale},
+    {"rating_labels", Column::RatingLabels},
 }};
 
 std::string ColumnList()
@@ -158,6 +164,47 @@ std::string Instructions(std::string_view text)
     return std::string(text);
 }
 
+// The end labels of a rating scale: "low|high", each a line of text.
+std::pair<std::string, std::string> RatingLabels(std::string_view text)
+{
+    const std::size_t bar = text.find('|');
+    if (bar == std::string_view::npos || text.find('|', bar + 1) != std::string_view::npos)
+        throw CellReader::Problem{"the rating labels are not two labels split by '|', as in 'not at all|very'"};
+    const std::string_view first = Trimmed(text.substr(0, bar));
+    const std::string_view last = Trimmed(text.substr(bar + 1));
+    for (const std::string_view label : {first, last}) {
+        if (FindTextFault(label, "") != TextFault::None)
+            throw CellReader::Problem{"the rating labels are not UTF-8 text on one line"};
+        if (CharacterCount(label) > MaxRatingLabelCharacters)
+            throw CellReader::Problem{"a rating label is longer than 60 characters"};
+    }
+    return {std::string(first), std::string(last)};
+}
+
+std::string RatingText(std::string_view text)
+{
+    if (FindTextFault(text, "\n") != TextFault::None)
+        throw CellReader::Problem{"the rating question is not UTF-8 text without control characters"};
+    if (CharacterCount(text) > MaxRatingQuestionCharacters)
+        throw CellReader::Problem{"the rating question is longer than 500 characters"};
+    return std::string(Trimmed(text));
+}
+
+void SetRatingCell(RatingQuestion& rating, Column column, const CellReader& cell, std::string_view text)
+{
+    if (column == Column::Rating) {
+        rating.Question = RatingText(text);
+    } else if (column == Column::RatingScale && !cell.Empty()) {
+        const std::optional<RatingScale> scale = RatingScaleNamed(Trimmed(text));
+        if (!scale)
+            cell.RefuseCell(" is not a rating scale: two whole numbers as in 1-7, with 2 to 11 points");
+        rating.First = scale->First;
+        rating.Last = scale->Last;
+    } else if (column == Column::RatingLabels && !cell.Empty()) {
+        std::tie(rating.FirstLabel, rating.LastLabel) = RatingLabels(text);
+    }
+}
+
 void SetCell(ProtocolRow& row, Column column, std::string_view text)
 {
     const CellReader cell(text);
@@ -167,6 +214,11 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     }
     if (column == Column::Condition) {
         row.Plan.Condition = cell.Condition();
+        return;
+    }
+    if (column == Column::Rating || column == Column::RatingScale || column == Column::RatingLabels) {
+        // Kept while the row is read; a row without a question asks none.
+        SetRatingCell(row.Plan.Rating ? *row.Plan.Rating : row.Plan.Rating.emplace(), column, cell, text);
         return;
     }
     // A row without a block would fall between blocks: in which would it be shuffled?
@@ -203,7 +255,10 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     case Column::Seed: row.Plan.Seed = cell.Word(); break;
     case Column::Condition:
     case Column::Instructions:
-    case Column::Block: break;
+    case Column::Block:
+    case Column::Rating:
+    case Column::RatingScale:
+    case Column::RatingLabels: break;
     }
 }
 
@@ -284,6 +339,8 @@ private:
                 }
             }
             row.Plan.RunLength = static_cast<int32_t>(Round(row.Plan.FrameRate * row.DurationS / 10.0));
+            if (row.Plan.Rating && row.Plan.Rating->Question.empty())
+                row.Plan.Rating.reset();
             rows.push_back(std::move(row));
         }
         if (rows.empty())

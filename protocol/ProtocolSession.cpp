@@ -47,6 +47,10 @@ ProtocolScreen ProtocolSession::Screen() const
         screen.Heading = SessionCompleteText;
         return screen;
     }
+    if (step_ == ProtocolStep::Rating) {
+        screen.Rating = ProtocolScreen::RatingScale{*row().Plan.Rating, std::nullopt};
+        return screen;
+    }
     if (step_ != ProtocolStep::Instructions)
         return screen;
     screen.Heading = Heading(start_, position_);
@@ -95,6 +99,21 @@ void ProtocolSession::RunCompleted()
 {
     if (step_ != ProtocolStep::Running)
         return;
+    if (row().Plan.Rating) {
+        step_ = ProtocolStep::Rating;
+        return;
+    }
+    advance();
+}
+
+void ProtocolSession::RatingAnswered()
+{
+    if (step_ == ProtocolStep::Rating)
+        advance();
+}
+
+void ProtocolSession::advance()
+{
     if (position_ + 1 == start_.RunOrder.size()) {
         step_ = ProtocolStep::Complete;
         return;

@@ -13,6 +13,10 @@ void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
     sidecar.Protocol = plan.Protocol;
     sidecar.Instructions = InstructionsShown(plan);
     sidecar.RerunOf = plan.RerunOf;
+    if (plan.Rating) {
+        sidecar.RatingQuestion = plan.Rating->Question;
+        sidecar.RatingScale = RatingScaleName(*plan.Rating);
+    }
 }
 
 void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
+#include "protocol/RatingQuestion.h"
 #include "core/RunLength.h"
 #include "stimulus/StimulusState.h"
 
@@ -21,6 +22,8 @@ struct RunPlan {
     RunSidecarProtocol Protocol;
     // The number of the stopped run this one runs again; nothing for a first run.
     std::optional<int32_t> RerunOf;
+    // Asked after the run; nothing: the next screen follows at once.
+    std::optional<RatingQuestion> Rating;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;
 };

@@ -4,6 +4,7 @@
 #include "experiment/FrameRateLabel.h"
 #include "ui/FrameScheduler.h"
 #include "ui/ParticipantView.h"
+#include "ui/SessionStandingNote.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,6 +177,7 @@ void TForm1::createControls()
     showSetAngles();
 
     Participant = new ParticipantView(this);
+    StandingNote = new SessionStandingNote(this);
     Participant->SetPhotodiode(experiment_.Session().Photodiode);
     // Escape is the experimenter's, whichever widget has the focus; it does
     // something only in the participant's view.
@@ -222,6 +224,10 @@ void TForm1::connectHandlers()
 
     connect(Participant, &ParticipantView::startMarkClicked, this, &TForm1::StartMarkClick);
     connect(Participant, &ParticipantView::closingClicked, this, &TForm1::ClosingScreenClick);
+    connect(Participant, &ParticipantView::ratingPointClicked, this,
+            [this](int value) { experiment_.RatingPointClick(value); });
+    connect(Participant, &ParticipantView::ratingContinueClicked, this,
+            [this] { experiment_.RatingContinueClick(); });
     connect(escape_, &QShortcut::activated, this, &TForm1::EscapePress);
 }
 
@@ -243,6 +249,12 @@ void TForm1::IdleTick()
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
     showSetAngles();
+}
+
+void TForm1::ShowSessionStanding(const std::string& text)
+{
+    StandingNote->ShowStanding(text);
+    StandingNote->ShowWithPanel(Panel1->isVisibleTo(this));
 }
 
 void TForm1::ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome)
@@ -492,6 +504,7 @@ void TForm1::showScreen(const ViewState& view, Screen before)
     StopRun->setVisible(screen == Screen::Running);
     // The run report belongs to the panel.
     RunReportLabel->setVisible(panel && !RunReportLabel->text().isEmpty());
+    StandingNote->ShowWithPanel(panel);
 
     switch (screen) {
     case Screen::ParticipantScreen:

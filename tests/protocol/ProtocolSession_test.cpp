@@ -83,7 +83,7 @@ TEST_P(WholeSession, ShowsEachRowsScreenThenItsRunThenTheClosingScreen)
         const ExpectedRun& run = GetParam().runs[i];
         SCOPED_TRACE(run.heading);
         ASSERT_EQ(session.Step(), ProtocolStep::Instructions);
-        EXPECT_EQ(session.Screen(), (ProtocolScreen{run.continuing, run.heading, run.text, true}));
+        EXPECT_EQ(session.Screen(), (ProtocolScreen{run.continuing, run.heading, run.text, true, std::nullopt}));
         EXPECT_EQ(session.Plan().Condition, run.condition);
         EXPECT_EQ(session.Plan().Protocol.Row, run.row);
         ASSERT_TRUE(session.StartMarkClicked());
@@ -92,7 +92,7 @@ TEST_P(WholeSession, ShowsEachRowsScreenThenItsRunThenTheClosingScreen)
         session.RunCompleted();
     }
     EXPECT_EQ(session.Step(), ProtocolStep::Complete);
-    EXPECT_EQ(session.Screen(), (ProtocolScreen{std::nullopt, SessionCompleteText, "", false}));
+    EXPECT_EQ(session.Screen(), (ProtocolScreen{std::nullopt, SessionCompleteText, "", false, std::nullopt}));
     session.ClosingClicked();
     EXPECT_EQ(session.Step(), ProtocolStep::Closed);
 }
@@ -163,6 +163,34 @@ TEST(RunPlanOfARow, RunAgainNamesTheStoppedRunAndStandsAtTheRowsPlace)
     EXPECT_EQ(plan.Protocol.Rows, 3);
 }
 
+
+TEST(RatedRow, AsksItsQuestionAfterItsRunAndGoesOnOnceAnswered)
+{
+    ProtocolStart start = StartOf({0, 1, 2}, 0, false);
+    start.File.Rows[0].Plan.Rating = RatingQuestion{"How hard?", 1, 7, "", ""};
+    ProtocolSession session(start);
+    session.StartMarkClicked();
+    session.RunCompleted();
+    ASSERT_EQ(session.Step(), ProtocolStep::Rating);
+    ASSERT_TRUE(session.Screen().Rating);
+    EXPECT_EQ(session.Screen().Rating->Question, start.File.Rows[0].Plan.Rating);
+    EXPECT_FALSE(session.Screen().StartMark);
+    EXPECT_FALSE(session.StartMarkClicked());
+    session.RatingAnswered();
+    EXPECT_EQ(session.Step(), ProtocolStep::Instructions);
+    EXPECT_EQ(session.Screen().Heading, "Run 1 of 2");
+}
+
+TEST(RatedRow, EscapeOnItsQuestionEndsTheSessionWithoutARun)
+{
+    ProtocolStart start = StartOf({0, 1, 2}, 2, false);
+    start.File.Rows[2].Plan.Rating = RatingQuestion{"How hard?", 1, 7, "", ""};
+    ProtocolSession session(start);
+    session.StartMarkClicked();
+    session.RunCompleted();
+    EXPECT_FALSE(session.EscapePressed());
+    EXPECT_EQ(session.Step(), ProtocolStep::Ended);
+}
 
 // --- what each event does where -----------------------------------------------
 
