@@ -107,7 +107,8 @@ def check_bids(necker_data, validator, work, runs):
     """True when the validator was there to judge the export."""
     dataset = os.path.join(work, "dataset")
     files = [os.path.join(runs, run_name(n, "nck")) for n in (1, 2)]
-    export = subprocess.run([necker_data, "bids", *files, "-o", dataset, "--author", "Ada Lovelace"],
+    export = subprocess.run([necker_data, "bids", *files, "-o", dataset, "--author", "Ada Lovelace",
+                             "--author", "Alan Turing"],
                             capture_output=True, text=True, timeout=120)
     expect(export.returncode == 0, f"necker-data bids: status {export.returncode}: {export.stderr}")
     scans = os.path.join(dataset, "sub-P01", "ses-1", "sub-P01_ses-1_scans.tsv")
