@@ -59,7 +59,8 @@ const std::vector<std::string> FieldNames = {
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "client_width", "client_height",
     "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode", "seed", "generator",
-    "protocol", "instructions", "timing", "frame_times_s"};
+    "protocol", "instructions", "rerun_of", "rating_question", "rating_scale", "rating", "rating_time_s", "timing",
+    "frame_times_s"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
