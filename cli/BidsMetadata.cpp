@@ -68,6 +68,11 @@ constexpr std::array BehFields = {
     BehField{"ProgramVersion", &RunFieldNamed("program_version")},
     BehField{"Instructions", &RunFieldNamed("instructions")},
     BehField{"ResponseKeys", &RunFieldNamed("responses")},
+    BehField{"RerunOf", &RunFieldNamed("rerun_of")},
+    BehField{"RatingQuestion", &RunFieldNamed("rating_question")},
+    BehField{"RatingScale", &RunFieldNamed("rating_scale")},
+    BehField{"Rating", &RunFieldNamed("rating")},
+    BehField{"RatingTimeS", &RunFieldNamed("rating_time_s")},
 };
 
 // "longest_frame_ms" as BIDS writes keys: "LongestFrameMs".
@@ -188,6 +193,17 @@ std::string ScansJson()
          {{"listed", "as written in the file"},
           {"shuffled", "practice rows first as written, then the others in an order made from the "
                        "participant's label"}}}};
+    json["rerun_of"] = {{"LongName", "Run again of"},
+                        {"Description", "The number of the earlier run of this row, stopped early, that this run "
+                                        "ran again; n/a for a row's first run"}};
+    json["rating_scale"] = {{"LongName", "Rating scale"},
+                            {"Description", "The points of the question asked after the run, lowest to highest; "
+                                            "n/a where none was asked"}};
+    json["rating"] = {{"LongName", "Rating"},
+                      {"Description", "The point of the scale the participant chose after the run; n/a where no "
+                                      "question was asked or it was left unanswered"}};
+    json["rating_time_s"] = Column("Rating time",
+                                   "From the question going up to the click that confirmed the answer", "s");
     return Text(json);
 }
 

@@ -22,6 +22,9 @@ constexpr std::array ScansFields = {&RunFieldNamed("control_x"), &RunFieldNamed(
                                     &RunFieldNamed("condition"),  &RunFieldNamed("practice")};
 // ... then the planned duration, then these, then the protocol's cells.
 constexpr std::array ScansFieldsAfterDuration = {&RunFieldNamed("recovered"), &RunFieldNamed("seed")};
+// ... and these after the protocol's cells.
+constexpr std::array ScansFieldsAfterProtocol = {&RunFieldNamed("rerun_of"), &RunFieldNamed("rating_scale"),
+                                                 &RunFieldNamed("rating"), &RunFieldNamed("rating_time_s")};
 
 std::string Cell(const std::optional<RunFieldScalar>& value)
 {
@@ -108,7 +111,10 @@ std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_vie
     text += "\tduration_s";
     for (const RunField* field : ScansFieldsAfterDuration)
         text += Tab + std::string(field->Name);
-    text += "\tprotocol_file\tprotocol_sha256\tprotocol_row\tprotocol_position\tprotocol_rows\tprotocol_order\n";
+    text += "\tprotocol_file\tprotocol_sha256\tprotocol_row\tprotocol_position\tprotocol_rows\tprotocol_order";
+    for (const RunField* field : ScansFieldsAfterProtocol)
+        text += Tab + std::string(field->Name);
+    text += '\n';
     for (const PlannedRun* run : runs) {
         const RunSidecar& d = run->Description;
         text += "beh/" + BehFileStem(run->Name, task) + ".tsv";
@@ -120,6 +126,8 @@ std::string ScansTsv(const std::vector<const PlannedRun*>& runs, std::string_vie
             cells.push_back(Cell(ScalarOf(d, *field)));
         for (std::string& cell : ProtocolCells(d.Protocol))
             cells.push_back(std::move(cell));
+        for (const RunField* field : ScansFieldsAfterProtocol)
+            cells.push_back(Cell(ScalarOf(d, *field)));
         for (const std::string& cell : cells) {
             text += Tab;
             text += cell;

@@ -19,7 +19,8 @@ constexpr std::array DescriptionFields = {
     &RunFieldNamed("participant"), &RunFieldNamed("session"),   &RunFieldNamed("run"),
     &RunFieldNamed("condition"),   &RunFieldNamed("practice"),  &RunFieldNamed("control_x"),
     &RunFieldNamed("control_y"),   &RunFieldNamed("disturb_x"), &RunFieldNamed("disturb_y"),
-    &RunFieldNamed("set_x"),       &RunFieldNamed("set_y"),     &RunFieldNamed("stopped_early")};
+    &RunFieldNamed("set_x"),       &RunFieldNamed("set_y"),     &RunFieldNamed("stopped_early"),
+    &RunFieldNamed("rating")};
 
 std::string Cell(const std::optional<RunFieldScalar>& value)
 {

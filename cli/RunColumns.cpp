@@ -10,7 +10,7 @@ namespace {
 // The sidecar's fields in front of the frame rate the figures were worked out with.
 constexpr std::array DescriptionFields = {&RunFieldNamed("participant"), &RunFieldNamed("session"),
                                           &RunFieldNamed("run"), &RunFieldNamed("condition"),
-                                          &RunFieldNamed("practice")};
+                                          &RunFieldNamed("practice"), &RunFieldNamed("rating")};
 
 std::string Cell(const std::optional<RunFieldScalar>& value, TableFormat format)
 {

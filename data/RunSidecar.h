@@ -146,6 +146,15 @@ struct RunSidecar {
     // The keys that counted during the run, as "left|right"; nothing when
     // none did, and in sidecars written before it was added.
     std::optional<std::string> Responses;
+    // The number of the earlier run, stopped early, that this one runs again.
+    std::optional<int32_t> RerunOf;
+    // The question a protocol row asked after the run, its scale ("1-7"),
+    // the point the participant chose and how long, in seconds, from the
+    // question going up; the answer is null until given.
+    std::optional<std::string> RatingQuestion;
+    std::optional<std::string> RatingScale;
+    std::optional<int32_t> Rating;
+    std::optional<double> RatingTimeS;
     std::optional<RunSidecarTiming> Timing;
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.

@@ -16,6 +16,7 @@
 #include "experiment/FramePacer.h"
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
+#include "protocol/SessionStanding.h"
 #include "runs/RunFileNames.h"
 #include "runs/RunId.h"
 #include "core/RunLength.h"
@@ -289,12 +290,47 @@ void Experiment::EscapePress()
         finishRun(clock_.Now());
     }
     leaveProtocol();
+    if (session_.Protocol && session_.Participant && !session_.DataDirectory.empty()) {
+        const SessionStanding standing =
+            StandingOf(session_.Protocol->File, session_.DataDirectory, *session_.Participant, session_.Session);
+        controls_.ShowSessionStanding(SessionStandingText(standing, session_.CommandLine));
+    }
 }
 
 void Experiment::ClosingScreenClick()
 {
     if (protocol_ && protocol_->ClosingClicked())
         controls_.CloseProgram();
+}
+
+void Experiment::RatingPointClick(int32_t value)
+{
+    if (protocol_ && state_.RunState == rsParticipantScreen)
+        saveRating(protocol_->RatingPointClicked(value, clock_.Now()));
+}
+
+void Experiment::RatingContinueClick()
+{
+    if (protocol_ && state_.RunState == rsParticipantScreen)
+        saveRating(protocol_->RatingContinueClicked(clock_.Now()));
+}
+
+void Experiment::saveRating(const std::optional<RatingAnswer::Given>& answer)
+{
+    if (answer && ratedRun_) {
+        auto [fileName, sidecar] = std::move(*ratedRun_);
+        ratedRun_.reset();
+        sidecar.Rating = answer->Value;
+        sidecar.RatingTimeS = answer->Seconds;
+        if (const std::optional<std::string> error = archive_.Rewrite(fileName, sidecar)) {
+            // The run itself is saved; only the answer is not.
+            dialogs_.ShowError(ErrorBoxText("The rating could not be saved with " + fileName + ": " + *error));
+        }
+        // Save Data and View Data see the answer too.
+        if (state_.Data.Origin.Sidecar && state_.Data.Origin.Sidecar->RunId == sidecar.RunId)
+            state_.Data.Origin.Sidecar = sidecar;
+    }
+    showProtocolStep();
 }
 
 void Experiment::leaveProtocol()
@@ -485,7 +521,7 @@ void Experiment::finishRun(int64_t end)
     if (plannedRun_) {
         plannedRun_.reset();
         if (protocol_ && protocol_->Active()) {
-            protocol_->RunEnded(saved);
+            protocol_->RunEnded(saved, clock_.Now(), state_.TickFrequency);
             showProtocolStep();
             if (protocol_->Active())
                 state_.RunState = rsParticipantScreen;
@@ -530,6 +566,9 @@ bool Experiment::archiveRun(int32_t recorded)
             std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded));
         const ArchivedRun archived = archive_.Save(samples, sidecar);
         sidecar.Run = archived.Run;
+        ratedRun_.reset();
+        if (plannedRun_ && plannedRun_->Rating && !archived.Error)
+            ratedRun_.emplace(archived.FileName, sidecar);
         state_.Data.Origin = DataSetOrigin{"run " + std::to_string(archived.Run), std::move(sidecar)};
         outcome = {archived.FileName, archived.Error};
         if (!archived.Error)

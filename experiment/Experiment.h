@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Canvas;
 class Clock;
@@ -92,6 +93,11 @@ public:
     void EscapePress();
     // A click on the closing screen after the last run.
     void ClosingScreenClick();
+    // Clicks on a rating screen: the point `value` of the scale, or
+    // "Continue". Once the answer is confirmed it is written into the run's
+    // sidecar and the session goes on.
+    void RatingPointClick(int32_t value);
+    void RatingContinueClick();
     // The protocol session, while it has not ended; nothing without one.
     const ProtocolRunner* Protocol() const { return protocol_ && protocol_->Active() ? &*protocol_ : nullptr; }
     // Where the protocol session stands while it goes on; nothing otherwise.
@@ -168,6 +174,10 @@ private:
     CubeSizing cube_;
     // The name the session's last run was saved as.
     std::optional<std::string> lastSaved_;
+    // The run whose rating question is up: its file's name and sidecar.
+    std::optional<std::pair<std::string, RunSidecar>> ratedRun_;
+    // The answer is in: into the rated run's sidecar, and the session goes on.
+    void saveRating(const std::optional<RatingAnswer::Given>& answer);
     // What the panel was set to when the protocol session took the stage.
     AxisSettings panelAxes_;
     int32_t panelFrameRate_ = 450;

@@ -12,7 +12,7 @@ std::optional<RunPlan> ProtocolRunner::StartMarkClicked()
     return plan;
 }
 
-void ProtocolRunner::RunEnded(bool saved)
+void ProtocolRunner::RunEnded(bool saved, int64_t now, int64_t frequency)
 {
     if (session_.Step() != ProtocolStep::Running)
         return;
@@ -20,12 +20,50 @@ void ProtocolRunner::RunEnded(bool saved)
         session_.RunCompleted();
     else
         session_.EscapePressed();
+    if (session_.Step() == ProtocolStep::Rating)
+        rating_.emplace(session_.Screen().Rating->Question, now, frequency);
+}
+
+std::optional<RatingAnswer::Given> ProtocolRunner::RatingPointClicked(int32_t value, int64_t now)
+{
+    if (!rating_)
+        return std::nullopt;
+    rating_->PointClicked(value, now);
+    return afterRatingClick();
+}
+
+std::optional<RatingAnswer::Given> ProtocolRunner::RatingContinueClicked(int64_t now)
+{
+    if (!rating_)
+        return std::nullopt;
+    rating_->ContinueClicked(now);
+    return afterRatingClick();
+}
+
+std::optional<RatingAnswer::Given> ProtocolRunner::afterRatingClick()
+{
+    const std::optional<RatingAnswer::Given> answer = rating_->Answer();
+    if (answer) {
+        rating_.reset();
+        session_.RatingAnswered();
+    }
+    return answer;
+}
+
+ProtocolScreen ProtocolRunner::Text() const
+{
+    ProtocolScreen screen = session_.Screen();
+    if (screen.Rating && rating_)
+        screen.Rating->Selected = rating_->Selected();
+    return screen;
 }
 
 bool ProtocolRunner::EscapePressed()
 {
     if (!Active())
         return false;
+    // The question goes unanswered: the run stays saved with an empty rating.
+    rating_.reset();
     return session_.EscapePressed();
 }
 
@@ -41,6 +79,7 @@ Screen ProtocolRunner::Shown() const
 {
     switch (session_.Step()) {
     case ProtocolStep::Instructions:
+    case ProtocolStep::Rating:
     case ProtocolStep::Complete:
         return Screen::ParticipantScreen;
     case ProtocolStep::Running:
@@ -54,7 +93,8 @@ Screen ProtocolRunner::Shown() const
 
 bool ProtocolRunner::ShowsScreen() const
 {
-    return session_.Step() == ProtocolStep::Instructions || session_.Step() == ProtocolStep::Complete;
+    return session_.Step() == ProtocolStep::Instructions || session_.Step() == ProtocolStep::Rating
+        || session_.Step() == ProtocolStep::Complete;
 }
 
 bool ProtocolRunner::Active() const

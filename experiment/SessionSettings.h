@@ -27,6 +27,9 @@ struct SessionSettings {
     // The protocol the session runs, from the row it continues at; nothing:
     // the experimenter sets up each run on the panel.
     std::optional<ProtocolStart> Protocol;
+    // The program's arguments as it was started, its name first: how to go on
+    // with a protocol's session that ended early.
+    std::vector<std::string> CommandLine;
     // The square for a photodiode in a corner of the stage; nothing: none.
     std::optional<PhotodiodePatch> Photodiode;
     // The keys recorded during a run set up from the panel (a protocol's rows

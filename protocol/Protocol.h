@@ -20,6 +20,8 @@ struct ProtocolRow {
     // The column of its cube_size_deg cell, from 1, for a message about the
     // size once the screen is known; 0 without one.
     std::size_t CubeSizeColumn = 0;
+    // The block a shuffled order keeps the row in; empty without a `block` column.
+    std::string Block;
 
     friend bool operator==(const ProtocolRow&, const ProtocolRow&) = default;
 };

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -24,6 +25,7 @@ namespace {
 constexpr std::size_t MaxLineBytes = 64 * 1024;
 constexpr std::size_t MaxRowBytes = 64 * 1024;
 constexpr std::size_t MaxConditionLength = 32;
+constexpr std::size_t MaxRatingLabelCharacters = 60;
 // The Set sliders run from -157 to 157 hundredths of a radian.
 constexpr double LargestSetAngle = 1.57;
 constexpr int32_t SlowestFrameRate = 150; // tenths of frames per second
@@ -36,10 +38,10 @@ constexpr double LargestCubeDeg = 90.0;
 enum class Column {
     Condition, ControlX, ControlY, DisturbX, DisturbY, SetX, SetY,
     FrameRate, DurationS, Practice, Seed, Instructions, DisturbanceClock,
-    Responses, CubeSizeDeg,
+    Responses, CubeSizeDeg, Block, Rating, RatingScale, RatingLabels,
 };
 
-constexpr std::array<std::pair<std::string_view, Column>, 15> Columns{{
+constexpr std::array<std::pair<std::string_view, Column>, 19> Columns{{
     {"condition", Column::Condition},
     {"control_x", Column::ControlX},
     {"control_y", Column::ControlY},
@@ -55,6 +57,10 @@ constexpr std::array<std::pair<std::string_view, Column>, 15> Columns{{
     {"disturbance_clock", Column::DisturbanceClock},
     {"responses", Column::Responses},
     {"cube_size_deg", Column::CubeSizeDeg},
+    {"block", Column::Block},
+    {"rating", Column::Rating},
+    {"rating_scale", Column::RatingScale},
+    {"rating_labels", Column::RatingLabels},
 }};
 
 std::string ColumnList()
@@ -100,16 +106,19 @@ public:
         }
     }
 
-    std::string Condition() const
+    std::string Condition() const { return Label("condition"); }
+
+    // A condition's or a block's name.
+    std::string Label(const std::string& what) const
     {
         const bool allowed = std::all_of(text_.begin(), text_.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
                    || c == '_';
         });
         if (text_.empty())
-            throw Problem("the condition is empty");
+            throw Problem("the " + what + " is empty");
         if (!allowed || text_.size() > MaxConditionLength)
-            RefuseCell(" is not a condition label: 1 to 32 ASCII letters, digits, '-' or '_'");
+            RefuseCell(" is not a " + what + " label: 1 to 32 ASCII letters, digits, '-' or '_'");
         return std::string(text_);
     }
 
@@ -184,6 +193,47 @@ std::string Instructions(std::string_view text)
     return std::string(text);
 }
 
+// The end labels of a rating scale: "low|high", each a line of text.
+std::pair<std::string, std::string> RatingLabels(std::string_view text)
+{
+    const std::size_t bar = text.find('|');
+    if (bar == std::string_view::npos || text.find('|', bar + 1) != std::string_view::npos)
+        throw CellReader::Problem{"the rating labels are not two labels split by '|', as in 'not at all|very'"};
+    const std::string_view first = Trimmed(text.substr(0, bar));
+    const std::string_view last = Trimmed(text.substr(bar + 1));
+    for (const std::string_view label : {first, last}) {
+        if (FindTextFault(label, "") != TextFault::None)
+            throw CellReader::Problem{"the rating labels are not UTF-8 text on one line"};
+        if (CharacterCount(label) > MaxRatingLabelCharacters)
+            throw CellReader::Problem{"a rating label is longer than 60 characters"};
+    }
+    return {std::string(first), std::string(last)};
+}
+
+std::string RatingText(std::string_view text)
+{
+    if (FindTextFault(text, "\n") != TextFault::None)
+        throw CellReader::Problem{"the rating question is not UTF-8 text without control characters"};
+    if (CharacterCount(text) > MaxRatingQuestionCharacters)
+        throw CellReader::Problem{"the rating question is longer than 500 characters"};
+    return std::string(Trimmed(text));
+}
+
+void SetRatingCell(RatingQuestion& rating, Column column, const CellReader& cell, std::string_view text)
+{
+    if (column == Column::Rating) {
+        rating.Question = RatingText(text);
+    } else if (column == Column::RatingScale && !cell.Empty()) {
+        const std::optional<RatingScale> scale = RatingScaleNamed(Trimmed(text));
+        if (!scale)
+            cell.RefuseCell(" is not a rating scale: two whole numbers as in 1-7, with 2 to 11 points");
+        rating.First = scale->First;
+        rating.Last = scale->Last;
+    } else if (column == Column::RatingLabels && !cell.Empty()) {
+        std::tie(rating.FirstLabel, rating.LastLabel) = RatingLabels(text);
+    }
+}
+
 void SetCell(ProtocolRow& row, Column column, std::string_view text)
 {
     const CellReader cell(text);
@@ -193,6 +243,18 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     }
     if (column == Column::Condition) {
         row.Plan.Condition = cell.Condition();
+        return;
+    }
+    if (column == Column::Rating || column == Column::RatingScale || column == Column::RatingLabels) {
+        // Kept while the row is read; a row without a question asks none.
+        SetRatingCell(row.Plan.Rating ? *row.Plan.Rating : row.Plan.Rating.emplace(), column, cell, text);
+        return;
+    }
+    // A row without a block would fall between blocks: in which would it be shuffled?
+    if (column == Column::Block) {
+        if (cell.Empty())
+            throw CellReader::Problem{"the block is empty; with a 'block' column every row names its block"};
+        row.Block = cell.Label("block");
         return;
     }
     if (cell.Empty())
@@ -230,7 +292,11 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
         break;
     }
     case Column::Condition:
-    case Column::Instructions: break;
+    case Column::Instructions:
+    case Column::Block:
+    case Column::Rating:
+    case Column::RatingScale:
+    case Column::RatingLabels: break;
     }
 }
 
@@ -333,6 +399,8 @@ private:
             row.Plan.RunLength = static_cast<int32_t>(Round(row.Plan.FrameRate * row.DurationS / 10.0));
             if (!rows.empty())
                 requireClockAcrossRates(rows.front(), row, *cells);
+            if (row.Plan.Rating && row.Plan.Rating->Question.empty())
+                row.Plan.Rating.reset();
             rows.push_back(std::move(row));
         }
         if (rows.empty())

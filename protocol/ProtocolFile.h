@@ -23,6 +23,13 @@
 //   responses                                  keys recorded during the run, as "left|right"
 //                                              (letters, digits, arrows, space; default none)
 //   cube_size_deg                              the cube's size, 0.1 to 90 degrees of visual angle
+//   block                                      1-32 ASCII letters, digits, '-', '_' in
+//                                              every row: a shuffled order keeps rows in
+//                                              their block, the blocks as listed
+//   rating                                     a question asked after the run (at most
+//                                              500 characters); empty: none
+//   rating_scale                               its points, as 1-7 (the default): 2 to 11
+//   rating_labels                              its two ends' labels, as low|high
 //
 // An empty cell takes the default. Spaces around a cell are ignored but in
 // `instructions`, and so are rows with every cell empty.

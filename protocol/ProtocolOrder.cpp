@@ -2,6 +2,7 @@
 
 #include "data/Sha256.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -67,17 +68,36 @@ std::vector<std::size_t> ShuffledIndices(std::size_t count, std::string_view lab
     return indices;
 }
 
-std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, ProtocolOrder order,
-                                  std::string_view participant)
+std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, ProtocolOrder order, std::string_view label)
 {
-    std::vector<std::size_t> practice;
-    std::vector<std::size_t> others;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        (order == ProtocolOrder::Shuffled && rows[i].Plan.Practice ? practice : others).push_back(i);
-    if (order == ProtocolOrder::Listed)
-        return others;
-    std::vector<std::size_t> result = practice;
-    for (const std::size_t place : ShuffledIndices(others.size(), participant))
-        result.push_back(others[place]);
+    std::vector<std::size_t> result;
+    if (order == ProtocolOrder::Listed) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            result.push_back(i);
+        return result;
+    }
+    // The blocks in the order they first appear, each with its rows as written.
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> blocks;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Plan.Practice) {
+            result.push_back(i);
+            continue;
+        }
+        auto block =
+            std::find_if(blocks.begin(), blocks.end(), [&](const auto& entry) { return entry.first == rows[i].Block; });
+        if (block == blocks.end())
+            block = blocks.insert(blocks.end(), {rows[i].Block, {}});
+        block->second.push_back(i);
+    }
+    for (const auto& [name, members] : blocks) {
+        const std::string blockLabel = name.empty() ? std::string(label) : std::string(label) + "/" + name;
+        for (const std::size_t place : ShuffledIndices(members.size(), blockLabel))
+            result.push_back(members[place]);
+    }
     return result;
+}
+
+std::string ShuffleLabel(std::string_view participant, const std::optional<std::string>& session)
+{
+    return session ? std::string(participant) + "/" + *session : std::string(participant);
 }

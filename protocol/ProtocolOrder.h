@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +18,16 @@ std::optional<ProtocolOrder> ProtocolOrderNamed(std::string_view name);
 
 // The indices of `rows` in the order they are run. Listed: as written.
 // Shuffled: the practice rows first, as written, then the others shuffled by
-// ShuffledIndices with the participant's label, so that each participant gets
-// an order of their own, the same on every start of the program.
-std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, ProtocolOrder order,
-                                  std::string_view participant);
+// ShuffledIndices with `label` (ShuffleLabel), so that each session gets an
+// order of its own, the same on every start of the program. Rows with blocks
+// are shuffled only among their block's, each block's with the label
+// followed by "/" and the block's name, the blocks in the order they first
+// appear in the file.
+std::vector<std::size_t> RunOrder(const std::vector<ProtocolRow>& rows, ProtocolOrder order, std::string_view label);
+
+// What a session's shuffle is made from: the participant's label, then "/"
+// and the session's when there is one.
+std::string ShuffleLabel(std::string_view participant, const std::optional<std::string>& session);
 
 // 0 .. count-1 shuffled, exactly so on every machine and with every compiler,
 // since a resumed session must find the order it started with. Defined here,

@@ -56,6 +56,43 @@ std::set<int32_t> SavedProtocolRows(const std::string& folder, const std::string
     return saved;
 }
 
+SavedProtocolRuns SavedRunsOfProtocol(const std::string& folder, const std::string& sha256,
+                                      const std::string& participant, const std::optional<std::string>& session)
+{
+    SavedProtocolRuns saved;
+    std::map<int32_t, int32_t> latest; // row -> its latest run's number
+    std::set<int32_t> completed;
+    ForEachSessionSidecar(folder, participant, session, [&](const RunSidecar& sidecar) {
+        if (!DescribesRunOf(sidecar, sha256, participant, session))
+            return;
+        const int32_t row = sidecar.Protocol->Row;
+        saved.Rows.insert(row);
+        if (!sidecar.StoppedEarly.value_or(false))
+            completed.insert(row);
+        const int32_t run = sidecar.Run.value_or(0);
+        if (!latest.contains(row) || run > latest[row])
+            latest[row] = run;
+    });
+    for (const auto& [row, run] : latest) {
+        if (!completed.contains(row))
+            saved.StoppedOnly[row] = run;
+    }
+    return saved;
+}
+
+std::optional<std::string> EarlierProtocolOrder(const std::string& folder, const std::string& sha256,
+                                                ProtocolOrder order, const std::string& participant,
+                                                const std::optional<std::string>& session)
+{
+    std::optional<std::string> earlier;
+    ForEachSessionSidecar(folder, participant, session, [&](const RunSidecar& sidecar) {
+        if (!earlier && DescribesRunOf(sidecar, sha256, participant, session)
+            && sidecar.Protocol->Order != ProtocolOrderName(order))
+            earlier = sidecar.Protocol->Order;
+    });
+    return earlier;
+}
+
 std::optional<std::string> EarlierProtocolHash(const std::string& folder, const std::string& sha256,
                                                const std::string& participant,
                                                const std::optional<std::string>& session)
@@ -79,20 +116,34 @@ std::optional<std::size_t> FirstUnsavedPosition(const std::vector<std::size_t>& 
     return std::nullopt;
 }
 
-std::optional<ProtocolStart> PlanProtocolSession(Protocol protocol, ProtocolOrder order,
-                                                 const std::string& participant,
-                                                 const std::optional<std::string>& session,
-                                                 const std::string& folder)
+std::optional<ProtocolStart> PlanProtocolSession(Protocol protocol, ProtocolOrder order, const std::string& participant,
+                                                 const std::optional<std::string>& session, const std::string& folder,
+                                                 bool rerunStopped)
 {
     ProtocolStart start;
     start.Order = order;
-    start.RunOrder = RunOrder(protocol.Rows, order, participant);
-    const std::set<int32_t> saved = SavedProtocolRows(folder, protocol.Sha256, participant, session);
-    const std::optional<std::size_t> first = FirstUnsavedPosition(start.RunOrder, protocol.Rows, saved);
-    if (!first)
+    start.RunOrder = RunOrder(protocol.Rows, order, ShuffleLabel(participant, session));
+    const SavedProtocolRuns saved = SavedRunsOfProtocol(folder, protocol.Sha256, participant, session);
+    const std::optional<std::size_t> first = FirstUnsavedPosition(start.RunOrder, protocol.Rows, saved.Rows);
+    if (rerunStopped) {
+        const std::size_t planned = start.RunOrder.size();
+        start.RerunOf.resize(planned);
+        for (std::size_t place = 0; place < planned; ++place) {
+            const std::size_t index = start.RunOrder[place];
+            if (const auto stopped = saved.StoppedOnly.find(protocol.Rows[index].Row);
+                stopped != saved.StoppedOnly.end()) {
+                start.RunOrder.push_back(index);
+                start.RerunOf.emplace_back(stopped->second);
+            }
+        }
+    }
+    if (first)
+        start.FirstPosition = *first;
+    else if (start.RunOrder.size() > start.PlannedPlaces())
+        start.FirstPosition = start.PlannedPlaces();
+    else
         return std::nullopt;
-    start.FirstPosition = *first;
-    start.Resumed = !saved.empty();
+    start.Resumed = !saved.Rows.empty();
     start.File = std::move(protocol);
     return start;
 }

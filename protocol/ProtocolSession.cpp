@@ -1,12 +1,30 @@
 #include "protocol/ProtocolSession.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-std::string OfAll(std::size_t position, std::size_t rows)
+std::optional<int32_t> RerunAt(const ProtocolStart& start, std::size_t position)
 {
-    return std::to_string(position + 1) + " of " + std::to_string(rows);
+    return position < start.RerunOf.size() ? start.RerunOf[position] : std::nullopt;
+}
+
+// "Run 3 of 10" or "Practice 1 of 2": practice and other runs are counted
+// apart, so that the practice does not eat into the count of the real ones.
+std::string Heading(const ProtocolStart& start, std::size_t position)
+{
+    const bool practice = start.File.Rows.at(start.RunOrder.at(position)).Plan.Practice;
+    std::size_t place = 0;
+    std::size_t of = 0;
+    for (std::size_t i = 0; i < start.RunOrder.size(); ++i) {
+        if (start.File.Rows.at(start.RunOrder[i]).Plan.Practice != practice)
+            continue;
+        ++of;
+        if (i <= position)
+            ++place;
+    }
+    return (practice ? "Practice " : "Run ") + std::to_string(place) + " of " + std::to_string(of);
 }
 
 } // namespace
@@ -29,12 +47,18 @@ ProtocolScreen ProtocolSession::Screen() const
         screen.Heading = SessionCompleteText;
         return screen;
     }
+    if (step_ == ProtocolStep::Rating) {
+        screen.Rating = ProtocolScreen::RatingScale{*row().Plan.Rating, std::nullopt};
+        return screen;
+    }
     if (step_ != ProtocolStep::Instructions)
         return screen;
-    const std::size_t rows = start_.RunOrder.size();
-    if (firstScreen_ && start_.Resumed)
-        screen.Continuing = "Continuing at run " + OfAll(position_, rows);
-    screen.Heading = (row().Plan.Practice ? "Practice " : "Run ") + OfAll(position_, rows);
+    screen.Heading = Heading(start_, position_);
+    if (firstScreen_ && start_.Resumed) {
+        std::string at = screen.Heading;
+        at[0] = static_cast<char>(at[0] - 'A' + 'a');
+        screen.Continuing = "Continuing at " + at;
+    }
     screen.Text = InstructionsShown(row().Plan);
     screen.StartMark = true;
     return screen;
@@ -46,11 +70,18 @@ RunPlan ProtocolSession::Plan() const
         throw std::logic_error("ProtocolSession: no run to plan");
     const ProtocolRow& r = row();
     RunPlan plan = r.Plan;
+    plan.RerunOf = RerunAt(start_, position_);
+    // A rerun stands where its row stands in the session's order.
+    std::size_t place = position_;
+    if (plan.RerunOf) {
+        const auto first = std::find(start_.RunOrder.begin(), start_.RunOrder.end(), start_.RunOrder[position_]);
+        place = static_cast<std::size_t>(first - start_.RunOrder.begin());
+    }
     plan.Protocol = RunSidecarProtocol{start_.File.FileName,
                                        start_.File.Sha256,
                                        r.Row,
-                                       static_cast<int32_t>(position_ + 1),
-                                       static_cast<int32_t>(start_.RunOrder.size()),
+                                       static_cast<int32_t>(place + 1),
+                                       static_cast<int32_t>(start_.File.Rows.size()),
                                        std::string(ProtocolOrderName(start_.Order))};
     return plan;
 }
@@ -68,6 +99,21 @@ void ProtocolSession::RunCompleted()
 {
     if (step_ != ProtocolStep::Running)
         return;
+    if (row().Plan.Rating) {
+        step_ = ProtocolStep::Rating;
+        return;
+    }
+    advance();
+}
+
+void ProtocolSession::RatingAnswered()
+{
+    if (step_ == ProtocolStep::Rating)
+        advance();
+}
+
+void ProtocolSession::advance()
+{
     if (position_ + 1 == start_.RunOrder.size()) {
         step_ = ProtocolStep::Complete;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/ProtocolResume.h"
+#include "protocol/RatingQuestion.h"
 #include "protocol/RunPlan.h"
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 enum class ProtocolStep {
     Instructions, // before a run: its text and the start mark
     Running,
+    Rating,       // after a run whose row asks a question: the question and its scale
     Complete,     // after the last row; a click closes the program
     Ended,        // the experimenter pressed Escape: back to the experimenter's view
     Closed,       // the closing screen was clicked: the program ends
@@ -18,10 +20,20 @@ enum class ProtocolStep {
 
 // The text of a screen of the participant's view.
 struct ProtocolScreen {
-    std::optional<std::string> Continuing; // "Continuing at run 3 of 12", on a resume's first screen
-    std::string Heading;                   // "Run 3 of 12", "Practice 1 of 12", or the closing words
+    std::optional<std::string> Continuing; // "Continuing at run 3 of 10", on a resume's first screen
+    // "Run 3 of 10" counting the runs that are not practice, "Practice 1 of 2"
+    // the practice runs, or the closing words.
+    std::string Heading;
     std::string Text;                      // the row's instructions, or the default
     bool StartMark = false;                // the mark whose click starts the run
+    // On a rating screen: the question, its scale and the point selected.
+    struct RatingScale {
+        RatingQuestion Question;
+        std::optional<int32_t> Selected;
+
+        friend bool operator==(const RatingScale&, const RatingScale&) = default;
+    };
+    std::optional<RatingScale> Rating;
 
     friend bool operator==(const ProtocolScreen&, const ProtocolScreen&) = default;
 };
@@ -48,9 +60,13 @@ public:
     // nothing changes) when no instruction screen is shown.
     bool StartMarkClicked();
 
-    // The run under way recorded all its samples and has been saved: the
-    // next row's screen follows, or the closing screen after the last.
+    // The run under way recorded all its samples and has been saved: its
+    // row's rating question follows when it has one, else the next row's
+    // screen, or the closing screen after the last.
     void RunCompleted();
+
+    // The rating question was answered: what follows a run follows.
+    void RatingAnswered();
 
     // The experimenter's Escape ends the session. During a run it returns
     // true: the run ends now, stopped early, and is saved like any other.
@@ -65,6 +81,8 @@ public:
 
 private:
     const ProtocolRow& row() const;
+    // The next row's screen, or the closing screen after the last.
+    void advance();
 
     ProtocolStart start_;
     std::size_t position_;

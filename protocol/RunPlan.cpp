@@ -12,6 +12,11 @@ void DescribePlannedRun(const RunPlan& plan, RunSidecar& sidecar)
     sidecar.Seed = plan.Seed;
     sidecar.Protocol = plan.Protocol;
     sidecar.Instructions = InstructionsShown(plan);
+    sidecar.RerunOf = plan.RerunOf;
+    if (plan.Rating) {
+        sidecar.RatingQuestion = plan.Rating->Question;
+        sidecar.RatingScale = RatingScaleName(*plan.Rating);
+    }
 }
 
 void SeedStimulus(const RunPlan& plan, StimulusState& stimulus)

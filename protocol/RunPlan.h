@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RunSidecar.h"
+#include "protocol/RatingQuestion.h"
 #include "core/RunLength.h"
 #include "stimulus/DisturbanceClock.h"
 #include "stimulus/StimulusState.h"
@@ -25,6 +26,10 @@ struct RunPlan {
     std::string Instructions; // shown before the run; empty: DefaultInstructions
     std::vector<std::string> Responses; // the keys recorded during the run; none: keys are ignored
     RunSidecarProtocol Protocol;
+    // The number of the stopped run this one runs again; nothing for a first run.
+    std::optional<int32_t> RerunOf;
+    // Asked after the run; nothing: the next screen follows at once.
+    std::optional<RatingQuestion> Rating;
 
     friend bool operator==(const RunPlan&, const RunPlan&) = default;
 };

@@ -89,3 +89,16 @@ ArchivedRun RunArchive::Save(std::span<const TSample> samples, RunSidecar sideca
     lastRun_ = archived.Run;
     return archived;
 }
+
+std::optional<std::string> RunArchive::Rewrite(const std::string& fileName, const RunSidecar& sidecar)
+{
+    if (!Enabled())
+        return std::nullopt;
+    try {
+        SaveFileSafely(RunSidecarPath((fs::path(folder_) / fileName).string()), RunSidecarText(sidecar),
+                       *fileSystem_);
+    } catch (const DataFileError& error) {
+        return error.Message();
+    }
+    return std::nullopt;
+}

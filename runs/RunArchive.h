@@ -43,6 +43,12 @@ public:
     // files. A failure is returned, not thrown: the caller still holds the run.
     ArchivedRun Save(std::span<const TSample> samples, RunSidecar sidecar);
 
+    // The sidecar of the run saved as `fileName` replaced by `sidecar` (an
+    // answer given after the run), as durably as Save writes it: a reader
+    // sees the old sidecar or the new one, never a part of either, and the
+    // run file stays as it is. What went wrong, or nothing.
+    std::optional<std::string> Rewrite(const std::string& fileName, const RunSidecar& sidecar);
+
 private:
     std::unique_ptr<FileSystem> ownFileSystem_; // when none was given
     FileSystem* fileSystem_;

@@ -129,12 +129,79 @@ std::vector<ParticipantView::TextBlock> ParticipantView::Layout() const
     return blocks;
 }
 
+QPoint ParticipantView::RatingPointCentre(int32_t value) const
+{
+    if (!screen_.Rating)
+        return {};
+    const RatingQuestion& question = screen_.Rating->Question;
+    const int points = question.Last - question.First + 1;
+    const int spacing = std::max(std::min(80, (width() - 80) / std::max(points, 1)), 2 * RatingPointReach);
+    const int place = value - question.First;
+    return {width() / 2 + (2 * place - (points - 1)) * spacing / 2, height() / 2};
+}
+
+QRect ParticipantView::ContinueBox() const
+{
+    return {width() / 2 - 100, height() / 2 + 90, 200, 50};
+}
+
+std::optional<int32_t> ParticipantView::ratingPointAt(const QPointF& position) const
+{
+    const RatingQuestion& question = screen_.Rating->Question;
+    for (int32_t value = question.First; value <= question.Last; ++value) {
+        const QPointF offset = position - QPointF(RatingPointCentre(value));
+        if (QPointF::dotProduct(offset, offset) <= RatingPointReach * RatingPointReach)
+            return value;
+    }
+    return std::nullopt;
+}
+
+void ParticipantView::paintRating(QPainter& painter) const
+{
+    const ProtocolScreen::RatingScale& rating = *screen_.Rating;
+    const RatingQuestion& question = rating.Question;
+    QTextOption option(Qt::AlignHCenter | Qt::AlignBottom);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const int column = std::max(std::min(width() - 80, 900), 40);
+    const QRect questionBox((width() - column) / 2, 20, column, std::max(height() / 2 - 80 - 20, 0));
+    painter.setFont(sized(font(), 20, true));
+    painter.drawText(QRectF(questionBox), QString::fromStdString(question.Question), option);
+
+    painter.setFont(sized(font(), 14));
+    for (int32_t value = question.First; value <= question.Last; ++value) {
+        const QPoint centre = RatingPointCentre(value);
+        const bool selected = rating.Selected == value;
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(selected ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(centre, 18, 18);
+        painter.setPen(selected ? Qt::white : Qt::black);
+        painter.drawText(QRect(centre.x() - 18, centre.y() - 18, 36, 36), Qt::AlignCenter, QString::number(value));
+    }
+    painter.setPen(Qt::black);
+    const auto endLabel = [&](int32_t value, const std::string& label) {
+        const QPoint centre = RatingPointCentre(value);
+        painter.drawText(QRect(centre.x() - 90, centre.y() + 26, 180, 50),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(label));
+    };
+    endLabel(question.First, question.FirstLabel);
+    endLabel(question.Last, question.LastLabel);
+
+    // "Continue" is drawn faint until a point is selected.
+    painter.setPen(QPen(rating.Selected ? Qt::black : Qt::lightGray, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(ContinueBox(), 8, 8);
+    painter.setFont(sized(font(), 16));
+    painter.drawText(ContinueBox(), Qt::AlignCenter, QStringLiteral("Continue"));
+}
+
 void ParticipantView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setPen(Qt::black);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (screen_.Rating)
+        paintRating(painter);
 
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -177,6 +244,13 @@ void ParticipantView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (screen_.Rating) {
+        if (const std::optional<int32_t> value = ratingPointAt(event->position()))
+            emit ratingPointClicked(*value);
+        else if (ContinueBox().contains(event->position().toPoint()))
+            emit ratingContinueClicked();
+        return;
+    }
     if (screen_.StartMark) {
         const bool clicked = pressedOnMark_ && onMark(event->position());
         pressedOnMark_ = false;

@@ -4,10 +4,13 @@
 #include "protocol/ProtocolSession.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // The participant's screen between the runs of a protocol, laid over the
@@ -40,8 +43,18 @@ public:
     };
     std::vector<TextBlock> Layout() const;
 
+    // A rating screen's geometry: the centre of the scale's point `value`, in
+    // a row across the stage's middle, and the "Continue" mark under them. A
+    // release within RatingPointReach of a point clicks it.
+    QPoint RatingPointCentre(int32_t value) const;
+    QRect ContinueBox() const;
+    static constexpr int RatingPointReach = 24;
+
 signals:
     void startMarkClicked();
+    // Clicks on a rating screen; keys do nothing there.
+    void ratingPointClicked(int value);
+    void ratingContinueClicked();
     // Any click on the closing screen.
     void closingClicked();
 
@@ -52,6 +65,9 @@ protected:
 
 private:
     bool onMark(const QPointF& position) const;
+    void paintRating(QPainter& painter) const;
+    // The point of the scale at `position`, if any.
+    std::optional<int32_t> ratingPointAt(const QPointF& position) const;
 
     ProtocolScreen screen_;
     bool pressedOnMark_ = false;

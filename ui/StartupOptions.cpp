@@ -22,7 +22,7 @@ const QStringList OwnWithValue{"participant", "session", "data-dir",   "pacing",
                                "order",       "seed",    "photodiode", "photodiode-size",
                                "disturbance-clock", "responses", "screen", "screen-width-cm", "viewing-distance-cm",
                                "cube-size-deg"};
-const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version", "--antialias"};
+const QStringList OwnFlags{"-h", "--help", "--help-all", "-v", "--version", "--antialias", "--rerun-stopped"};
 // The application's own options (one dash or two) and those of them that take
 // the next argument as their value. -session is not among them: the program
 // refuses it rather than let a session's label go to the session manager.
@@ -159,6 +159,10 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         QStringLiteral("The protocol's order: listed (as written; the default) or shuffled (practice rows "
                        "first, the others in an order of the participant's own)."),
         QStringLiteral("ORDER"), QStringLiteral("listed"));
+    const QCommandLineOption rerunStopped(
+        QStringLiteral("rerun-stopped"),
+        QStringLiteral("Run again, at the end of the protocol's session, each row whose saved run was "
+                       "stopped early; the earlier run stays saved."));
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral("The random generator's word at start-up (0 to 4294967295; "
                                                  "default 0)."),
@@ -208,6 +212,7 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         QStringLiteral("Draw the cube with antialiased lines at sub-pixel precision instead of whole pixels."));
     parser.addOptions({participant, session, dataDir, pacing, protocol, order, seed, photodiode, photodiodeSize,
                        disturbanceClock, responses, screen, screenWidth, viewingDistance, cubeSize, antialias});
+    parser.addOption(rerunStopped);
 
     if (!parser.parse(arguments))
         return StartupRefusal{parser.errorText()};
@@ -343,6 +348,9 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
         return StartupRefusal{QStringLiteral("Unknown order %1: use listed or shuffled.").arg(Quoted(parser.value(order)))};
     if (parser.isSet(order) && !parser.isSet(protocol))
         return StartupRefusal{QStringLiteral("--order is the order of a protocol's rows: give --protocol too.")};
+    if (parser.isSet(rerunStopped) && !parser.isSet(protocol))
+        return StartupRefusal{
+            QStringLiteral("--rerun-stopped runs a protocol's stopped rows again: give --protocol too.")};
     if (parser.isSet(protocol) && !settings.Participant)
         return StartupRefusal{QStringLiteral("--protocol needs --participant: its runs are saved and resumed by the participant's label.")};
 
@@ -381,8 +389,17 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
                 "and session: they were run with SHA-256 " + *earlier + ", the file now has " + file.Sha256
                 + ". Start a new session with --session, or use the protocol file as it was.")};
         }
-        settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant,
-                                                settings.Session, settings.DataDirectory);
+        // The rows left would be another order's: some run twice, others never.
+        if (const std::optional<std::string> earlier = EarlierProtocolOrder(
+                settings.DataDirectory, file.Sha256, *runOrder, *settings.Participant, settings.Session)) {
+            return StartupRefusal{QString::fromStdString(
+                "The earlier runs of this participant and session with the protocol " + QuotedForMessage(name)
+                + " were run in the " + QuotedForMessage(*earlier) + " order, not "
+                + QuotedForMessage(std::string(ProtocolOrderName(*runOrder))) + ". Continue with --order "
+                + EscapedForMessage(*earlier) + ", or start a new session with --session.")};
+        }
+        settings.Protocol = PlanProtocolSession(std::move(file), *runOrder, *settings.Participant, settings.Session,
+                                                settings.DataDirectory, parser.isSet(rerunStopped));
         if (const std::optional<std::string> problem = ViewingProblem(settings))
             return StartupRefusal{QString::fromStdString(*problem)};
         if (!settings.Protocol) {

@@ -6,6 +6,7 @@
 #include "ui/ParticipantView.h"
 #include "ui/ResponseKeyName.h"
 #include "ui/SessionProgressWindow.h"
+#include "ui/SessionStandingNote.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,6 +180,7 @@ void TForm1::createControls()
     showSetAngles();
 
     Participant = new ParticipantView(this);
+    StandingNote = new SessionStandingNote(this);
     Participant->SetPhotodiode(experiment_.Session().Photodiode);
     // Escape is the experimenter's, whichever widget has the focus; it does
     // something only in the participant's view.
@@ -225,6 +227,10 @@ void TForm1::connectHandlers()
 
     connect(Participant, &ParticipantView::startMarkClicked, this, &TForm1::StartMarkClick);
     connect(Participant, &ParticipantView::closingClicked, this, &TForm1::ClosingScreenClick);
+    connect(Participant, &ParticipantView::ratingPointClicked, this,
+            [this](int value) { experiment_.RatingPointClick(value); });
+    connect(Participant, &ParticipantView::ratingContinueClicked, this,
+            [this] { experiment_.RatingContinueClick(); });
     connect(escape_, &QShortcut::activated, this, &TForm1::EscapePress);
 }
 
@@ -296,6 +302,12 @@ void TForm1::showProgress()
         return;
     if (const std::optional<SessionProgress> progress = experiment_.Progress())
         progress_->ShowProgress(SessionProgressText(*progress));
+}
+
+void TForm1::ShowSessionStanding(const std::string& text)
+{
+    StandingNote->ShowStanding(text);
+    StandingNote->ShowWithPanel(Panel1->isVisibleTo(this));
 }
 
 void TForm1::ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome)
@@ -564,6 +576,7 @@ void TForm1::showScreen(const ViewState& view, Screen before)
     StopRun->setVisible(screen == Screen::Running);
     // The run report belongs to the panel.
     RunReportLabel->setVisible(panel && !RunReportLabel->text().isEmpty());
+    StandingNote->ShowWithPanel(panel);
 
     switch (screen) {
     case Screen::ParticipantScreen:

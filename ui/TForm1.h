@@ -17,6 +17,7 @@ class FrameScheduler;
 class ParticipantView;
 class QScreen;
 class SessionProgressWindow;
+class SessionStandingNote;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -88,6 +89,8 @@ public:
     QLabel* SetYAngle = nullptr;
     // A protocol session's screens between runs.
     ParticipantView* Participant = nullptr;
+    // Where a protocol's session stands once it has ended early.
+    SessionStandingNote* StandingNote = nullptr;
 
     // Handlers.
     void InitNecker();
@@ -121,6 +124,7 @@ private:
     // Controls, as the experiment sees them.
     void ShowView(const ViewState& view) override;
     void ShowRunReport(const RunReport& report, const RunSaveOutcome& outcome) override;
+    void ShowSessionStanding(const std::string& text) override;
     void CloseProgram() override;
     // The one place where a screen becomes widgets; `before` was shown last.
     void showScreen(const ViewState& view, Screen before);

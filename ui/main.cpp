@@ -90,6 +90,8 @@ int main(int argc, char* argv[])
     if (std::holds_alternative<StartupAnswered>(parsed))
         return 0;
     SessionSettings session = std::get<SessionSettings>(parsed);
+    for (int i = 0; i < argc; ++i)
+        session.CommandLine.emplace_back(argv[i]);
 
     // The application sees only the rest, and takes its own options
     // (-platform and the like) from it; anything it leaves is not understood.

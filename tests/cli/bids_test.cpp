@@ -193,14 +193,16 @@ TEST_F(BidsExport, DescribesTheDatasetAndItsRuns)
                 ElementsAre(ElementsAre("filename", "acq_time", "control_x", "control_y", "disturb_x",
                                         "disturb_y", "frame_rate", "stopped_early", "condition", "practice",
                                         "duration_s", "recovered", "seed", "protocol_file", "protocol_sha256",
-                                        "protocol_row", "protocol_position", "protocol_rows", "protocol_order"),
+                                        "protocol_row", "protocol_position", "protocol_rows", "protocol_order", "rerun_of",
+                                        "rating_scale", "rating", "rating_time_s"),
                             ElementsAre("beh/sub-P02_ses-1_task-necker_run-04_beh.tsv", "2026-12-17T01:30:00Z",
                                         "true", "n/a", "true", "true", "50", "false", "x-only", "true",
-                                        "1", "false", "1002", "study.csv", Sha, "3", "2", "4", "shuffled")));
+                                        "1", "false", "1002", "study.csv", Sha, "3", "2", "4", "shuffled", "n/a", "n/a",
+                                        "n/a", "n/a")));
     EXPECT_THAT(TsvRows(Out("sub-P01/ses-1/sub-P01_ses-1_scans.tsv"))[1],
                 ElementsAre("beh/sub-P01_ses-1_task-necker_run-01_beh.tsv", "2026-12-15T09:15:02Z", "true",
                             "false", "true", "true", "50", "false", "n/a", "n/a", "1", "n/a", "n/a", "n/a",
-                            "n/a", "n/a", "n/a", "n/a", "n/a"));
+                            "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a"));
 
     // Every column of a table is described, with its units where it has some.
     const nlohmann::json beh = JsonFile(Out(BehOfP01 + ".json"));

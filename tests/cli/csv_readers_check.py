@@ -134,7 +134,7 @@ def main():
     problems = []
     with tempfile.TemporaryDirectory(prefix="necker-csv-") as work:
         runs = [
-            make_run(work, "experimental", 1, {"run": 2, "condition": "both", "practice": False}),
+            make_run(work, "experimental", 1, {"run": 2, "condition": "both", "practice": False, "rating": 5}),
             make_run(work, "practice", 2, {"run": 1, "condition": "train", "practice": True}),
             make_run(work, "bare", 3, None),  # no sidecar: empty cells, NA to R
             make_run(work, "lost", 4, {"run": 3, "condition": "both", "practice": False}, lost=True),

@@ -101,6 +101,7 @@ protected:
         sidecar.DisturbY = false;
         sidecar.SetX = 0.25;
         sidecar.SetY = -0.5;
+        sidecar.Rating = 4;
         WriteFile(folder.file("described.json"), RunSidecarText(sidecar));
 
         const std::string bare = folder.file("bare.nck");
@@ -177,13 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                          {"disturb_y", Type::Flag},
                          {"set_x", Type::Number},
                          {"set_y", Type::Number},
-                         {"stopped_early", Type::Flag}},
+                         {"stopped_early", Type::Flag},
+                         {"rating", Type::Integer}},
                         {{"frame_rate", Type::Number}, {"sample", Type::Integer}, {"time_s", Type::Number}},
                         SeriesColumns})},
         CsvCase{"stats",
                 {"stats", "--csv"},
                 Joined({WhoAndWhat,
-                        {{"frame_rate", Type::Number},
+                        {{"rating", Type::Integer},
+                         {"frame_rate", Type::Number},
                          {"axis", Type::Text},
                          {"controlled", Type::Flag},
                          {"rms_a", Type::Number},
@@ -197,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"fit",
                 {"fit", "--csv", "--fps", "30"},
                 Joined({WhoAndWhat,
-                        {{"frame_rate", Type::Number},
+                        {{"rating", Type::Integer},
+                         {"frame_rate", Type::Number},
                          {"axis", Type::Text},
                          {"controlled", Type::Flag},
                          {"gain", Type::Number},

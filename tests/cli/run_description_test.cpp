@@ -101,7 +101,7 @@ TEST_F(RunDescription, AProtocolRunShowsItsConditionAndPractice)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 6),
               (std::vector<std::string>{"run: 3", "condition: track-x", "practice: yes"}));
     EXPECT_THAT(RunNeckerData({"csv", "--long", file}).Out,
-                HasSubstr("\n" + file + ",P07,2,3,track-x,TRUE,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,"));
+                HasSubstr("\n" + file + ",P07,2,3,track-x,TRUE,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,,45,0,"));
 }
 
 struct UnusableSidecar {
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string LongHeader =
     "file,participant,session,run,condition,practice,control_x,control_y,disturb_x,disturb_y,set_x,set_y,"
-    "stopped_early,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
+    "stopped_early,rating,frame_rate,sample,time_s,AngleX,AngleY,DistX,DistY,MouseX,MouseY\n";
 
 TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
 {
@@ -226,12 +226,12 @@ TEST_F(RunDescription, LongTableOfAFileWithASidecarAndOneWithout)
     const ProgramRun run = RunNeckerData({"csv", "--long", described, bare});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, LongHeader
-                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,0,0,0.1,0,0.1,0,0,0\n"
-                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
-                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
-                           + bare + ",,,,,,,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
-                           + bare + ",,,,,,,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
-                           + bare + ",,,,,,,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,,45,0,0,0.1,0,0.1,0,0,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,,45,1,0.022222,0.2,0,0.15,0,0.05,0\n"
+                           + described + ",P07,2,3,,,TRUE,FALSE,TRUE,FALSE,0,0,TRUE,,45,2,0.044445,0.3,0,0.2,0,0.1,0\n"
+                           + bare + ",,,,,,,,,,,,,,,0,,0.1,0,0.1,0,0,0\n"
+                           + bare + ",,,,,,,,,,,,,,,1,,0.2,0,0.15,0,0.05,0\n"
+                           + bare + ",,,,,,,,,,,,,,,2,,0.3,0,0.2,0,0.1,0\n");
     EXPECT_EQ(run.Err, "necker-data: " + bare
                            + ": no frame times or frame rate known, so time_s is left empty;"
                              " give the frame rate with --fps F\n");
@@ -250,7 +250,7 @@ TEST_F(RunDescription, LongTableToAFileIsWhatItWritesOnStandardOutputAndSkipsABa
     EXPECT_EQ(run.Err, "necker-data: " + bad + ": Read beyond end of file\n");
     EXPECT_EQ(ReadFile(output), RunNeckerData({"csv", "--long", described, bare, "--fps", "50"}).Out);
     // --fps is the frame rate of every file, and the time of the bare one.
-    EXPECT_THAT(ReadFile(output), HasSubstr(bare + ",,,,,,,,,,,,,50,1,0.02,"));
+    EXPECT_THAT(ReadFile(output), HasSubstr(bare + ",,,,,,,,,,,,,,50,1,0.02,"));
 }
 
 // --- stats -----------------------------------------------------------------
@@ -338,7 +338,7 @@ TEST_F(RunDescription, LongTableWithSkipKeepsTheLaterRowsAsTheyWere)
 // --- fit -------------------------------------------------------------------
 
 const std::vector<std::string> FitColumns = {
-    "file",     "participant", "session",   "run",       "condition", "practice", "frame_rate",
+    "file",     "participant", "session",   "run",       "condition", "practice", "rating", "frame_rate",
     "axis",     "controlled",  "gain",      "delay_ms",  "reference", "rms_error", "r2",
     "corr",     "delay_at_limit", "gain_at_limit", "fit_ok", "fit_reason", "n"};
 
@@ -432,7 +432,7 @@ TEST_F(RunDescription, FitWithoutAFrameRateRefusesThatFileSayingHowToGiveOne)
     const std::vector<std::vector<std::string>> rows = TableWords(run.Out);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], FitColumns);
-    EXPECT_EQ(rows[2], (std::vector<std::string>{described, "-", "-", "-", "-", "-", "45", "Y", "-", "n/a",
+    EXPECT_EQ(rows[2], (std::vector<std::string>{described, "-", "-", "-", "-", "-", "-", "45", "Y", "-", "n/a",
                                                  "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2700"}));
 }
 

@@ -404,7 +404,7 @@ TEST_F(Tool, StatsAsCsvAgreesWithTheHandWorkedMeasures)
     const ProgramRun run = RunNeckerData({"stats", "--csv", file, still});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_THAT(run.Err, IsEmpty());
-    EXPECT_THAT(run.Out, StartsWith("file,participant,session,run,condition,practice,frame_rate,axis,"
+    EXPECT_THAT(run.Out, StartsWith("file,participant,session,run,condition,practice,rating,frame_rate,axis,"
                                     "controlled,rms_a,rms_d,rms_m,corr_md,control,n,duration_s,complete\n"));
     const auto rows = NamedRows(run.Out);
     ASSERT_TRUE(rows.has_value());
@@ -449,12 +449,12 @@ TEST_F(Tool, StatsTableHasOneRowPerFileAndAxis)
     const std::vector<std::vector<std::string>> rows = TableWords(run.Out);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "participant", "session", "run", "condition",
-                                                 "practice", "frame_rate", "axis", "controlled", "rms_a",
+                                                 "practice", "rating", "frame_rate", "axis", "controlled", "rms_a",
                                                  "rms_d", "rms_m", "corr_md", "control", "n",
                                                  "duration_s", "complete"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "X", "-", "1", "1",
+    EXPECT_EQ(rows[1], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "-", "X", "-", "1", "1",
                                                  "1", "-1", "0.707107", "4", "-", "-"}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "Y", "-", "0", "1",
+    EXPECT_EQ(rows[2], (std::vector<std::string>{file, "-", "-", "-", "-", "-", "-", "-", "Y", "-", "0", "1",
                                                  "0", "n/a", "0", "4", "-", "-"}));
 }
 

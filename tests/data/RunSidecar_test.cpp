@@ -61,7 +61,8 @@ const std::vector<std::string> FieldNames = {
     "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode",
     "screen_name", "screen_width_px", "screen_height_px", "screen_width_mm", "screen_height_mm", "screen_width_cm",
     "viewing_distance_cm", "cube_side_px", "cube_size_deg", "pixels_per_degree", "antialias", "seed", "generator",
-    "protocol", "instructions", "responses", "timing", "frame_times_s", "events"};
+    "protocol", "instructions", "responses", "rerun_of", "rating_question", "rating_scale", "rating", "rating_time_s",
+    "timing", "frame_times_s", "events"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {

@@ -102,6 +102,7 @@ protected:
         session.DataDirectory = dataDirectory;
         session.Seed = seed;
         session.Protocol = std::move(protocol);
+        session.CommandLine = {"necker", "--participant", "P01"};
         controls = FakeControls();
         experiment = std::make_unique<Experiment>(canvas, clock, dialogs, controls, session);
         experiment->InitNecker();
@@ -228,7 +229,7 @@ TEST_F(ProtocolRun, TheParticipantSeesOnlyTheStageFromTheFirstScreenToTheLast)
 {
     EXPECT_EQ(controls.screen, Screen::ParticipantScreen);
     ASSERT_EQ(controls.screens.size(), 1u);
-    EXPECT_EQ(controls.screens[0].Heading, "Practice 1 of 3");
+    EXPECT_EQ(controls.screens[0].Heading, "Practice 1 of 1");
     EXPECT_TRUE(controls.screens[0].StartMark);
 
     std::vector<int> framesPerRun;
@@ -239,9 +240,10 @@ TEST_F(ProtocolRun, TheParticipantSeesOnlyTheStageFromTheFirstScreenToTheLast)
     // Each run's frames, and one more that ends it and brings the next screen.
     EXPECT_THAT(framesPerRun, ElementsAre(31, 46, 61));
     ASSERT_EQ(controls.screens.size(), 4u);
-    EXPECT_EQ(controls.screens[1].Heading, "Run 2 of 3");
-    EXPECT_EQ(controls.screens[2].Heading, "Run 3 of 3");
-    EXPECT_EQ(controls.screens[3], (ProtocolScreen{std::nullopt, "The session is complete. Thank you.", "", false}));
+    EXPECT_EQ(controls.screens[1].Heading, "Run 1 of 2");
+    EXPECT_EQ(controls.screens[2].Heading, "Run 2 of 2");
+    EXPECT_EQ(controls.screens[3],
+              (ProtocolScreen{std::nullopt, "The session is complete. Thank you.", "", false, std::nullopt}));
 
     experiment->ClosingScreenClick();
     EXPECT_EQ(controls.view, FakeControls::View::Closed);
@@ -276,6 +278,10 @@ TEST_F(ProtocolRun, EscapeDuringARunSavesItStoppedEarlyAndEndsTheSession)
     experiment->EscapePress();
 
     EXPECT_EQ(controls.view, FakeControls::View::Experimenter);
+    // The experimenter reads where the session stands and how to go on.
+    ASSERT_EQ(controls.standings.size(), 1u);
+    EXPECT_EQ(controls.standings[0], "Session ended: 1 row done, 1 stopped early, 1 left. To go on, running the "
+                                     "stopped rows again at the end:\nnecker --participant P01 --rerun-stopped");
     const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile(2));
     ASSERT_TRUE(sidecar);
     EXPECT_EQ(sidecar->Samples, 10);
@@ -329,9 +335,58 @@ TEST_F(ProtocolRun, AResumedSessionSaysWhereItContinues)
 {
     start(ShuffledStart(2), folder.file("runs"));
     ASSERT_EQ(controls.screens.size(), 1u);
-    EXPECT_EQ(controls.screens[0].Continuing, "Continuing at run 3 of 3");
+    EXPECT_EQ(controls.screens[0].Continuing, "Continuing at run 2 of 2");
     runToNextScreen();
     EXPECT_EQ(ReadRunSidecar(runFile(1))->Condition, "tracking");
+}
+
+// The warm-up row asks how hard it was, on a 0-4 scale.
+ProtocolStart RatedStart()
+{
+    ProtocolStart start = ShuffledStart();
+    start.File.Rows[0].Plan.Rating = RatingQuestion{"How hard was it?", 0, 4, "easy", "hard"};
+    return start;
+}
+
+TEST_F(ProtocolRun, ARatingIsAskedAfterTheRunAndSavedIntoItsSidecar)
+{
+    start(RatedStart(), folder.file("runs"));
+    runToNextScreen();
+    ASSERT_TRUE(controls.screens.back().Rating);
+    EXPECT_EQ(controls.screens.back().Rating->Question.Question, "How hard was it?");
+    // Saved before the answer, with the question and an empty rating.
+    std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile(1));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->RatingQuestion, "How hard was it?");
+    EXPECT_EQ(sidecar->RatingScale, "0-4");
+    EXPECT_EQ(sidecar->Rating, std::nullopt);
+
+    const int64_t shown = clock.now;
+    clock.now = shown + 1'000'000'000;
+    experiment->RatingPointClick(3);
+    EXPECT_EQ(controls.screens.back().Rating->Selected, 3);
+    EXPECT_EQ(ReadRunSidecar(runFile(1))->Rating, std::nullopt);
+    clock.now = shown + 2'500'000'000;
+    experiment->RatingContinueClick();
+
+    sidecar = ReadRunSidecar(runFile(1));
+    EXPECT_EQ(sidecar->Rating, 3);
+    EXPECT_EQ(sidecar->RatingTimeS, 2.5);
+    EXPECT_EQ(sidecar->Samples, 30);
+    EXPECT_EQ(controls.screens.back().Heading, "Run 1 of 2");
+    EXPECT_FALSE(controls.screens.back().Rating);
+}
+
+TEST_F(ProtocolRun, EscapeOnARatingLeavesItEmptyAndEndsTheSession)
+{
+    start(RatedStart(), folder.file("runs"));
+    runToNextScreen();
+    experiment->RatingPointClick(2);
+    experiment->EscapePress();
+    EXPECT_EQ(controls.view, FakeControls::View::Experimenter);
+    EXPECT_EQ(ReadRunSidecar(runFile(1))->Rating, std::nullopt);
+    experiment->RatingPointClick(2);
+    EXPECT_EQ(ReadRunSidecar(runFile(1))->Rating, std::nullopt);
 }
 
 // The disturbance of a seeded row, whatever ran before it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,46 @@ TEST(ShuffledOrder, IsTheSameOnEveryStartAndOtherForAnotherParticipant)
     EXPECT_EQ(RunOrder(rows, ProtocolOrder::Shuffled, "P01"), first);
     EXPECT_NE(RunOrder(rows, ProtocolOrder::Shuffled, "P02"), first);
     EXPECT_NE(first, Range(0, 12));
+}
+
+TEST(ShuffledOrder, IsOtherForEachSessionOfOneParticipant)
+{
+    const std::vector<ProtocolRow> rows = Rows(12);
+    EXPECT_EQ(ShuffleLabel("P01", std::nullopt), "P01");
+    EXPECT_NE(RunOrder(rows, ProtocolOrder::Shuffled, ShuffleLabel("P01", "1")),
+              RunOrder(rows, ProtocolOrder::Shuffled, ShuffleLabel("P01", "2")));
+}
+
+// Rows 0-9 in blocks a (0-3), b (4-7) and a again (8-9), row 5 practice.
+std::vector<ProtocolRow> BlockRows()
+{
+    std::vector<ProtocolRow> rows = Rows(10, {5});
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].Block = (i >= 4 && i < 8) ? "b" : "a";
+    return rows;
+}
+
+TEST(ShuffledOrder, KeepsEachBlocksRowsTogetherInTheOrderTheBlocksAreListed)
+{
+    const std::vector<std::size_t> order = RunOrder(BlockRows(), ProtocolOrder::Shuffled, "P01");
+    ASSERT_EQ(order.size(), 10u);
+    EXPECT_EQ(order[0], 5u);
+    EXPECT_EQ(Sorted({order.begin() + 1, order.begin() + 7}), (std::vector<std::size_t>{0, 1, 2, 3, 8, 9}));
+    EXPECT_EQ(Sorted({order.begin() + 7, order.end()}), (std::vector<std::size_t>{4, 6, 7}));
+}
+
+TEST(ShuffledOrder, ShufflesWithinABlockAndOtherwisePerSession)
+{
+    // Over a few participants, block a's six rows must come in more than one order.
+    std::set<std::vector<std::size_t>> seen;
+    for (const char* participant : {"P01", "P02", "P03", "P04"})
+        seen.insert(RunOrder(BlockRows(), ProtocolOrder::Shuffled, participant));
+    EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(ListedOrder, IgnoresBlocks)
+{
+    EXPECT_EQ(RunOrder(BlockRows(), ProtocolOrder::Listed, "P01"), Range(0, 10));
 }
 
 // A running study resumes from the orders its sessions started with, so the

@@ -37,6 +37,9 @@ struct FolderFile {
     std::string sha256 = Hash;
     int32_t row = 1; // 0: a run without a protocol
     std::optional<std::string> text = std::nullopt; // instead of a sidecar
+    bool stopped = false;
+    int32_t run = 0;
+    std::string order = "listed";
 };
 
 std::string SidecarOf(const FolderFile& file)
@@ -47,8 +50,11 @@ std::string SidecarOf(const FolderFile& file)
     sidecar.Samples = 10;
     sidecar.Participant = file.participant;
     sidecar.Session = file.session;
+    sidecar.StoppedEarly = file.stopped;
+    if (file.run > 0)
+        sidecar.Run = file.run;
     if (file.row > 0)
-        sidecar.Protocol = RunSidecarProtocol{"p.csv", file.sha256, file.row, 1, 4, "listed"};
+        sidecar.Protocol = RunSidecarProtocol{"p.csv", file.sha256, file.row, 1, 4, file.order};
     return RunSidecarText(sidecar);
 }
 
@@ -165,3 +171,97 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EarlierCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+// A run of the four-row protocol by P01 in session 1.
+FolderFile RunOf(int32_t run, int32_t row, bool stopped = false, std::string order = "listed")
+{
+    return FolderFile{"sub-P01_ses-1_run-0" + std::to_string(run) + ".json",
+                      "P01",
+                      "1",
+                      Hash,
+                      row,
+                      std::nullopt,
+                      stopped,
+                      run,
+                      std::move(order)};
+}
+
+struct RerunCase {
+    const char* name;
+    std::vector<FolderFile> files;
+    std::optional<std::size_t> firstPosition; // nothing: nothing is left to run
+    std::vector<std::size_t> order; // the whole session's, reruns last
+    std::vector<std::optional<int32_t>> rerunOf;
+};
+
+void PrintTo(const RerunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RerunStopped : public testing::TestWithParam<RerunCase> {};
+
+TEST_P(RerunStopped, RunsEachRowWhoseRunsAllStoppedAgainAfterTheOthers)
+{
+    TemporaryFolder folder;
+    for (const FolderFile& file : GetParam().files)
+        std::ofstream(folder.file(file.name)) << SidecarOf(file);
+    const std::optional<ProtocolStart> start =
+        PlanProtocolSession(FourRows(), ProtocolOrder::Listed, "P01", "1", folder.path().string(), true);
+    ASSERT_EQ(start.has_value(), GetParam().firstPosition.has_value());
+    if (!start)
+        return;
+    EXPECT_EQ(start->FirstPosition, *GetParam().firstPosition);
+    EXPECT_EQ(start->RunOrder, GetParam().order);
+    EXPECT_EQ(start->RerunOf, GetParam().rerunOf);
+    EXPECT_EQ(start->PlannedPlaces(), 4u);
+}
+
+const std::optional<int32_t> None;
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RerunStopped,
+    testing::Values(
+        RerunCase{"NothingStopped", {RunOf(1, 1), RunOf(2, 2), RunOf(3, 3), RunOf(4, 4)}, std::nullopt, {}, {}},
+        RerunCase{"AStoppedRowAfterTheOthers",
+                  {RunOf(1, 1), RunOf(2, 2, true)},
+                  2,
+                  {0, 1, 2, 3, 1},
+                  {None, None, None, None, 2}},
+        RerunCase{"OnlyReruns",
+                  {RunOf(1, 1, true), RunOf(2, 2), RunOf(3, 3), RunOf(4, 4, true)},
+                  4,
+                  {0, 1, 2, 3, 0, 3},
+                  {None, None, None, None, 1, 4}},
+        RerunCase{"StoppedTwiceRunsTheLatestAgain",
+                  {RunOf(1, 1), RunOf(2, 2, true), RunOf(3, 3), RunOf(4, 4), RunOf(5, 2, true)},
+                  4,
+                  {0, 1, 2, 3, 1},
+                  {None, None, None, None, 5}},
+        RerunCase{"StoppedThenRunAgainWhollyIsDone",
+                  {RunOf(1, 1), RunOf(2, 2, true), RunOf(3, 3), RunOf(4, 4), RunOf(5, 2)},
+                  std::nullopt,
+                  {},
+                  {}}),
+    [](const testing::TestParamInfo<RerunCase>& info) { return std::string(info.param.name); });
+
+TEST(RerunStopped, WithoutItAStoppedRowIsDone)
+{
+    TemporaryFolder folder;
+    for (const FolderFile& file : {RunOf(1, 1), RunOf(2, 2, true), RunOf(3, 3), RunOf(4, 4)})
+        std::ofstream(folder.file(file.name)) << SidecarOf(file);
+    EXPECT_FALSE(PlanProtocolSession(FourRows(), ProtocolOrder::Listed, "P01", "1", folder.path().string()));
+}
+
+TEST(EarlierOrder, IsFoundOnlyWhenTheSessionsRunsWereRunInAnother)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    EXPECT_EQ(EarlierProtocolOrder(path, Hash, ProtocolOrder::Listed, "P01", "1"), std::nullopt);
+    const FolderFile shuffled = RunOf(1, 1, false, "shuffled");
+    std::ofstream(folder.file(shuffled.name)) << SidecarOf(shuffled);
+    EXPECT_EQ(EarlierProtocolOrder(path, Hash, ProtocolOrder::Listed, "P01", "1"), "shuffled");
+    EXPECT_EQ(EarlierProtocolOrder(path, Hash, ProtocolOrder::Shuffled, "P01", "1"), std::nullopt);
+    EXPECT_EQ(EarlierProtocolOrder(path, OtherHash, ProtocolOrder::Listed, "P01", "1"), std::nullopt);
+    EXPECT_EQ(EarlierProtocolOrder(path, Hash, ProtocolOrder::Listed, "P01", "2"), std::nullopt);
+}
+

@@ -83,7 +83,7 @@ TEST_P(WholeSession, ShowsEachRowsScreenThenItsRunThenTheClosingScreen)
         const ExpectedRun& run = GetParam().runs[i];
         SCOPED_TRACE(run.heading);
         ASSERT_EQ(session.Step(), ProtocolStep::Instructions);
-        EXPECT_EQ(session.Screen(), (ProtocolScreen{run.continuing, run.heading, run.text, true}));
+        EXPECT_EQ(session.Screen(), (ProtocolScreen{run.continuing, run.heading, run.text, true, std::nullopt}));
         EXPECT_EQ(session.Plan().Condition, run.condition);
         EXPECT_EQ(session.Plan().Protocol.Row, run.row);
         ASSERT_TRUE(session.StartMarkClicked());
@@ -92,7 +92,7 @@ TEST_P(WholeSession, ShowsEachRowsScreenThenItsRunThenTheClosingScreen)
         session.RunCompleted();
     }
     EXPECT_EQ(session.Step(), ProtocolStep::Complete);
-    EXPECT_EQ(session.Screen(), (ProtocolScreen{std::nullopt, SessionCompleteText, "", false}));
+    EXPECT_EQ(session.Screen(), (ProtocolScreen{std::nullopt, SessionCompleteText, "", false, std::nullopt}));
     session.ClosingClicked();
     EXPECT_EQ(session.Step(), ProtocolStep::Closed);
 }
@@ -100,23 +100,37 @@ TEST_P(WholeSession, ShowsEachRowsScreenThenItsRunThenTheClosingScreen)
 INSTANTIATE_TEST_SUITE_P(
     Sessions, WholeSession,
     testing::Values(
+        // Practice and the other runs are counted apart.
         WalkCase{"Listed",
                  StartOf({0, 1, 2}, 0, false),
-                 {{std::nullopt, "Practice 1 of 3", "Practice first.", "train", 1},
-                  {std::nullopt, "Run 2 of 3", DefaultInstructions, "plain", 2},
-                  {std::nullopt, "Run 3 of 3", "Last one.", "seeded", 3}}},
+                 {{std::nullopt, "Practice 1 of 1", "Practice first.", "train", 1},
+                  {std::nullopt, "Run 1 of 2", DefaultInstructions, "plain", 2},
+                  {std::nullopt, "Run 2 of 2", "Last one.", "seeded", 3}}},
         WalkCase{"InAnotherOrder",
                  StartOf({0, 2, 1}, 0, false, ProtocolOrder::Shuffled),
-                 {{std::nullopt, "Practice 1 of 3", "Practice first.", "train", 1},
-                  {std::nullopt, "Run 2 of 3", "Last one.", "seeded", 3},
-                  {std::nullopt, "Run 3 of 3", DefaultInstructions, "plain", 2}}},
+                 {{std::nullopt, "Practice 1 of 1", "Practice first.", "train", 1},
+                  {std::nullopt, "Run 1 of 2", "Last one.", "seeded", 3},
+                  {std::nullopt, "Run 2 of 2", DefaultInstructions, "plain", 2}}},
         WalkCase{"Resumed",
                  StartOf({0, 1, 2}, 1, true),
-                 {{"Continuing at run 2 of 3", "Run 2 of 3", DefaultInstructions, "plain", 2},
-                  {std::nullopt, "Run 3 of 3", "Last one.", "seeded", 3}}},
+                 {{"Continuing at run 1 of 2", "Run 1 of 2", DefaultInstructions, "plain", 2},
+                  {std::nullopt, "Run 2 of 2", "Last one.", "seeded", 3}}},
         WalkCase{"ResumedAtTheLastRow",
                  StartOf({0, 1, 2}, 2, true),
-                 {{"Continuing at run 3 of 3", "Run 3 of 3", "Last one.", "seeded", 3}}}),
+                 {{"Continuing at run 2 of 2", "Run 2 of 2", "Last one.", "seeded", 3}}},
+        WalkCase{"ResumedAtPractice",
+                 StartOf({0, 1, 2}, 0, true),
+                 {{"Continuing at practice 1 of 1", "Practice 1 of 1", "Practice first.", "train", 1},
+                  {std::nullopt, "Run 1 of 2", DefaultInstructions, "plain", 2},
+                  {std::nullopt, "Run 2 of 2", "Last one.", "seeded", 3}}},
+        // A rerun is one more run of the session, after the protocol's own.
+        WalkCase{"WithARerunAtTheEnd",
+                 [] {
+                     ProtocolStart start = StartOf({0, 1, 2, 1}, 3, true);
+                     start.RerunOf = {std::nullopt, std::nullopt, std::nullopt, 7};
+                     return start;
+                 }(),
+                 {{"Continuing at run 3 of 3", "Run 3 of 3", DefaultInstructions, "plain", 2}}}),
     [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 TEST(RunPlanOfARow, CarriesItsSettingsAndItsPlaceInTheSession)
@@ -137,6 +151,45 @@ TEST(RunPlanOfARow, CarriesItsSettingsAndItsPlaceInTheSession)
     expected.Instructions = "Last one.";
     expected.Protocol = RunSidecarProtocol{"p.csv", std::string(64, 'c'), 3, 2, 3, "shuffled"};
     EXPECT_EQ(plan, expected);
+}
+TEST(RunPlanOfARow, RunAgainNamesTheStoppedRunAndStandsAtTheRowsPlace)
+{
+    ProtocolStart start = StartOf({0, 2, 1, 2}, 3, true);
+    start.RerunOf = {std::nullopt, std::nullopt, std::nullopt, 5};
+    const RunPlan plan = ProtocolSession(start).Plan();
+    EXPECT_EQ(plan.RerunOf, 5);
+    EXPECT_EQ(plan.Protocol.Row, 3);
+    EXPECT_EQ(plan.Protocol.Position, 2);
+    EXPECT_EQ(plan.Protocol.Rows, 3);
+}
+
+
+TEST(RatedRow, AsksItsQuestionAfterItsRunAndGoesOnOnceAnswered)
+{
+    ProtocolStart start = StartOf({0, 1, 2}, 0, false);
+    start.File.Rows[0].Plan.Rating = RatingQuestion{"How hard?", 1, 7, "", ""};
+    ProtocolSession session(start);
+    session.StartMarkClicked();
+    session.RunCompleted();
+    ASSERT_EQ(session.Step(), ProtocolStep::Rating);
+    ASSERT_TRUE(session.Screen().Rating);
+    EXPECT_EQ(session.Screen().Rating->Question, start.File.Rows[0].Plan.Rating);
+    EXPECT_FALSE(session.Screen().StartMark);
+    EXPECT_FALSE(session.StartMarkClicked());
+    session.RatingAnswered();
+    EXPECT_EQ(session.Step(), ProtocolStep::Instructions);
+    EXPECT_EQ(session.Screen().Heading, "Run 1 of 2");
+}
+
+TEST(RatedRow, EscapeOnItsQuestionEndsTheSessionWithoutARun)
+{
+    ProtocolStart start = StartOf({0, 1, 2}, 2, false);
+    start.File.Rows[2].Plan.Rating = RatingQuestion{"How hard?", 1, 7, "", ""};
+    ProtocolSession session(start);
+    session.StartMarkClicked();
+    session.RunCompleted();
+    EXPECT_FALSE(session.EscapePressed());
+    EXPECT_EQ(session.Step(), ProtocolStep::Ended);
 }
 
 // --- what each event does where -----------------------------------------------

@@ -54,5 +54,8 @@ public:
     {
         runReports.push_back(RunReportText(report, ".", outcome));
     }
+    void ShowSessionStanding(const std::string& text) override { standings.push_back(text); }
     void CloseProgram() override { view = View::Closed; }
+
+    std::vector<std::string> standings; // every session standing shown, in order
 };

@@ -88,6 +88,11 @@ inline RunSidecar EveryFieldKnownSidecar()
         "study, pilot.csv", "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", 7, 2, 12, "shuffled"};
     s.Instructions = "Hold the cube still,\n\tthen \"let go\".";
     s.Responses = "left|space";
+    s.RerunOf = 2;
+    s.RatingQuestion = "How hard was it?";
+    s.RatingScale = "1-7";
+    s.Rating = 5;
+    s.RatingTimeS = 2.25;
     s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
     s.Events = std::vector<RunSidecarEvent>{

@@ -97,6 +97,37 @@ private:
     QStringList savedFiles() const { return QDir(folder->path()).entryList(QDir::Files, QDir::Name); }
 
 private slots:
+    void aRatingScreenForwardsClicksOnItsPointsAndContinueButNotKeys()
+    {
+        ParticipantView view;
+        view.resize(800, 600);
+        ProtocolScreen screen;
+        screen.Rating = ProtocolScreen::RatingScale{RatingQuestion{"How hard?", 1, 7, "easy", "hard"}, std::nullopt};
+        view.ShowScreen(screen);
+        QSignalSpy points(&view, &ParticipantView::ratingPointClicked);
+        QSignalSpy continued(&view, &ParticipantView::ratingContinueClicked);
+        QSignalSpy closing(&view, &ParticipantView::closingClicked);
+
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.RatingPointCentre(3) + QPoint(5, 5));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.RatingPointCentre(7));
+        // Between two points, and far from any: nothing.
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          (view.RatingPointCentre(1) + view.RatingPointCentre(2)) / 2 + QPoint(0, 30));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(&view, Qt::Key_3);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.ContinueBox().center());
+
+        QCOMPARE(points.size(), 2);
+        QCOMPARE(points.at(0).at(0).toInt(), 3);
+        QCOMPARE(points.at(1).at(0).toInt(), 7);
+        QCOMPARE(continued.size(), 1);
+        QCOMPARE(closing.size(), 0);
+        // The points lie apart, in order, clear of "Continue".
+        QVERIFY(view.RatingPointCentre(2).x() - view.RatingPointCentre(1).x() >= 2 * ParticipantView::RatingPointReach);
+        QVERIFY(!view.ContinueBox().contains(view.RatingPointCentre(4)));
+    }
+
     void thePhotodiodeSquareIsBlackInItsCorner()
     {
         ParticipantView view;
@@ -118,7 +149,7 @@ private slots:
         QCOMPARE(visibleControls(*form), QStringList());
         QVERIFY(form->Participant->isVisible());
         QCOMPARE(form->Participant->geometry(), form->rect());
-        QCOMPARE(form->Participant->Screen().Heading, std::string("Practice 1 of 2"));
+        QCOMPARE(form->Participant->Screen().Heading, std::string("Practice 1 of 1"));
 
         // Nothing with the panel's face: a control would show as a stretch of
         // it, where the screen's edges of text and mark give single pixels.
@@ -254,8 +285,8 @@ private slots:
         QFETCH(QString, text);
         ParticipantView view;
         view.resize(640, 480);
-        view.ShowScreen(
-            ProtocolScreen{std::string("Continuing at run 2 of 3"), "Run 2 of 3", text.toStdString(), true});
+        view.ShowScreen(ProtocolScreen{std::string("Continuing at run 2 of 3"), "Run 2 of 3", text.toStdString(), true,
+                                       std::nullopt});
         const std::vector<ParticipantView::TextBlock> blocks = view.Layout();
         QCOMPARE(blocks.size(), std::size_t{3});
         for (const ParticipantView::TextBlock& block : blocks) {
