@@ -177,10 +177,11 @@ class XSession:
 
     def visible_windows(self, name):
         """The viewable windows a name of which matches the regular expression
-        `name` (as xdotool's search --onlyvisible --name), in stacking order."""
+        `name` (as xdotool's search --onlyvisible --name), on every X screen,
+        in stacking order."""
         pattern = re.compile(name, re.IGNORECASE)
         found = []
-        pending = [self.connection.screen().root]
+        pending = [self.connection.screen(n).root for n in range(self.connection.screen_count())]
         while pending:
             window = pending.pop(0)
             try:
@@ -212,7 +213,8 @@ class XSession:
     def geometry(self, window):
         """Absolute position and size of a window's own area (the client area)."""
         handle = self._window(window)
-        origin = self.connection.screen().root.translate_coords(handle, 0, 0)
+        # Relative to the root of the window's own X screen.
+        origin = handle.query_tree().root.translate_coords(handle, 0, 0)
         size = handle.get_geometry()
         return (origin.x, origin.y, size.width, size.height)
 
