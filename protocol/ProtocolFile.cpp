@@ -106,10 +106,10 @@ public:
         }
     }
 
-    std::string Condition() const { return Label("condition"); }
+    std::string Condition() const { return CellLabel("condition"); }
 
     // A condition's or a block's name.
-    std::string Label(const std::string& what) const
+    std::string CellLabel(const std::string& what) const
     {
         const bool allowed = std::all_of(text_.begin(), text_.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
@@ -254,7 +254,7 @@ void SetCell(ProtocolRow& row, Column column, std::string_view text)
     if (column == Column::Block) {
         if (cell.Empty())
             throw CellReader::Problem{"the block is empty; with a 'block' column every row names its block"};
-        row.Block = cell.Label("block");
+        row.Block = cell.CellLabel("block");
         return;
     }
     if (cell.Empty())
