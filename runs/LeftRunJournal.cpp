@@ -2,11 +2,11 @@
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
+#include "runs/LockRegularFile.h"
 #include "runs/RunJournal.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -33,20 +33,18 @@ std::optional<LeftRunJournal> LeftRunJournal::Open(const std::string& path)
         Unreadable(path, errno);
     }
     FileDescriptor file(fd);
-    struct stat opened {};
-    if (fstat(fd, &opened) != 0)
-        Unreadable(path, errno);
-    if (!S_ISREG(opened.st_mode))
+    const FileLockAttempt attempt = LockRegularFile(fd);
+    switch (attempt.Result) {
+    case FileLockAttempt::Outcome::Locked:
+        break;
+    case FileLockAttempt::Outcome::Busy:
+        return std::nullopt; // a run under way
+    case FileLockAttempt::Outcome::NotRegular:
         throw DataFileError("The run journal " + QuotedForMessage(path) + " is not a regular file");
-    int locked;
-    do {
-        locked = flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno == EWOULDBLOCK)
-            return std::nullopt; // a run under way
-        Unreadable(path, errno);
+    case FileLockAttempt::Outcome::Failed:
+        Unreadable(path, attempt.Error);
     }
+    const struct stat& opened = attempt.Opened;
     // Another program may have recovered and removed it between our opening
     // and locking it: then what we hold is no longer the journal of that name.
     struct stat named {};

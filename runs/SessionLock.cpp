@@ -2,11 +2,11 @@
 
 #include "data/DataFileError.h"
 #include "data/MessageText.h"
+#include "runs/LockRegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -33,19 +33,16 @@ std::optional<SessionLock> SessionLock::Take(const std::string& folder, const st
     if (fd < 0)
         CannotLock(path, errno);
     FileDescriptor file(fd);
-    struct stat opened {};
-    if (fstat(fd, &opened) != 0)
-        CannotLock(path, errno);
-    if (!S_ISREG(opened.st_mode))
+    const FileLockAttempt attempt = LockRegularFile(fd);
+    switch (attempt.Result) {
+    case FileLockAttempt::Outcome::Locked:
+        break;
+    case FileLockAttempt::Outcome::Busy:
+        return std::nullopt;
+    case FileLockAttempt::Outcome::NotRegular:
         throw DataFileError("The session's lock " + QuotedPathForMessage(path) + " is not a regular file");
-    int locked;
-    do {
-        locked = flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno == EWOULDBLOCK)
-            return std::nullopt;
-        CannotLock(path, errno);
+    case FileLockAttempt::Outcome::Failed:
+        CannotLock(path, attempt.Error);
     }
     // The file stays: removing it would let a third program lock a new file
     // of the same name while the second still holds the old one.
