@@ -11,32 +11,42 @@
 #include <unistd.h>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+// Standard output's buffer is itself a megabyte: made inside main's guard, so
+// that a process started with too little memory says so rather than abort.
+int RunWithStandardOutput(char** argv, const std::vector<std::string>& args)
 {
-    std::ios::sync_with_stdio(false);
-    int exitCode = ExitSuccess;
     DescriptorStreamBuffer outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);
-    try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        // The report's figures are drawn with Qt Charts: the whole command
-        // runs in the program that holds the image code.
-        if (!args.empty() && args[0] == "report")
-            return RunPlotProgram(argv, std::cerr);
-        const PlotAction plot = [argv, &out](const PlotRequest&) {
-            out.flush(); // the plot program takes the process over
-            return RunPlotProgram(argv, std::cerr);
-        };
-        exitCode = RunNeckerData(args, out, std::cerr, plot);
-    } catch (const std::bad_alloc&) {
-        // Not even the arguments fit: RunNeckerData catches it for the rest.
-        std::cerr << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
-        return ExitDataProblem;
-    }
+    const PlotAction plot = [argv, &out](const PlotRequest&) {
+        out.flush(); // the plot program takes the process over
+        return RunPlotProgram(argv, std::cerr);
+    };
+    const int exitCode = RunNeckerData(args, out, std::cerr, plot);
     out.flush();
     if (!out) {
         std::cerr << "necker-data: cannot write to standard output\n";
         return ExitDataProblem;
     }
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        // The report's figures are drawn with Qt Charts: the whole command
+        // runs in the program that holds the image code.
+        if (!args.empty() && args[0] == "report")
+            return RunPlotProgram(argv, std::cerr);
+        return RunWithStandardOutput(argv, args);
+    } catch (const std::bad_alloc&) {
+        // Not even the arguments fit: RunNeckerData catches it for the rest.
+        std::cerr << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
+        return ExitDataProblem;
+    }
 }

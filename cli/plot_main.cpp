@@ -5,19 +5,23 @@
 #include "cli/DescriptorStreamBuffer.h"
 #include "cli/ExitCode.h"
 #include "cli/InInputOrder.h"
+#include "cli/PerFile.h"
 #include "cli/PlotCommand.h"
 #include "cli/PngPlot.h"
 
 #include <QApplication>
 
 #include <iostream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     DescriptorStreamBuffer outBuffer(STDOUT_FILENO);
@@ -53,4 +57,18 @@ int main(int argc, char** argv)
         return ExitDataProblem;
     }
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Standard output's buffer and the arguments are made before any command
+    // can catch running out of memory for them.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
+        return ExitDataProblem;
+    }
 }
