@@ -10,6 +10,7 @@
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
+#include "experiment/DisplayPacedRates.h"
 #include "experiment/EvenRate.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
@@ -570,7 +571,7 @@ bool Experiment::archiveRun(int32_t recorded)
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
         if (plannedRun_)
             DescribePlannedRun(*plannedRun_, sidecar);
-        if (session_.Pacing == "display")
+        if (session_.Pacing == DisplayPacingName)
             DescribeSwaps(swaps_.Times(), swaps_.MissedRefreshes(), timing_.FrameStarts(), recorded,
                           state_.TickFrequency, sidecar);
         const std::span<const TSample> samples =
