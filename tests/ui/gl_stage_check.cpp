@@ -11,7 +11,7 @@
 
 #include <memory>
 
-// The cube's picture on the OpenGL stage of the display's pacing is the one
+// The window with the display's pacing. The cube's picture on the OpenGL stage of the display's pacing is the one
 // the plain stage shows: two windows, one of each, are driven through the
 // same frames by hand and their stages compared pixel for pixel. Both copy
 // the canvas's picture (antialiased or not, it is drawn before either
@@ -97,6 +97,24 @@ private slots:
         }
         QCOMPARE(differing, 0);
         QVERIFY2(cube > 500, "the stages show a cube");
+    }
+
+    void theRateSliderKeepsToEvenRates()
+    {
+        SessionSettings session;
+        session.Pacing = "display";
+        const std::unique_ptr<TForm1> form = shownForm(session);
+        QVERIFY(form);
+        QCOMPARE(form->screen()->refreshRate(), 60.0);
+        // 45.0 fps, the slider's first rate, is as near 30 as 60 on 60 Hz.
+        QCOMPARE(form->experiment().State().FrameRate, 300);
+        QCOMPARE(form->TrackBar1->value(), 300);
+        form->TrackBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(form->TrackBar1->value(), 600);
+        QCOMPARE(form->experiment().State().FrameRate, 600);
+        form->TrackBar1->setValue(590);
+        QCOMPARE(form->TrackBar1->value(), 300);
+        QCOMPARE(form->experiment().State().FrameRate, 300);
     }
 };
 
