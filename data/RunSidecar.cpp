@@ -278,14 +278,14 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::stri
 }
 
 std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name,
-                                                  int32_t samples)
+                                                  int32_t samples, bool leading = false)
 {
     const Json& value = fields.At(name);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_array())
         Invalid(fields.Name(name) + " must be a list of numbers or null");
-    if (value.size() != static_cast<std::size_t>(samples)) {
+    if (leading ? value.size() > static_cast<std::size_t>(samples) : value.size() != static_cast<std::size_t>(samples)) {
         Invalid(fields.Name(name) + " holds " + std::to_string(value.size())
                 + " times for " + std::to_string(samples) + " samples");
     }
@@ -376,6 +376,7 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
     // The samples come before the frame times in the table, so they are known.
     case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
+    case RunFieldKind::LeadingFrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples, true)); break;
     case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
     case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
     case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;

@@ -117,6 +117,9 @@ struct RunSidecar {
     std::optional<double> RefreshesPerFrame;
     std::optional<bool> EvenRate;
     std::optional<std::string> Pacing; // the frame wait in use
+    // Where the display paced the frames: refreshes missed between the run's
+    // frames (a frame up for more refreshes than its rate gives it).
+    std::optional<int32_t> MissedRefreshes;
     // Nothing without a patch, and in sidecars written before it was added.
     std::optional<RunSidecarPhotodiode> Photodiode;
     // The screen the stage was on, as the window system reports it (its name,
@@ -159,6 +162,11 @@ struct RunSidecar {
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.
     std::optional<std::vector<double>> FrameTimesS;
+    // Where the display paced the frames: when the buffer swap that first
+    // showed each sample's frame completed, in seconds from the run's first
+    // frame start; one per sample as far as their swaps completed before the
+    // run ended (a run ended at once may lack its last).
+    std::optional<std::vector<double>> SwapTimesS;
     // Every press and release of a key of `responses`, in the order they
     // came; nothing when no keys counted.
     std::optional<std::vector<RunSidecarEvent>> Events;
@@ -177,14 +185,15 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
 // `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`,
-// `responses`, `events`; see RunFields) may be
+// `responses`, `events`, `missed_refreshes`, `swap_times_s`; see RunFields) may be
 // missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,
 // finite numbers, strings without control characters, a protocol's row and
-// position within its rows), frame times that do not number `samples`, or
+// position within its rows), frame times that do not number `samples`, swap
+// times that number more, or
 // events that are not keys pressed and released in time order on samples of
 // the run.
 RunSidecar ParseRunSidecar(std::string_view text);

@@ -52,15 +52,20 @@ bool DisplayPacing::NextSwapIsNewFrame() const
 
 bool SwapsArePaced(std::span<const int64_t> swapTimes, int64_t refreshPeriod)
 {
-    if (swapTimes.size() < 2)
-        return false;
+    return swapTimes.size() >= 2 && MedianInterval(swapTimes) * 10 >= refreshPeriod * 9;
+}
+
+int64_t MedianInterval(std::span<const int64_t> times)
+{
+    if (times.size() < 2)
+        return 0;
     std::vector<int64_t> intervals;
-    intervals.reserve(swapTimes.size() - 1);
-    for (std::size_t i = 1; i < swapTimes.size(); ++i)
-        intervals.push_back(swapTimes[i] - swapTimes[i - 1]);
+    intervals.reserve(times.size() - 1);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        intervals.push_back(times[i] - times[i - 1]);
     const auto middle = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
     std::nth_element(intervals.begin(), middle, intervals.end());
-    return *middle * 10 >= refreshPeriod * 9;
+    return *middle;
 }
 
 int64_t RefreshPeriod(double refreshHz, int64_t frequency)

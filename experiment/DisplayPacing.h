@@ -41,6 +41,7 @@ public:
     int64_t MissedRefreshes() const { return missed_; }
     int64_t Frames() const { return frames_; }
     int32_t RefreshesPerFrame() const { return perFrame_; }
+    int64_t Period() const { return period_; }
 
 private:
     int64_t refreshOf(int64_t time, std::optional<int64_t> counter);
@@ -65,6 +66,9 @@ inline constexpr int PacingProbeSwaps = 30;
 // completes them at once. The median, so one swap the scheduler let through
 // late, and its quick successor, decide nothing.
 bool SwapsArePaced(std::span<const int64_t> swapTimes, int64_t refreshPeriod);
+
+// The median interval between these times; 0 for fewer than two.
+int64_t MedianInterval(std::span<const int64_t> times);
 
 // One refresh at refreshHz, in counts of a clock with `frequency` counts per
 // second.

@@ -10,12 +10,14 @@
 #include "experiment/PlotData.h"
 #include "experiment/SaveData.h"
 #include "experiment/Controls.h"
+#include "experiment/DisplayPacedRates.h"
 #include "experiment/EvenRate.h"
 #include "experiment/Dialogs.h"
 #include "experiment/ErrorText.h"
 #include "experiment/FramePacer.h"
 #include "experiment/LocalTime.h"
 #include "experiment/RecordSample.h"
+#include "experiment/SwapDescription.h"
 #include "protocol/SessionStanding.h"
 #include "runs/RunFileNames.h"
 #include "runs/RunId.h"
@@ -119,6 +121,11 @@ void Experiment::DispatchState()
     default:
         break;
     }
+}
+
+void Experiment::FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes)
+{
+    swaps_.FrameShown(swapTime, missedRefreshes, timing_.FrameStarts().size());
 }
 
 void Experiment::RunFrameWork(int64_t frameStart)
@@ -254,6 +261,7 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
             uneven = UnevenDisplay{*stage.RefreshRate, rate.RefreshesPerFrame};
     }
     timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency, uneven);
+    swaps_.Begin();
     runStart_.reset();
     plannedRun_.reset();
     // Its file is made off the frames, once the first frame has described the run.
@@ -517,6 +525,7 @@ void Experiment::finishRun(int64_t end)
     const int32_t recorded = *stoppedRun_;
     stoppedRun_.reset();
     timing_.End(end);
+    swaps_.End();
     const bool saved = archiveRun(recorded);
     if (plannedRun_) {
         plannedRun_.reset();
@@ -562,6 +571,9 @@ bool Experiment::archiveRun(int32_t recorded)
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
         if (plannedRun_)
             DescribePlannedRun(*plannedRun_, sidecar);
+        if (session_.Pacing == DisplayPacingName)
+            DescribeSwaps(swaps_.Times(), swaps_.MissedRefreshes(), timing_.FrameStarts(), recorded,
+                          state_.TickFrequency, sidecar);
         const std::span<const TSample> samples =
             std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded));
         const ArchivedRun archived = archive_.Save(samples, sidecar);

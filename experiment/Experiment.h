@@ -5,6 +5,7 @@
 #include "runs/RunArchive.h"
 #include "experiment/ResponseRecorder.h"
 #include "experiment/RunDescription.h"
+#include "experiment/RunSwaps.h"
 #include "experiment/RunTiming.h"
 #include "experiment/SessionProgress.h"
 #include "experiment/SessionSettings.h"
@@ -55,6 +56,10 @@ public:
     // the end of a run stopped since the last frame), then DispatchState with
     // its failure shown in the error box.
     void RunFrameWork(int64_t frameStart);
+    // Where the display paces the frames: the frame last drawn reached the
+    // display on a buffer swap that completed at `swapTime`, `missedRefreshes`
+    // later than its rate allowed.
+    void FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes);
 
     void ClearScreen(Colour colour);
 
@@ -161,6 +166,7 @@ private:
     RunArchive archive_;
     UnsavedRun unsaved_;
     RunTiming timing_{MaxSamples};
+    RunSwaps swaps_{MaxSamples};
     ResponseRecorder responses_;
     StageFacts stage_;
     std::optional<RunStart> runStart_;

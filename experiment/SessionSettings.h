@@ -18,7 +18,7 @@ struct SessionSettings {
     // kept in memory only (tests and benchmarks that must not write).
     std::string DataDirectory;
     std::string ProgramVersion;
-    std::string Pacing = "hybrid"; // the frame wait in use
+    std::string Pacing = "hybrid"; // the frame wait in use: hybrid, spin or display
     // The generator's word at start-up; nothing: 0.
     std::optional<uint32_t> Seed;
     // What the disturbance of the panel's runs and preview counts in; a

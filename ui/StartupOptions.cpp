@@ -145,8 +145,9 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     const QCommandLineOption pacing(
         QStringLiteral("pacing"),
         QStringLiteral("How to wait between frames: hybrid (sleep, then spin the last moment; the "
-                       "default) or spin (busy-wait the whole period, keeping a core busy, for a "
-                       "dedicated lab machine)."),
+                       "default), spin (busy-wait the whole period, keeping a core busy, for a "
+                       "dedicated lab machine) or display (each frame shown for a whole number of the "
+                       "display's refreshes, where its buffer swaps wait for the refresh; even rates only)."),
         QStringLiteral("WAIT"), QStringLiteral("hybrid"));
     const QCommandLineOption protocol(
         QStringLiteral("protocol"),
@@ -249,8 +250,11 @@ ParseStartupOptions(const QStringList& arguments, const QString& defaultDataDire
     }
 
     const QString wait = parser.value(pacing);
-    if (wait != QLatin1String("hybrid") && wait != QLatin1String("spin"))
-        return StartupRefusal{QStringLiteral("Unknown pacing %1: use hybrid or spin.").arg(Quoted(wait))};
+    if (wait != QLatin1String("hybrid") && wait != QLatin1String("spin") && wait != QLatin1String("display")) {
+        return StartupRefusal{QStringLiteral("Unknown pacing %1: use hybrid or spin, or display where the "
+                                             "display's refresh paces buffer swaps.")
+                                  .arg(Quoted(wait))};
+    }
     settings.Pacing = wait.toStdString();
 
     if (parser.isSet(seed)) {

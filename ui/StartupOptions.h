@@ -27,7 +27,7 @@ inline constexpr qsizetype MaxLabelLength = 64;
 // The session the command line describes: --participant LABEL, --session
 // LABEL (letters and digits, at most 64), --data-dir DIR (created if missing;
 // by default `defaultDataDirectory`, which is empty when there is none; the
-// folder must take a new file), --pacing hybrid|spin, --seed N,
+// folder must take a new file), --pacing hybrid|spin|display, --seed N,
 // --disturbance-clock frame|time (not with a protocol, whose rows say theirs),
 // --protocol FILE (needs --participant) with --order listed|shuffled, and
 // --responses KEYS for runs set up from the panel (not with --protocol).

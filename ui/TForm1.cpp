@@ -1,8 +1,12 @@
 #include "ui/TForm1.h"
 
+#include "experiment/DisplayPacedRates.h"
+#include "experiment/DisplayPacing.h"
 #include "experiment/EvenRate.h"
 #include "experiment/FrameRateLabel.h"
+#include "ui/DisplayFrameLoop.h"
 #include "ui/FrameScheduler.h"
+#include "ui/GlStage.h"
 #include "ui/ParticipantView.h"
 #include "ui/ResponseKeyName.h"
 #include "ui/SessionProgressWindow.h"
@@ -122,15 +126,41 @@ TForm1::TForm1(Dialogs* dialogs, SessionSettings session, QWidget* parent)
 
     const FrameWait wait = experiment_.Session().Pacing == "spin" ? FrameWait::Spin : FrameWait::Hybrid;
     scheduler_ = new FrameScheduler(pacer_, clock_, [this] { IdleTick(); }, wait, this);
+    if (experiment_.Session().Pacing == DisplayPacingName)
+        startDisplayPacing();
 
     createControls();
     setTabOrder();
     connectHandlers();
     InitNecker();
+    // The display shows only even rates evenly: the slider starts on one.
+    if (displayLoop_)
+        TrackBar1Change();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::startDisplayPacing()
+{
+    glStage_ = new GlStage(canvas_, this);
+    glStage_->setGeometry(rect());
+    DisplayFrameLoop::Hooks hooks;
+    hooks.RefreshesPerFrame = [this] {
+        const std::optional<double> refresh = stageFacts().RefreshRate;
+        return refresh ? RefreshesPerFrameAt(experiment_.State().FrameRate, *refresh) : 1;
+    };
+    hooks.RefreshPeriod = [this] {
+        const std::optional<double> refresh = stageFacts().RefreshRate;
+        return refresh ? RefreshPeriod(*refresh, clock_.Frequency()) : clock_.Frequency() / 60;
+    };
+    hooks.FrameWork = [this](int64_t start) {
+        pacer_.StartFrame(start);
+        IdleTick();
+    };
+    hooks.FrameShown = [this](int64_t time, int64_t missed) { experiment_.FrameOnDisplay(time, missed); };
+    displayLoop_ = new DisplayFrameLoop(*glStage_, clock_, std::move(hooks), this);
+}
 
 void TForm1::createControls()
 {
@@ -242,7 +272,10 @@ void TForm1::InitNecker()
     // open, and Stop Run (hidden by the start-up screen) placed at the top,
     // centred on the width the window has before it is first shown (it is
     // not moved again).
-    scheduler_->Start();
+    if (displayLoop_)
+        displayLoop_->Start();
+    else
+        scheduler_->Start();
     fileDialogs_.SetStartDirectory(QDir::currentPath());
     StopRun->move(width() / 2 - StopRun->width() / 2, 0);
 }
@@ -331,6 +364,11 @@ void TForm1::showDrawing(bool now)
     const QRegion changed = canvas_.TakeDirtyRegion();
     if (changed.isEmpty())
         return;
+    // The display's loop swaps the stage anyway.
+    if (glStage_) {
+        glStage_->Changed(changed);
+        return;
+    }
     if (now)
         repaint(changed);
     else
@@ -341,6 +379,15 @@ void TForm1::showDrawing(bool now)
 
 void TForm1::TrackBar1Change()
 {
+    if (const std::optional<double> refresh = stageFacts().RefreshRate; displayLoop_ && refresh) {
+        const std::optional<int32_t> even =
+            EvenRateToward(experiment_.State().FrameRate, TrackBar1->sliderPosition(), *refresh);
+        // The slider's move to the even rate comes back here.
+        if (even && *even != TrackBar1->sliderPosition()) {
+            TrackBar1->setSliderPosition(*even);
+            return;
+        }
+    }
     experiment_.TrackBar1Change(TrackBar1->sliderPosition());
 }
 
@@ -498,6 +545,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     canvas_.Resize(size());
     Participant->setGeometry(rect());
+    if (glStage_)
+        glStage_->setGeometry(rect());
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
@@ -548,6 +597,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     scheduler_->Stop();
+    if (displayLoop_)
+        displayLoop_->Stop();
     QWidget::closeEvent(event);
 }
 

@@ -13,7 +13,9 @@
 
 #include <optional>
 
+class DisplayFrameLoop;
 class FrameScheduler;
+class GlStage;
 class ParticipantView;
 class QScreen;
 class SessionProgressWindow;
@@ -38,6 +40,10 @@ public:
     Experiment& experiment() { return experiment_; }
     ImageCanvas& canvas() { return canvas_; }
     FrameScheduler& scheduler() { return *scheduler_; }
+    // Where the display paces the frames: its loop and the stage it swaps;
+    // nothing otherwise.
+    DisplayFrameLoop* displayLoop() { return displayLoop_; }
+    GlStage* glStage() { return glStage_; }
     // When frames begin; tests that drive frames by hand set it.
     FramePacer& pacer() { return pacer_; }
 
@@ -149,6 +155,10 @@ private:
     Experiment experiment_;
     FramePacer pacer_;
     FrameScheduler* scheduler_ = nullptr; // child of this
+    GlStage* glStage_ = nullptr;          // child of this, with the display's pacing
+    DisplayFrameLoop* displayLoop_ = nullptr; // child of this, with the display's pacing
+    // With the display's pacing, the loop's frames and what it is told.
+    void startDisplayPacing();
     QShortcut* escape_ = nullptr;         // child of this
     // The view last shown; nothing before start-up.
     std::optional<ViewState> shownView_;

@@ -8,6 +8,7 @@
 #include "ui/EndRequests.h"
 #include "ui/FileDialogs.h"
 #include "experiment/CubeSize.h"
+#include "ui/DisplayPacingCheck.h"
 #include "ui/PhotodiodeCheck.h"
 #include "ui/ScreenChoice.h"
 #include "ui/SignalWatcher.h"
@@ -103,6 +104,7 @@ int main(int argc, char* argv[])
         restArgv.push_back(bytes.data());
     restArgv.push_back(nullptr);
     int restArgc = static_cast<int>(restBytes.size());
+    AskForPacedSwaps(session);
     QApplication application(restArgc, restArgv.data());
     if (QApplication::arguments().size() > 1)
         return Refuse(QStringLiteral("Unexpected argument '%1'.").arg(QApplication::arguments().at(1)));
@@ -120,6 +122,8 @@ int main(int argc, char* argv[])
         if (const std::optional<QString> problem = PhotodiodeProblem(session, stage))
             return Refuse(*problem);
     }
+    if (const std::optional<QString> problem = DisplayPacingProblem(session, chosen.Participant))
+        return Refuse(*problem);
     PrintUnevenProtocolRows(session);
     TForm1 form(nullptr, session);
     form.PlaceOnScreens(chosen.Participant, chosen.Experimenter);

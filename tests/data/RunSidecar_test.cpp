@@ -58,11 +58,11 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "disturbance_clock", "client_width", "client_height",
-    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "photodiode",
+    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "missed_refreshes", "photodiode",
     "screen_name", "screen_width_px", "screen_height_px", "screen_width_mm", "screen_height_mm", "screen_width_cm",
     "viewing_distance_cm", "cube_side_px", "cube_size_deg", "pixels_per_degree", "antialias", "seed", "generator",
     "protocol", "instructions", "responses", "rerun_of", "rating_question", "rating_scale", "rating", "rating_time_s",
-    "timing", "frame_times_s", "events"};
+    "timing", "frame_times_s", "swap_times_s", "events"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -288,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"late frames negative", WithField("timing/late_frames", "-3"), "'timing.late_frames' must be a whole number"},
         BadSidecar{"frame times too few", WithField("frame_times_s", "[0, 0.1]"), "'frame_times_s' holds 2 times for 4 samples"},
         BadSidecar{"frame time as text", WithField("frame_times_s", "[0, 0.1, \"x\", 0.3]"), "'frame_times_s' must hold only numbers"},
+        BadSidecar{"swap times too many", WithField("swap_times_s", "[0, 0.1, 0.2, 0.3, 0.4]"), "'swap_times_s' holds 5 times for 4 samples"},
         BadSidecar{"condition a number", WithField("condition", "3"), "'condition' must be a string or null"},
         BadSidecar{"practice as text", WithField("practice", "\"no\""), "'practice' must be true, false or null"},
         BadSidecar{"seed negative", WithField("seed", "-1"), "'seed' must be a whole number from 0 to 4294967295"},

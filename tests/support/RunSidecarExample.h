@@ -69,6 +69,7 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.RefreshRate = 59.950000762939453;
     s.RefreshesPerFrame = 1.3322222391764323;
     s.EvenRate = false;
+    s.MissedRefreshes = 3;
     s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
     s.ScreenName = "DP-2";
     s.ScreenWidthPx = 1920;
@@ -95,6 +96,8 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.RatingTimeS = 2.25;
     s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
+    // The last frame's swap had not completed when the run ended.
+    s.SwapTimesS = std::vector<double>{0.004101, 0.026324, 0.065003};
     s.Events = std::vector<RunSidecarEvent>{
         {"left", true, 0.012346, 0}, {"space", true, 0.044446, 2}, {"left", false, 0.051, 2}};
     return s;

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("labels") << QStringList{"--participant", "P07", "--session", "2"} << "P07" << "2" << "hybrid" << "-";
         QTest::newRow("equals") << QStringList{"--participant=P07", "--pacing=spin"} << "P07" << "-" << "spin" << "-";
         QTest::newRow("spin") << QStringList{"--pacing", "spin"} << "-" << "-" << "spin" << "-";
+        QTest::newRow("display") << QStringList{"--pacing", "display"} << "-" << "-" << "display" << "-";
         QTest::newRow("longest label") << QStringList{"--session", QString(64, 'S')} << "-" << QString(64, 'S') << "hybrid" << "-";
         QTest::newRow("seed") << QStringList{"--seed", "4294967295"} << "-" << "-" << "hybrid" << "4294967295";
         QTest::newRow("seed zero") << QStringList{"--seed=0"} << "-" << "-" << "hybrid" << "0";

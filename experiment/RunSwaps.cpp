@@ -1,0 +1,24 @@
+#include "experiment/RunSwaps.h"
+
+RunSwaps::RunSwaps(std::size_t capacity) : times_(capacity) {}
+
+void RunSwaps::Begin()
+{
+    recording_ = true;
+    stored_ = 0;
+    missed_ = 0;
+}
+
+void RunSwaps::FrameShown(int64_t time, int64_t missed, std::size_t framesStarted)
+{
+    if (!recording_ || stored_ >= framesStarted || stored_ >= times_.size())
+        return;
+    if (stored_ > 0)
+        missed_ += missed;
+    times_[stored_++] = time;
+}
+
+void RunSwaps::End()
+{
+    recording_ = false;
+}
