@@ -1,6 +1,7 @@
 #include "cli/ChartFigure.h"
 
 #include "cli/CompactSvg.h"
+#include "cli/TracePath.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,7 +82,11 @@ QColor SeriesColour(std::size_t index)
     return QColor(colours[index % std::size(colours)]);
 }
 
-QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour)
+constexpr double TraceWidth = 1.5;
+
+// `withPoints` false leaves a line's points out: the series then only
+// gives the legend its entry and the traces are written as paths.
+QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour, bool withPoints)
 {
     if (series.Style == FigureStyle::Dots) {
         auto* dots = new QScatterSeries;
@@ -96,7 +103,7 @@ QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour)
         return dots;
     }
     auto* line = new QLineSeries;
-    for (std::size_t i = 0; i < series.Points.size(); ++i) {
+    for (std::size_t i = 0; withPoints && i < series.Points.size(); ++i) {
         const FigurePoint& p = series.Points[i];
         if (series.Style == FigureStyle::Steps && i + 1 < series.Points.size()) {
             line->append(p.X, p.Y);
@@ -107,7 +114,7 @@ QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour)
     }
     line->setName(Text(series.Name));
     QPen pen(colour);
-    pen.setWidthF(1.5);
+    pen.setWidthF(TraceWidth);
     if (series.Secondary)
         pen.setStyle(Qt::DashLine);
     line->setPen(pen);
@@ -149,6 +156,35 @@ QAbstractAxis* MakeYAxis(const FigureAxis& axis, const Range& data)
     return values;
 }
 
+bool IsTrace(const FigureSeries& series)
+{
+    return series.Style != FigureStyle::Dots;
+}
+
+// The figure's traces as paths, mapped through the chart's own axes, to be
+// drawn over the chart as its series would be.
+std::string TracePaths(const Figure& figure, QChart& chart, const std::vector<QAbstractSeries*>& made)
+{
+    std::string paths;
+    std::vector<FigurePoint> pixels;
+    for (std::size_t i = 0; i < figure.Series.size(); ++i) {
+        const FigureSeries& series = figure.Series[i];
+        if (!IsTrace(series))
+            continue;
+        // The axes' mapping is linear: two points give it.
+        const QPointF origin = chart.mapToPosition(QPointF(0.0, 0.0), made[i]);
+        const QPointF unit = chart.mapToPosition(QPointF(1.0, 1.0), made[i]);
+        const double scaleX = unit.x() - origin.x();
+        const double scaleY = unit.y() - origin.y();
+        pixels.clear();
+        pixels.reserve(series.Points.size());
+        for (const FigurePoint& p : series.Points)
+            pixels.push_back({origin.x() + p.X * scaleX, origin.y() + p.Y * scaleY});
+        paths += TracePath(pixels, series.Style, {SeriesColour(i).name().toStdString(), TraceWidth, series.Secondary});
+    }
+    return paths;
+}
+
 std::string Bytes(const QByteArray& bytes)
 {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -183,11 +219,15 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
     QAbstractAxis* y = MakeYAxis(figure.Y, ys);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    // Qt's SVG writer would write a line of thousands of points a segment at
+    // a time; the SVG gets its traces as paths of its own.
+    const bool tracesAsPaths = format == FigureFormat::Svg;
+    std::vector<QAbstractSeries*> made;
     for (std::size_t i = 0; i < figure.Series.size(); ++i) {
-        QAbstractSeries* made = MakeSeries(figure.Series[i], SeriesColour(i));
-        chart->addSeries(made);
-        made->attachAxis(x);
-        made->attachAxis(y);
+        made.push_back(MakeSeries(figure.Series[i], SeriesColour(i), !tracesAsPaths));
+        chart->addSeries(made.back());
+        made.back()->attachAxis(x);
+        made.back()->attachAxis(y);
     }
     const QRectF area(0, 0, figure.Width, figure.Height);
     chart->setGeometry(area);
@@ -212,7 +252,12 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
             throw std::runtime_error("Cannot start the SVG image");
         scene.render(&painter, area, area);
         painter.end();
-        return CompactSvg(Bytes(bytes));
+        std::string text = CompactSvg(Bytes(bytes));
+        const std::size_t end = text.rfind("</svg>");
+        if (end == std::string::npos)
+            throw std::runtime_error("Qt's SVG image has no end");
+        text.insert(end, TracePaths(figure, *chart, made));
+        return text;
     }
     case FigureFormat::Pdf: {
         QPdfWriter pdf(&buffer);
