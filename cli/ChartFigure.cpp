@@ -87,13 +87,14 @@ QColor SeriesColour(std::size_t index)
 }
 
 constexpr double TraceWidth = 1.5;
+constexpr double DotSize = 9.0;
 
 // A series of the figure's style, its points and name given by Show.
 QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour)
 {
     if (series.Style == FigureStyle::Dots) {
         auto* dots = new QScatterSeries;
-        dots->setMarkerSize(9.0);
+        dots->setMarkerSize(DotSize);
         dots->setColor(colour);
         dots->setBorderColor(colour);
         if (series.Secondary) {
@@ -166,11 +167,6 @@ void ShowRange(QAbstractAxis* axis, const Range& shown)
     }
 }
 
-bool IsTrace(const FigureSeries& series)
-{
-    return series.Style != FigureStyle::Dots;
-}
-
 // The figure's traces as paths, mapped through the chart's own axes, to be
 // drawn over the chart as its series would be.
 std::string TracePaths(const Figure& figure, QChart& chart, const std::vector<QAbstractSeries*>& made)
@@ -179,8 +175,6 @@ std::string TracePaths(const Figure& figure, QChart& chart, const std::vector<QA
     std::vector<FigurePoint> pixels;
     for (std::size_t i = 0; i < figure.Series.size(); ++i) {
         const FigureSeries& series = figure.Series[i];
-        if (!IsTrace(series))
-            continue;
         // The axes' mapping is linear: two points give it.
         const QPointF origin = chart.mapToPosition(QPointF(0.0, 0.0), made[i]);
         const QPointF unit = chart.mapToPosition(QPointF(1.0, 1.0), made[i]);
@@ -190,7 +184,10 @@ std::string TracePaths(const Figure& figure, QChart& chart, const std::vector<QA
         pixels.reserve(series.Points.size());
         for (const FigurePoint& p : series.Points)
             pixels.push_back({origin.x() + p.X * scaleX, origin.y() + p.Y * scaleY});
-        paths += TracePath(pixels, series.Style, {SeriesColour(i).name().toStdString(), TraceWidth, series.Secondary});
+        const std::string colour = SeriesColour(i).name().toStdString();
+        paths += series.Style == FigureStyle::Dots
+            ? DotsPath(pixels, DotSize, series.Secondary, colour)
+            : TracePath(pixels, series.Style, {colour, TraceWidth, series.Secondary});
     }
     return paths;
 }
@@ -276,8 +273,9 @@ void ChartFigures::Show(Chart& chart, const Figure& figure, bool tracesAsPaths)
         auto* series = static_cast<QXYSeries*>(chart.Series[i]);
         series->setName(Text(figure.Series[i].Name));
         // Qt's SVG writer would write a line of thousands of points a
-        // segment at a time; the SVG gets its traces as paths of its own.
-        series->replace(tracesAsPaths && IsTrace(figure.Series[i]) ? QList<QPointF>() : PointsOf(figure.Series[i]));
+        // segment at a time, and a group per dot; the SVG gets its series as
+        // paths of its own.
+        series->replace(tracesAsPaths ? QList<QPointF>() : PointsOf(figure.Series[i]));
     }
     // After the points, which would otherwise have the axes span them.
     ShowRange(chart.X, xs.Padded(0.0));

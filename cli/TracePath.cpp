@@ -129,3 +129,30 @@ std::string TracePath(std::span<const FigurePoint> pixels, FigureStyle style, co
     }
     return path + " d=\"" + d + "\"/>\n";
 }
+
+std::string DotsPath(std::span<const FigurePoint> pixels, double size, bool hollowSquares, const std::string& colour)
+{
+    std::string across;
+    AppendNumber(across, size);
+    std::string back = "-" + across;
+    std::string half;
+    AppendNumber(half, size / 2.0);
+    std::string d;
+    for (const FigurePoint& p : pixels) {
+        if (!Finite(p))
+            continue;
+        if (hollowSquares) {
+            AppendPoint(d, 'M', p.X - size / 2.0, p.Y - size / 2.0);
+            d += "h" + across + "v" + across + "h" + back + "z";
+        } else {
+            // Two half circles from the left edge to the right and back.
+            AppendPoint(d, 'M', p.X - size / 2.0, p.Y);
+            const std::string arc = "a" + half + " " + half + " 0 1 0 ";
+            d += arc + across + " 0" + arc + back + " 0z";
+        }
+    }
+    if (d.empty())
+        return {};
+    return "<path fill=\"" + (hollowSquares ? std::string("none") : colour) + "\" stroke=\"" + colour
+        + "\" stroke-width=\"1\" d=\"" + d + "\"/>\n";
+}

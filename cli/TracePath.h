@@ -22,3 +22,8 @@ struct TraceStroke {
 // A point that is not finite breaks the line. Coordinates are written to a
 // tenth of a pixel. Nothing when no point is finite.
 std::string TracePath(std::span<const FigurePoint> pixels, FigureStyle style, const TraceStroke& stroke);
+
+// Dots `size` pixels across at each finite point of `pixels`, as one path:
+// filled circles, or hollow squares (`hollowSquares`) for the series told
+// apart, as the chart's legend shows them.
+std::string DotsPath(std::span<const FigurePoint> pixels, double size, bool hollowSquares, const std::string& colour);

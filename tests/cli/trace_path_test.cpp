@@ -80,4 +80,20 @@ TEST(TracePath, ALongTraceCostsItsColumns)
     EXPECT_LT(data.size(), 841u * 16u);
 }
 
+// A thousand runs' dots cost a few bytes each: one path of circles, or of
+// hollow squares for practice runs, centred where the values are.
+TEST(DotsPath, CentresEachDotOnItsPoint)
+{
+    const std::vector<FigurePoint> pixels = {{10, 20}, {NaN, 5}, {30.25, 40}};
+    const std::string circles = DotsPath(pixels, 9, false, "#1f77b4");
+    EXPECT_EQ(PathData(circles),
+              "M5.5 20a4.5 4.5 0 1 0 9 0a4.5 4.5 0 1 0 -9 0z"
+              "M25.8 40a4.5 4.5 0 1 0 9 0a4.5 4.5 0 1 0 -9 0z");
+    EXPECT_THAT(circles, HasSubstr("fill=\"#1f77b4\""));
+    const std::string squares = DotsPath(pixels, 9, true, "#1f77b4");
+    EXPECT_EQ(PathData(squares), "M5.5 15.5h9v9h-9zM25.8 35.5h9v9h-9z");
+    EXPECT_THAT(squares, HasSubstr("fill=\"none\""));
+    EXPECT_EQ(DotsPath({{{NaN, 1}}}, 9, false, "#000000"), "");
+}
+
 } // namespace
