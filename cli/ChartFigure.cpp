@@ -1,6 +1,7 @@
 #include "cli/ChartFigure.h"
 
 #include "cli/CompactSvg.h"
+#include "cli/TracePath.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,18 +14,24 @@
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
+#include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointF>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,42 +86,46 @@ QColor SeriesColour(std::size_t index)
     return QColor(colours[index % std::size(colours)]);
 }
 
+constexpr double TraceWidth = 1.5;
+constexpr double DotSize = 9.0;
+
+// A series of the figure's style, its points and name given by Show.
 QAbstractSeries* MakeSeries(const FigureSeries& series, const QColor& colour)
 {
     if (series.Style == FigureStyle::Dots) {
         auto* dots = new QScatterSeries;
-        dots->setMarkerSize(9.0);
+        dots->setMarkerSize(DotSize);
         dots->setColor(colour);
         dots->setBorderColor(colour);
         if (series.Secondary) {
             dots->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
             dots->setBrush(Qt::NoBrush);
         }
-        for (const FigurePoint& p : series.Points)
-            dots->append(p.X, p.Y);
-        dots->setName(Text(series.Name));
         return dots;
     }
     auto* line = new QLineSeries;
-    for (std::size_t i = 0; i < series.Points.size(); ++i) {
-        const FigurePoint& p = series.Points[i];
-        if (series.Style == FigureStyle::Steps && i + 1 < series.Points.size()) {
-            line->append(p.X, p.Y);
-            line->append(series.Points[i + 1].X, p.Y);
-        } else {
-            line->append(p.X, p.Y);
-        }
-    }
-    line->setName(Text(series.Name));
     QPen pen(colour);
-    pen.setWidthF(1.5);
+    pen.setWidthF(TraceWidth);
     if (series.Secondary)
         pen.setStyle(Qt::DashLine);
     line->setPen(pen);
     return line;
 }
 
-QAbstractAxis* MakeXAxis(const FigureAxis& axis, const Range& data)
+QList<QPointF> PointsOf(const FigureSeries& series)
+{
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(series.Points.size()) * (series.Style == FigureStyle::Steps ? 2 : 1));
+    for (std::size_t i = 0; i < series.Points.size(); ++i) {
+        const FigurePoint& p = series.Points[i];
+        points.append(QPointF(p.X, p.Y));
+        if (series.Style == FigureStyle::Steps && i + 1 < series.Points.size())
+            points.append(QPointF(series.Points[i + 1].X, p.Y));
+    }
+    return points;
+}
+
+QAbstractAxis* MakeXAxis(const FigureAxis& axis)
 {
     if (!axis.Categories.empty()) {
         auto* categories = new QCategoryAxis;
@@ -123,30 +134,62 @@ QAbstractAxis* MakeXAxis(const FigureAxis& axis, const Range& data)
         for (std::size_t i = 0; i < axis.Categories.size(); ++i)
             categories->append(Text(axis.Categories[i]), static_cast<double>(i));
         categories->setRange(-0.5, static_cast<double>(axis.Categories.size()) - 0.5);
-        categories->setTitleText(Text(axis.Title));
         StyleAxis(categories);
         return categories;
     }
     auto* values = new QValueAxis;
-    const Range shown = data.Padded(0.0);
-    values->setRange(shown.Low, shown.High);
-    values->applyNiceNumbers();
     values->setLabelFormat("%g");
-    values->setTitleText(Text(axis.Title));
     StyleAxis(values);
     return values;
 }
 
-QAbstractAxis* MakeYAxis(const FigureAxis& axis, const Range& data)
+QValueAxis* MakeYAxis()
 {
     auto* values = new QValueAxis;
-    const Range shown = data.Padded(0.05);
-    values->setRange(shown.Low, shown.High);
-    values->applyNiceNumbers();
     values->setLabelFormat("%g");
-    values->setTitleText(Text(axis.Title));
     StyleAxis(values);
     return values;
+}
+
+void ShowRange(QAbstractAxis* axis, const Range& shown)
+{
+    // A category axis is a value axis too, but keeps the range it was made with.
+    if (qobject_cast<QCategoryAxis*>(axis))
+        return;
+    if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+        // Worked out on an axis of no chart, from the tick count a new axis
+        // has: each change to an axis of a chart lays its labels out anew.
+        QValueAxis nice;
+        nice.setRange(shown.Low, shown.High);
+        nice.applyNiceNumbers();
+        values->setTickCount(nice.tickCount());
+        values->setRange(nice.min(), nice.max());
+    }
+}
+
+// The figure's traces as paths, mapped through the chart's own axes, to be
+// drawn over the chart as its series would be.
+std::string TracePaths(const Figure& figure, QChart& chart, const std::vector<QAbstractSeries*>& made)
+{
+    std::string paths;
+    std::vector<FigurePoint> pixels;
+    for (std::size_t i = 0; i < figure.Series.size(); ++i) {
+        const FigureSeries& series = figure.Series[i];
+        // The axes' mapping is linear: two points give it.
+        const QPointF origin = chart.mapToPosition(QPointF(0.0, 0.0), made[i]);
+        const QPointF unit = chart.mapToPosition(QPointF(1.0, 1.0), made[i]);
+        const double scaleX = unit.x() - origin.x();
+        const double scaleY = unit.y() - origin.y();
+        pixels.clear();
+        pixels.reserve(series.Points.size());
+        for (const FigurePoint& p : series.Points)
+            pixels.push_back({origin.x() + p.X * scaleX, origin.y() + p.Y * scaleY});
+        const std::string colour = SeriesColour(i).name().toStdString();
+        paths += series.Style == FigureStyle::Dots
+            ? DotsPath(pixels, DotSize, series.Secondary, colour)
+            : TracePath(pixels, series.Style, {colour, TraceWidth, series.Secondary});
+    }
+    return paths;
 }
 
 std::string Bytes(const QByteArray& bytes)
@@ -154,23 +197,70 @@ std::string Bytes(const QByteArray& bytes)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// What the chart of a figure is made of before anything of the figure's own
+// (titles, names, ranges, points) is shown on it: its series' styles and
+// colours, a category axis's categories, its size. Figures alike in this
+// are drawn on one chart.
+std::string ShapeOf(const Figure& figure, bool tracesAsPaths)
+{
+    std::string shape =
+        std::to_string(figure.Width) + "x" + std::to_string(figure.Height) + (tracesAsPaths ? " paths" : " points");
+    for (const FigureSeries& series : figure.Series)
+        shape += " " + std::to_string(static_cast<int>(series.Style)) + (series.Secondary ? "s" : "p");
+    for (const std::string& category : figure.X.Categories)
+        shape += "\n" + category;
+    return shape;
+}
+
 } // namespace
 
-std::string RenderChartFigure(const Figure& figure, FigureFormat format)
+// A chart, laid out for one shape of figure. The scene owns the chart, and
+// the chart its series and axes.
+struct ChartFigures::Chart {
+    QGraphicsScene Scene;
+    QChart* Plot = nullptr;
+    QAbstractAxis* X = nullptr;
+    QValueAxis* Y = nullptr;
+    std::vector<QAbstractSeries*> Series;
+};
+
+ChartFigures::ChartFigures() = default;
+ChartFigures::~ChartFigures() = default;
+
+std::unique_ptr<ChartFigures::Chart> ChartFigures::Make(const Figure& figure)
 {
-    QGraphicsScene scene;
-    // The scene owns the chart, and the chart its series and axes.
-    auto* chart = new QChart;
-    scene.addItem(chart);
+    auto made = std::make_unique<Chart>();
+    QChart* chart = new QChart;
+    made->Plot = chart;
+    made->Scene.addItem(chart);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setTitle(Text(figure.Title));
     chart->setTitleFont(FontOf(14, true));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(FontOf(12));
     // One series needs no legend: its axis titles say what it is.
     chart->legend()->setVisible(figure.Series.size() > 1);
     chart->setBackgroundRoundness(0);
+    made->X = MakeXAxis(figure.X);
+    made->Y = MakeYAxis();
+    chart->addAxis(made->X, Qt::AlignBottom);
+    chart->addAxis(made->Y, Qt::AlignLeft);
+    for (std::size_t i = 0; i < figure.Series.size(); ++i) {
+        made->Series.push_back(MakeSeries(figure.Series[i], SeriesColour(i)));
+        chart->addSeries(made->Series.back());
+        made->Series.back()->attachAxis(made->X);
+        made->Series.back()->attachAxis(made->Y);
+    }
+    const QRectF area(0, 0, figure.Width, figure.Height);
+    chart->setGeometry(area);
+    made->Scene.setSceneRect(area);
+    return made;
+}
 
+void ChartFigures::Show(Chart& chart, const Figure& figure, bool tracesAsPaths)
+{
+    chart.Plot->setTitle(Text(figure.Title));
+    chart.X->setTitleText(Text(figure.X.Title));
+    chart.Y->setTitleText(Text(figure.Y.Title));
     Range xs;
     Range ys;
     for (const FigureSeries& series : figure.Series) {
@@ -179,22 +269,37 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
             ys.Take(p.Y);
         }
     }
-    QAbstractAxis* x = MakeXAxis(figure.X, xs);
-    QAbstractAxis* y = MakeYAxis(figure.Y, ys);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
     for (std::size_t i = 0; i < figure.Series.size(); ++i) {
-        QAbstractSeries* made = MakeSeries(figure.Series[i], SeriesColour(i));
-        chart->addSeries(made);
-        made->attachAxis(x);
-        made->attachAxis(y);
+        auto* series = static_cast<QXYSeries*>(chart.Series[i]);
+        series->setName(Text(figure.Series[i].Name));
+        // Qt's SVG writer would write a line of thousands of points a
+        // segment at a time, and a group per dot; the SVG gets its series as
+        // paths of its own.
+        series->replace(tracesAsPaths ? QList<QPointF>() : PointsOf(figure.Series[i]));
     }
-    const QRectF area(0, 0, figure.Width, figure.Height);
-    chart->setGeometry(area);
-    scene.setSceneRect(area);
+    // After the points, which would otherwise have the axes span them.
+    ShowRange(chart.X, xs.Padded(0.0));
+    ShowRange(chart.Y, ys.Padded(0.05));
     // Lay the chart out now: its layout is otherwise done by a posted event.
     QCoreApplication::sendPostedEvents();
+}
 
+std::string ChartFigures::Render(const Figure& figure, FigureFormat format)
+{
+    const bool tracesAsPaths = format == FigureFormat::Svg;
+    const std::string shape = ShapeOf(figure, tracesAsPaths);
+    auto kept = charts_.find(shape);
+    std::unique_ptr<Chart> fresh;
+    if (kept == charts_.end()) {
+        fresh = Make(figure);
+        // The report draws figures of a few shapes, over and over.
+        if (charts_.size() < MaxKeptCharts)
+            kept = charts_.emplace(shape, std::move(fresh)).first;
+    }
+    Chart& chart = kept != charts_.end() ? *kept->second : *fresh;
+    Show(chart, figure, tracesAsPaths);
+
+    const QRectF area(0, 0, figure.Width, figure.Height);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -210,9 +315,14 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
         QPainter painter;
         if (!painter.begin(&svg))
             throw std::runtime_error("Cannot start the SVG image");
-        scene.render(&painter, area, area);
+        chart.Scene.render(&painter, area, area);
         painter.end();
-        return CompactSvg(Bytes(bytes));
+        std::string text = CompactSvg(Bytes(bytes));
+        const std::size_t end = text.rfind("</svg>");
+        if (end == std::string::npos)
+            throw std::runtime_error("Qt's SVG image has no end");
+        text.insert(end, TracePaths(figure, *chart.Plot, chart.Series));
+        return text;
     }
     case FigureFormat::Pdf: {
         QPdfWriter pdf(&buffer);
@@ -223,7 +333,7 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
         QPainter painter;
         if (!painter.begin(&pdf))
             throw std::runtime_error("Cannot start the PDF document");
-        scene.render(&painter, area, area);
+        chart.Scene.render(&painter, area, area);
         painter.end();
         break;
     }
@@ -235,7 +345,7 @@ std::string RenderChartFigure(const Figure& figure, FigureFormat format)
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, QRectF(0, 0, image.width(), image.height()), area);
+        chart.Scene.render(&painter, QRectF(0, 0, image.width(), image.height()), area);
         painter.end();
         if (!image.save(&buffer, "PNG"))
             throw std::runtime_error("Cannot encode the PNG image");

@@ -9,12 +9,14 @@
 #include "cli/ReportPage.h"
 #include "cli/RunFigures.h"
 #include "cli/RunReview.h"
+#include "cli/SectionSpool.h"
 
 #include <algorithm>
 #include <map>
 #include <numeric>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -55,41 +57,23 @@ std::string CommandLineOf(const ParsedArguments& arguments)
     return line;
 }
 
-// Pass 2: each run's figures in the order of `reviews`, its file read again
-// so that no more than a few runs' samples are held at once.
-void WriteRuns(const std::vector<RunReview>& reviews, const FigureRenderer& render, OutputWriter& writer,
-               const CommandContext& context, std::ostream& problems)
+// A run's review with its trace figures, made where its file is read.
+struct ReviewedRun {
+    RunReview Review;
+    std::vector<Figure> Traces;
+};
+
+// Each run's figures drawn as its file comes, in input order.
+std::vector<std::string> RunFigureSvgs(const ReviewedRun& run, const FigureRenderer& render)
 {
-    const RunReview* previous = nullptr;
-    InInputOrder(
-        reviews.size(), context.Workers, problems,
-        [&](std::size_t i, std::ostream& messages) {
-            std::vector<Figure> figures;
-            ForOneFile(reviews[i].File, messages, [&]() -> int {
-                // What the first reading said (an unusable sidecar) was told
-                // then; only a file that changed since has news.
-                std::ostringstream again;
-                const std::optional<Recording> recording = LoadRecording(reviews[i].File, again);
-                if (!recording) {
-                    messages << again.str();
-                    return ExitDataProblem;
-                }
-                figures = RunTraceFigures(*recording, reviews[i], "", TraceChoice{}, RunFigureWidth, RunFigureHeight);
-                return ExitSuccess;
-            });
-            return figures;
-        },
-        [&](std::size_t i, std::vector<Figure>&& figures) {
-            std::vector<std::string> svgs;
-            for (const Figure& figure : figures)
-                svgs.push_back(render(figure, FigureFormat::Svg));
-            if (reviews[i].Intervals && reviews[i].FrameRate)
-                svgs.push_back(render(FrameIntervalFigure(*reviews[i].Intervals, *reviews[i].FrameRate, RunFigureWidth,
-                                                          IntervalFigureHeight),
-                                      FigureFormat::Svg));
-            writer.Write(RunSection(reviews[i], previous, svgs, "r" + std::to_string(i) + "-"));
-            previous = &reviews[i];
-        });
+    std::vector<std::string> svgs;
+    for (const Figure& figure : run.Traces)
+        svgs.push_back(render(figure, FigureFormat::Svg));
+    if (run.Review.Intervals && run.Review.FrameRate)
+        svgs.push_back(render(
+            FrameIntervalFigure(*run.Review.Intervals, *run.Review.FrameRate, RunFigureWidth, IntervalFigureHeight),
+            FigureFormat::Svg));
+    return svgs;
 }
 
 int RunReport(const ParsedArguments& arguments, const CommandContext& context)
@@ -116,24 +100,45 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         OutputWriter writer(options.Output, context.Out);
         // What goes wrong is told on standard error and listed in the report.
         std::ostringstream problems;
+        const FigureRenderer& render = *context.Figures;
+        // Each run is reviewed and its figures made on the workers as its
+        // file is read, and drawn here meanwhile; its section waits aside
+        // until the study at a glance, which needs every run, is written.
+        SectionSpool spool;
         std::vector<RunReview> reviews;
+        std::vector<SectionSpool::Piece> sections;
         int exitCode = ForEachRecording(
             arguments.Positional, context.Workers, problems,
-            [&](const Recording& recording, std::ostream& messages) -> std::optional<RunReview> {
+            [&](const Recording& recording, std::ostream& messages) -> std::optional<ReviewedRun> {
                 MadeReview made = ReviewRun(recording, options.Review);
                 if (made.Problem)
                     Complain(messages, recording.File, *made.Problem);
-                return std::move(made.Review);
+                if (!made.Review)
+                    return std::nullopt;
+                ReviewedRun run{std::move(*made.Review), {}};
+                run.Traces = RunTraceFigures(recording, run.Review, "", TraceChoice{}, RunFigureWidth, RunFigureHeight);
+                return run;
             },
-            [&](RunReview&& review) { reviews.push_back(std::move(review)); });
+            [&](ReviewedRun&& run) {
+                const std::string prefix = "r" + std::to_string(reviews.size()) + "-";
+                sections.push_back(spool.Append(RunSection(run.Review, RunFigureSvgs(run, render), prefix)));
+                reviews.push_back(std::move(run.Review));
+            });
         context.Err << problems.str();
-        std::stable_sort(reviews.begin(), reviews.end(), InRunOrder);
+        std::vector<std::size_t> order(reviews.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return InRunOrder(reviews[a], reviews[b]); });
+        std::vector<RunReview> sorted;
+        sorted.reserve(reviews.size());
+        for (const std::size_t i : order)
+            sorted.push_back(std::move(reviews[i]));
+        reviews.clear();
 
-        const FigureRenderer& render = *context.Figures;
         writer.Write(PageStart(options.Title));
-        writer.Write(StudySection(reviews, Lines(problems.str())));
+        writer.Write(StudySection(sorted, Lines(problems.str())));
         std::size_t conditionNumber = 0;
-        for (const ConditionGroup& group : ConditionGroups(reviews)) {
+        for (const ConditionGroup& group : ConditionGroups(sorted)) {
             std::vector<std::string> svgs;
             for (const Figure& figure :
                  ConditionFigures(group.Runs, TrackingMeasures(), DotFigureWidth, DotFigureHeight))
@@ -141,12 +146,13 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
             writer.Write(ConditionSection(group, svgs, "c" + std::to_string(conditionNumber++) + "-"));
         }
         writer.Write(RunsHeading());
-        std::ostringstream later;
-        WriteRuns(reviews, render, writer, context, later);
-        context.Err << later.str();
-        if (!later.str().empty())
-            exitCode = ExitDataProblem;
-        writer.Write(ProvenanceSection(arguments.Positional, CommandLineOf(arguments), Lines(later.str())));
+        const RunReview* previous = nullptr;
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            writer.Write(RunHeading(sorted[i], previous));
+            spool.CopyOut(sections[order[i]], [&writer](std::string_view text) { writer.Write(text); });
+            previous = &sorted[i];
+        }
+        writer.Write(ProvenanceSection(arguments.Positional, CommandLineOf(arguments)));
         writer.Write(PageEnd());
         writer.Commit();
         return exitCode;

@@ -180,8 +180,7 @@ std::string RunsHeading()
     return "<h2 id=\"runs\">Runs</h2>\n";
 }
 
-std::string RunSection(const RunReview& r, const RunReview* previous, const std::vector<std::string>& svgs,
-                       const std::string& idPrefix)
+std::string RunHeading(const RunReview& r, const RunReview* previous)
 {
     std::string html;
     const auto who = [](const RunReview& x) { return std::make_pair(x.Sidecar.Participant, x.Sidecar.Session); };
@@ -192,7 +191,12 @@ std::string RunSection(const RunReview& r, const RunReview* previous, const std:
             html += "<h3>Participant " + HtmlText(r.Sidecar.Participant.value_or("(unknown)")) + ", session "
                 + HtmlText(r.Sidecar.Session.value_or("-")) + "</h3>\n";
     }
-    html += "<section class=\"run\">\n<h4>" + HtmlText(RunName(r)) + "</h4>\n<p><span class=\"file\">"
+    return html;
+}
+
+std::string RunSection(const RunReview& r, const std::vector<std::string>& svgs, const std::string& idPrefix)
+{
+    std::string html = "<section class=\"run\">\n<h4>" + HtmlText(RunName(r)) + "</h4>\n<p><span class=\"file\">"
         + HtmlText(r.File) + "</span>";
     if (r.Sidecar.Condition)
         html += "; condition " + HtmlText(*r.Sidecar.Condition);
@@ -213,17 +217,10 @@ std::string RunSection(const RunReview& r, const RunReview* previous, const std:
     return html + Figures(svgs, idPrefix) + "</section>\n";
 }
 
-std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine,
-                              const std::vector<std::string>& problems)
+std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine)
 {
     std::string html = "<h2 id=\"provenance\">What this report was made from</h2>\n<p>necker-data "
         + HtmlText(NeckerVersion) + "; command line:</p>\n<p><code>" + HtmlText(commandLine) + "</code></p>\n";
-    if (!problems.empty()) {
-        html += "<p>While drawing the runs:</p>\n<ul>\n";
-        for (const std::string& p : problems)
-            html += "<li class=\"flag\">" + HtmlText(p) + "</li>\n";
-        html += "</ul>\n";
-    }
     html += "<p>" + std::to_string(files.size()) + " files:</p>\n<ul>\n";
     for (const std::string& f : files)
         html += "<li class=\"file\">" + HtmlText(f) + "</li>\n";

@@ -42,14 +42,15 @@ std::string ConditionSection(const ConditionGroup& group, const std::vector<std:
 
 std::string RunsHeading();
 
-// One run under its participant and session (headed when they differ from
-// `previous`'s): its figures, measures and fit in a line, its flags.
-std::string RunSection(const RunReview& review, const RunReview* previous, const std::vector<std::string>& svgs,
-                       const std::string& idPrefix);
+// The heading of a run's participant and session, when they differ from
+// `previous`'s; nothing when they do not.
+std::string RunHeading(const RunReview& review, const RunReview* previous);
+
+// One run: its figures, measures and fit in a line, its flags.
+std::string RunSection(const RunReview& review, const std::vector<std::string>& svgs, const std::string& idPrefix);
 
 // What the report was made from: the files, the program's version, the
-// command line, and what went wrong while drawing the runs.
-std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine,
-                              const std::vector<std::string>& problems);
+// command line.
+std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine);
 
 std::string PageEnd();

@@ -30,6 +30,8 @@ int Run(int argc, char** argv)
     // object; made at the first figure, on the offscreen platform, so that no
     // display is needed and the PNG plots never pay for it.
     std::optional<QApplication> application;
+    // Declared after the application, so that its charts go first.
+    std::optional<ChartFigures> charts;
     int applicationArgc = 1;
     const FigureRenderer figures = [&](const Figure& figure, FigureFormat format) {
         if (!application) {
@@ -42,8 +44,9 @@ int Run(int argc, char** argv)
                     std::cerr << "necker-data: " << message.toStdString() << '\n';
             });
             application.emplace(applicationArgc, argv);
+            charts.emplace();
         }
-        return RenderChartFigure(figure, format);
+        return charts->Render(figure, format);
     };
     const PlotAction plot = [&out, &figures](const PlotRequest& request) {
         if (request.Figure)
