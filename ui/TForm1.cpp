@@ -87,14 +87,13 @@ Widget* widenToCaption(Widget* widget)
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* caption)
 {
-    return widenToCaption(
-        place(new QCheckBox(QString::fromLatin1(caption), parent), name, left, top, width, height));
+    return place(new QCheckBox(QString::fromLatin1(caption), parent), name, left, top, width, height);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                   const char* caption)
 {
-    return widenToCaption(place(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height));
+    return place(new QLabel(QString::fromLatin1(caption), parent), name, left, top, width, height);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, int left, int top, const char* caption)
@@ -133,6 +132,10 @@ TForm1::TForm1(Dialogs* dialogs, SessionSettings session, QWidget* parent)
     setTabOrder();
     connectHandlers();
     InitNecker();
+    // Measuring a caption loads the fonts, the slowest step of creating the
+    // window: done after InitNecker, it overlaps the first frame period
+    // instead of delaying the frame that shows the cube.
+    fitCaptions();
     // The display shows only even rates evenly: the slider starts on one.
     if (displayLoop_)
         TrackBar1Change();
@@ -217,6 +220,16 @@ void TForm1::createControls()
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape_->setContext(Qt::WindowShortcut);
     escape_->setEnabled(false);
+}
+
+void TForm1::fitCaptions()
+{
+    // The labels left out are sized by their own rules as their text changes.
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
+                           SetDisturbX, SetDisturbY})
+        widenToCaption(box);
+    for (QLabel* label : {Label2, Label3, Label4})
+        widenToCaption(label);
 }
 
 void TForm1::setTabOrder()

@@ -136,6 +136,9 @@ private:
     void showScreen(const ViewState& view, Screen before);
 
     void createControls();
+    // Widens the controls whose fixed caption needs more room than the
+    // layout gives it.
+    void fitCaptions();
     void setTabOrder();
     void connectHandlers();
     // Shows what was drawn since the last call; at once when `now`, else at

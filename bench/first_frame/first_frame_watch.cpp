@@ -3,6 +3,9 @@
 // the display itself, for its first top-level window to be mapped and then
 // for a black pixel on the window's middle row from column FROM_X on, where
 // necker's preview cube draws its right edge and the bare window its line.
+// The root window is made white first: a window shows what lay under it until
+// it paints, and Xvfb's default root is a weave of black and white pixels,
+// which would pass for a frame the moment the window is mapped.
 // Prints the milliseconds to the map and to that first frame, then ends the
 // program it started.
 //
@@ -86,6 +89,8 @@ int main(int argc, char** argv)
     }
     XSetErrorHandler(IgnoreErrors);
     const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, WhitePixel(display, DefaultScreen(display)));
+    XClearWindow(display, root);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 

@@ -97,7 +97,7 @@ def run(necker):
         log_path = os.path.join(work, "x.log")
         runs = os.path.join(work, "runs")
         try:
-            with open(log_path, "w") as log, XSession(*SCREEN, log=log) as x:
+            with open(log_path, "w") as log, XSession(*SCREEN, log=log, opengl=True) as x:
                 check_refusals(x, necker, work)
                 check_paced_run(x, necker, work, runs)
         except (Failure, TimeoutError) as failure:

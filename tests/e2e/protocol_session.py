@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A protocol session driven as a participant and an experimenter drive it.
 
-Starts the program with a protocol of three rows of 2 s (a practice row
-first; each row with its own conditions and frame rate). The window must
+Starts the program with a protocol of three short rows (a practice row
+first; each row with its own conditions, frame rate and length). The window must
 cover the screen with nothing of the panel or the buttons on it; a click on
 the start mark at the centre starts each run. During the second run the
 experimenter presses Escape: that run is saved, stopped early, and the
@@ -33,20 +33,20 @@ SCREEN = (1280, 1024)
 WHITE = (255, 255, 255)
 
 PROTOCOL = """condition,practice,frame_rate,duration_s,control_x,control_y,disturb_x,disturb_y,set_x,set_y,instructions,disturbance_clock
-warmup,yes,30,2,yes,yes,yes,no,0,0,"Practice: keep the cube still, then rest.",time
+warmup,yes,30,1,yes,yes,yes,no,0,0,"Practice: keep the cube still, then rest.",time
 steady,no,45,2,yes,no,no,yes,0,0.25,,
-drift,no,20,2,no,yes,yes,yes,0.5,0,Last run.,time
+drift,no,20,1,no,yes,yes,yes,0.5,0,Last run.,time
 """
 
 # What each row's run must say of itself, in the file's (and the session's) order.
 EXPECTED = [
-    {"condition": "warmup", "practice": True, "frame_rate": 30.0, "run_length": 60,
+    {"condition": "warmup", "practice": True, "frame_rate": 30.0, "run_length": 30,
      "control_x": True, "control_y": True, "disturb_x": True, "disturb_y": False,
      "set_x": 0.0, "set_y": 0.0, "seed": None, "disturbance_clock": "time"},
     {"condition": "steady", "practice": False, "frame_rate": 45.0, "run_length": 90,
      "control_x": True, "control_y": False, "disturb_x": False, "disturb_y": True,
      "set_x": 0.0, "set_y": 0.25, "seed": None, "disturbance_clock": "frame"},
-    {"condition": "drift", "practice": False, "frame_rate": 20.0, "run_length": 40,
+    {"condition": "drift", "practice": False, "frame_rate": 20.0, "run_length": 20,
      "control_x": False, "control_y": True, "disturb_x": True, "disturb_y": True,
      "set_x": 0.5, "set_y": 0.0, "seed": None, "disturbance_clock": "time"},
 ]
@@ -156,15 +156,19 @@ def check_first_session(x, necker, work, runs):
            f"two runs saved in the first session: {names}")
 
 
-def check_resumed_session(x, necker, work, runs):
+def check_resumed_session(x, necker, work, runs, necker_data):
+    """Runs the third row; returns the study's report, begun as soon as the
+    last run is saved."""
     program = Program(x, necker, work)
     check_participant_view(x, program.window, "the resumed session's screen", mark=True)
     program.click_mark()
     wait_saved(x, runs, 3)
+    report = start_report(necker_data, runs, work)
     check_participant_view(x, program.window, "the closing screen", mark=False)
     program.click_mark()
     status = program.ended()
     expect(status == 0, f"a click on the closing screen ends the program with status 0, not {status}")
+    return report
 
 
 def check_runs(runs):
@@ -192,17 +196,31 @@ def check_runs(runs):
                f"run {number} starts with the pointer at the centre: MouseX, MouseY = {rows[0][4:]}")
 
 
-def check_report_flags(necker_data, runs, work):
+def start_report(necker_data, runs, work):
+    """`necker-data report` on the three runs, left to run while the session
+    ends: (the process, the page it writes), or None without necker-data."""
+    if necker_data is None:
+        return None
+    report = os.path.join(work, "report.html")
+    files = [os.path.join(runs, run_name(n, "nck")) for n in (1, 2, 3)]
+    return subprocess.Popen([necker_data, "report", *files, "-o", report], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True), report
+
+
+def check_report_flags(started):
     """The study's report flags the run stopped early with that reason; any
     other run flagged may only be for late frames, which say how loaded the
     test machine was, not how the session went."""
-    if necker_data is None:
+    if started is None:
         return
-    report = os.path.join(work, "report.html")
-    files = [os.path.join(runs, run_name(n, "nck")) for n in (1, 2, 3)]
-    made = subprocess.run([necker_data, "report", *files, "-o", report], capture_output=True, text=True,
-                          timeout=120)
-    expect(made.returncode == 0, f"necker-data report: status {made.returncode}: {made.stderr}")
+    process, report = started
+    try:
+        _, errors = process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+        raise Failure("necker-data report did not end")
+    expect(process.returncode == 0, f"necker-data report: status {process.returncode}: {errors}")
     with open(report, encoding="utf-8") as f:
         html = f.read()
     table = html.split('<table id="flagged">', 1)
@@ -236,10 +254,10 @@ def run(necker, necker_data):
         try:
             with open(log_path, "w") as log, XSession(*SCREEN, log=log) as x:
                 check_first_session(x, necker, work, runs)
-                check_resumed_session(x, necker, work, runs)
+                report = check_resumed_session(x, necker, work, runs, necker_data)
                 check_runs(runs)
-                check_report_flags(necker_data, runs, work)
                 check_nothing_left(x, necker, work)
+                check_report_flags(report)
         except (Failure, TimeoutError) as failure:
             with open(log_path, errors="replace") as log:
                 sys.stderr.write(log.read()[-20000:])

@@ -2,8 +2,8 @@
 """The program driven as a person drives it, on a real X server.
 
 Starts the program for a participant and session with a data folder of its
-own, ticks Disturb X, Disturb Y and Control X, records a run while the pointer
-sweeps sideways and stops it; checks the run file and its description that
+own, sets the frame rate to its highest, ticks Disturb X, Disturb Y and
+Control X, records a run while the pointer sweeps sideways and stops it; checks the run file and its description that
 the session saved by itself, saves the run again through Qt's own file dialog,
 checks that file, then plots two of its series and checks the picture on the
 screen. A label the session cannot use is refused at start.
@@ -33,16 +33,19 @@ CHECK_BOXES = {  # name: (left, top) in the panel
     "Disturb X": (8, 224),
     "Disturb Y": (8, 296),
 }
+FRAME_RATE_SLIDER = (3, 8, 158, 25)  # left, top, width, height in the panel
 BUTTONS = {  # name: (left, top) in the client area; all 75 x 25
     "View Data": (8, 0),
     "Save Data": (96, 0),
     "Start Run": (352, 288),
 }
 DESIGN_CLIENT_WIDTH = 455
-RUN_LENGTH = 2700  # samples of a full run at the default frame rate
-# The disturbances wander slowly: in a run much shorter than 4 s (as long as
-# the sweeps used to take) the plotted DistX can lie too close to its mean to
-# be told from the centre line.
+FRAME_RATE = 60.0  # the slider's highest, which records the samples below soonest
+RUN_LENGTH = 3600  # samples of a full run at that rate
+# The disturbances wander slowly, frame by frame: in a run much shorter than
+# 180 frames (4 s at the default 45 per second, as long as the sweeps used to
+# take) the plotted DistX can lie too close to its mean to be told from the
+# centre line.
 PLOTTED_SAMPLES = 180
 
 RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
@@ -51,6 +54,11 @@ RED, GREEN, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 0)
 def check_box_point(name):
     left, top = CHECK_BOXES[name]
     return PANEL[0] + left + 7, PANEL[1] + top + 8  # on the tick box itself
+
+
+def frame_rate_slider_point():
+    left, top, width, height = FRAME_RATE_SLIDER
+    return PANEL[0] + left + width * 7 // 8, PANEL[1] + top + height // 2  # on its groove, right of the handle
 
 
 def button_point(name):
@@ -174,8 +182,14 @@ def check_plot(shot, origin, size, rows):
                f"series {b + 1}: {inside} dots in its band, {outside} outside")
 
 
-def check_refused_label(necker, x):
-    status = x.spawn([necker, "--participant", "P_07"]).wait(timeout=30)
+def start_refused_label(necker, x):
+    """Starts a program with a label it must refuse; check_refused_label
+    checks how it ended, while the rest goes on meanwhile."""
+    return x.spawn([necker, "--participant", "P_07"])
+
+
+def check_refused_label(refused):
+    status = refused.wait(timeout=30)
     expect(status == 2, f"a participant label with '_' is refused with status 2, not {status}")
 
 
@@ -188,7 +202,7 @@ def check_session_run(runs, count):
     with open(os.path.join(runs, "sub-P07_ses-2_run-01.json")) as f:
         sidecar = json.load(f)
     expected = {"format": "necker-run", "participant": "P07", "session": "2", "run": 1,
-                "samples": count, "stopped_early": True, "frame_rate": 45.0, "run_length": RUN_LENGTH,
+                "samples": count, "stopped_early": True, "frame_rate": FRAME_RATE, "run_length": RUN_LENGTH,
                 "control_x": True, "control_y": False, "disturb_x": True, "disturb_y": True}
     for key, value in expected.items():
         expect(sidecar.get(key) == value, f"sidecar {key}: {sidecar.get(key)!r}, not {value!r}")
@@ -213,6 +227,10 @@ def check_program(necker, work, x):
     extents = x.frame_extents(window)
     outer_width = width + extents[0] + extents[1]
 
+    # A click on the slider's groove gives it the keyboard, and End takes
+    # it to its highest rate.
+    x.click(window, *frame_rate_slider_point())
+    x.run(["xdotool", "key", "End"])
     for name in ("Disturb X", "Disturb Y", "Control X"):
         x.click(window, *check_box_point(name))
     x.click(window, *button_point("Start Run"))
@@ -294,8 +312,9 @@ def run(necker):
         log_path = os.path.join(work, "x.log")
         try:
             with open(log_path, "w") as log, XSession(log=log) as x:
-                check_refused_label(necker, x)
+                refused = start_refused_label(necker, x)
                 check_program(necker, work, x)
+                check_refused_label(refused)
         except (Failure, TimeoutError) as failure:
             with open(log_path, errors="replace") as log:
                 sys.stderr.write(log.read()[-20000:])

@@ -34,9 +34,12 @@ def _exit_on_signal(number, frame):
 class XSession:
     """Xvfb on a free display number, openbox, and helpers around xdotool."""
 
-    def __init__(self, width=1280, height=1024, log=None, more_screens=()):
+    def __init__(self, width=1280, height=1024, log=None, more_screens=(), opengl=False):
         self.width = width
         self.height = height
+        # The server's OpenGL (GLX) loads Mesa's software renderer, a fifth
+        # of a second of every start; a window drawn with QPainter needs none.
+        self.opengl = opengl
         # Sizes of X screens beyond the first (":N.1", ":N.2", ...), each
         # with a window manager of its own: a second monitor as Qt sees it.
         self.more_screens = list(more_screens)
@@ -64,7 +67,8 @@ class XSession:
         for number, (width, height) in enumerate(self.more_screens, start=1):
             screens += ["-screen", str(number), f"{width}x{height}x24"]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"]
+            + ([] if self.opengl else ["-extension", "GLX"]),
             pass_fds=(write_end,), stdout=self.log, stderr=self.log,
             preexec_fn=_die_with_parent)
         self.processes.append(xvfb)
@@ -91,13 +95,14 @@ class XSession:
                         XDG_RUNTIME_DIR=self.home)
         self.env.pop("XAUTHORITY", None)
 
+        supporting = self.connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
         for number in range(len(self.more_screens) + 1):
             screen_env = dict(self.env, DISPLAY=f"{self.display}.{number}")
             self.spawn(["openbox", "--sm-disable"], env=screen_env)
             # The window manager is up once it has claimed the root window.
-            self.wait_for(lambda: "window id" in self.run(
-                ["xprop", "-display", screen_env["DISPLAY"], "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                f"openbox to manage screen {number}")
+            root = self.connection.screen(number).root
+            self.wait_for(lambda: root.get_full_property(supporting, X.AnyPropertyType) is not None,
+                          f"openbox to manage screen {number}", interval=0.01)
         return self
 
     def stop(self):
@@ -235,7 +240,9 @@ class XSession:
         # step aside first, without waiting.
         self.run(["xdotool", "mousemove", "--window", str(window), str(x + 9), str(y + 9)])
         self.move(window, x, y)
-        self.run(["xdotool", "click", "1"])
+        # Without --delay 0 a single click also waits out the pause that
+        # separates repeated clicks, a tenth of a second.
+        self.run(["xdotool", "click", "--delay", "0", "1"])
 
     def type_line(self, text):
         self.run(["xdotool", "type", "--delay", "5", text])
