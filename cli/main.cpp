@@ -3,6 +3,7 @@
 #include "cli/ExitCode.h"
 #include "cli/PerFile.h"
 #include "cli/PlotProgram.h"
+#include "cli/ReusedMemory.h"
 
 #include <iostream>
 #include <new>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    ReuseFreedMemory();
     std::ios::sync_with_stdio(false);
     int exitCode = ExitSuccess;
     DescriptorStreamBuffer outBuffer(STDOUT_FILENO);
