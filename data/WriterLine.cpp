@@ -62,7 +62,7 @@ std::size_t TakeWriterLine(std::string_view text, TSample& sample)
         if (!at)
             return 0;
     }
-    for (int plot = 1; plot <= SeriesCount; ++plot)
-        SetSeriesValue(sample, plot, values[plot - 1]);
+    // The fields in the order of the plot numbers.
+    sample = TSample{values[0], values[1], values[2], values[3], values[4], values[5]};
     return static_cast<std::size_t>(at - begin);
 }
