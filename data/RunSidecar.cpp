@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -277,18 +278,32 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::stri
     return timing;
 }
 
-std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name,
-                                                  int32_t samples)
+void CheckTimeCount(const ObjectReader& fields, std::string_view name, std::size_t times, int32_t samples)
 {
+    if (times != static_cast<std::size_t>(samples)) {
+        Invalid(fields.Name(name) + " holds " + std::to_string(times) + " times for " + std::to_string(samples)
+                + " samples");
+    }
+}
+
+// `keptApart`: the list when the parser kept it out of the tree, as numbers.
+std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name, int32_t samples,
+                                                  std::optional<std::vector<double>>& keptApart)
+{
+    if (keptApart) {
+        CheckTimeCount(fields, name, keptApart->size(), samples);
+        for (const double time : *keptApart) {
+            if (!std::isfinite(time))
+                Invalid(fields.Name(name) + " must hold only numbers");
+        }
+        return std::move(keptApart);
+    }
     const Json& value = fields.At(name);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_array())
         Invalid(fields.Name(name) + " must be a list of numbers or null");
-    if (value.size() != static_cast<std::size_t>(samples)) {
-        Invalid(fields.Name(name) + " holds " + std::to_string(value.size())
-                + " times for " + std::to_string(samples) + " samples");
-    }
+    CheckTimeCount(fields, name, value.size(), samples);
     std::vector<double> times;
     times.reserve(value.size());
     for (const Json& time : value) {
@@ -350,8 +365,10 @@ std::optional<std::vector<RunSidecarEvent>> ReadEvents(const ObjectReader& field
     return events;
 }
 
-// Reads one field into its member, checked as its kind says.
-void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar)
+// Reads one field into its member, checked as its kind says; `frameTimes` is
+// the list of frame times when the parser kept it apart.
+void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar,
+               std::optional<std::vector<double>>& frameTimes)
 {
     const auto set = [&](auto value) {
         using Member = decltype(value) RunSidecar::*;
@@ -375,7 +392,7 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     case RunFieldKind::Protocol: set(ReadProtocol(fields, name)); break;
     case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
     // The samples come before the frame times in the table, so they are known.
-    case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
+    case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples, frameTimes)); break;
     case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
     case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
     case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;
@@ -398,17 +415,24 @@ std::string RunSidecarText(const RunSidecar& sidecar)
 
 RunSidecar ParseRunSidecar(std::string_view text)
 {
-    Json json = ParseSidecarJson(text);
-    const JsonReleaser releaseJson(json);
-    const int32_t version = CheckFormat(json);
-    const ObjectReader fields(json, "");
+    // The frame times, one per sample, are far the most of a sidecar: they
+    // are read as a list of numbers rather than a tree of values.
+    constexpr std::string_view frameTimesName =
+        std::find_if(RunFields.begin(), RunFields.end(), [](const RunField& field) {
+            return field.Kind == RunFieldKind::FrameTimes;
+        })->Name;
+    JsonWithNumbers parsed = ParseSidecarJson(text, frameTimesName);
+    const JsonReleaser releaseJson(parsed.Json);
+    const int32_t version = CheckFormat(parsed.Json);
+    const ObjectReader fields(parsed.Json, "");
 
     RunSidecar sidecar;
     for (const RunField& field : RunFields) {
         // Older sidecars of this version lack the fields added since.
-        if (field.Since > version && !fields.Has(field.Name))
+        const bool keptApart = field.Name == frameTimesName && parsed.Numbers;
+        if (field.Since > version && !keptApart && !fields.Has(field.Name))
             continue;
-        ReadField(fields, field, sidecar);
+        ReadField(fields, field, sidecar, parsed.Numbers);
     }
     return sidecar;
 }
