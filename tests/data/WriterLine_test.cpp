@@ -67,8 +67,8 @@ TEST_P(WriterLines, AreTakenWholeWithParseRealsValuesOrNotAtAll)
     const LineCase& c = GetParam();
     for (const std::string& text : {c.text, c.text + LongTail}) {
         TSample sample{7, 7, 7, 7, 7, 7};
-        EXPECT_EQ(TakeWriterLine(text, sample), c.taken) << (text.size() > c.text.size() ? "with" : "without")
-                                                          << " a long tail";
+        EXPECT_EQ(TakeWriterLine(text, sample), c.taken)
+            << (text.size() > c.text.size() ? "with" : "without") << " a long tail";
         if (c.taken == 0)
             ExpectSameBits(RowOf(sample), {7, 7, 7, 7, 7, 7});
         else
