@@ -3,6 +3,7 @@
 #include "cli/ExitCode.h"
 #include "cli/PerFile.h"
 #include "cli/PlotProgram.h"
+#include "cli/ReusedMemory.h"
 
 #include <iostream>
 #include <new>
@@ -36,6 +37,7 @@ int RunWithStandardOutput(char** argv, const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    ReuseFreedMemory();
     std::ios::sync_with_stdio(false);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // A JSON text read by simdjson, several times faster than nlohmann's own
 // parser on a sidecar's thousands of frame times, into the very value
@@ -19,3 +20,18 @@
 // `maxValues` values (each object, list and scalar one) or is not valid JSON:
 // the caller then parses it the usual way, which also says what is wrong.
 std::optional<nlohmann::json> ParseJsonQuickly(std::string_view text, int maxDepth, std::size_t maxValues);
+
+// A JSON object's text read as ParseJsonQuickly reads it, except that the list
+// under the top-level key `numbersKey`, when it holds numbers only, is kept
+// apart as doubles, each the double nlohmann's tree would give, and left out
+// of the tree: a list of thousands of numbers costs far more as a tree than
+// everything else in a sidecar.
+struct JsonWithNumbers {
+    nlohmann::json Json; // without `numbersKey` when Numbers holds its list
+    std::optional<std::vector<double>> Numbers;
+};
+
+// Nothing whenever ParseJsonQuickly(text, maxDepth, maxValues) would give
+// nothing; each number of the list kept apart counts as one value.
+std::optional<JsonWithNumbers> ParseJsonQuickly(std::string_view text, int maxDepth, std::size_t maxValues,
+                                                std::string_view numbersKey);

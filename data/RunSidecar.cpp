@@ -9,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -30,9 +32,7 @@ constexpr std::string_view Format = "necker-run";
 // full name ("timing.fps") in every complaint.
 class ObjectReader {
 public:
-    ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix))
-    {
-    }
+    ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix)) {}
 
     bool Has(std::string_view field) const { return object_.contains(field); }
 
@@ -140,8 +140,7 @@ public:
         return static_cast<uint32_t>(value.get<uint64_t>());
     }
 
-    template <std::size_t N>
-    std::array<double, N> Numbers(std::string_view field) const
+    template <std::size_t N> std::array<double, N> Numbers(std::string_view field) const
     {
         const Json& value = At(field);
         if (!value.is_array() || value.size() != N)
@@ -236,8 +235,7 @@ std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields, std
 
 bool IsSha256(std::string_view text)
 {
-    return text.size() == 64
-           && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields, std::string_view name)
@@ -277,18 +275,37 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::stri
     return timing;
 }
 
-std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name,
-                                                  int32_t samples, bool leading = false)
+// `leading`: the list may stop short of the samples, as when a run ended at
+// once before its last frame's time was known.
+void CheckTimeCount(const ObjectReader& fields, std::string_view name, std::size_t times, int32_t samples, bool leading)
 {
+    const auto expected = static_cast<std::size_t>(samples);
+    if (leading ? times > expected : times != expected) {
+        Invalid(fields.Name(name) + " holds " + std::to_string(times) + " times for " + std::to_string(samples)
+                + " samples");
+    }
+}
+
+// `keptApart`: the list when the parser kept it out of the tree, as numbers;
+// only the frame times are kept apart.
+std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, std::string_view name, int32_t samples,
+                                                  bool leading = false,
+                                                  std::optional<std::vector<double>>* keptApart = nullptr)
+{
+    if (keptApart && *keptApart) {
+        CheckTimeCount(fields, name, (*keptApart)->size(), samples, leading);
+        for (const double time : **keptApart) {
+            if (!std::isfinite(time))
+                Invalid(fields.Name(name) + " must hold only numbers");
+        }
+        return std::exchange(*keptApart, std::nullopt);
+    }
     const Json& value = fields.At(name);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_array())
         Invalid(fields.Name(name) + " must be a list of numbers or null");
-    if (leading ? value.size() > static_cast<std::size_t>(samples) : value.size() != static_cast<std::size_t>(samples)) {
-        Invalid(fields.Name(name) + " holds " + std::to_string(value.size())
-                + " times for " + std::to_string(samples) + " samples");
-    }
+    CheckTimeCount(fields, name, value.size(), samples, leading);
     std::vector<double> times;
     times.reserve(value.size());
     for (const Json& time : value) {
@@ -350,8 +367,10 @@ std::optional<std::vector<RunSidecarEvent>> ReadEvents(const ObjectReader& field
     return events;
 }
 
-// Reads one field into its member, checked as its kind says.
-void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar)
+// Reads one field into its member, checked as its kind says; `frameTimes` is
+// the list of frame times when the parser kept it apart.
+void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& sidecar,
+               std::optional<std::vector<double>>& frameTimes)
 {
     const auto set = [&](auto value) {
         using Member = decltype(value) RunSidecar::*;
@@ -359,27 +378,55 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     };
     const std::string_view name = field.Name;
     switch (field.Kind) {
-    case RunFieldKind::Text: set(fields.OptionalText(name)); break;
-    case RunFieldKind::Prose: set(fields.OptionalText(name, "\n\t")); break;
-    case RunFieldKind::Flag: set(fields.OptionalBoolean(name)); break;
+    case RunFieldKind::Text:
+        set(fields.OptionalText(name));
+        break;
+    case RunFieldKind::Prose:
+        set(fields.OptionalText(name, "\n\t"));
+        break;
+    case RunFieldKind::Flag:
+        set(fields.OptionalBoolean(name));
+        break;
     case RunFieldKind::Count:
         if (std::holds_alternative<int32_t RunSidecar::*>(field.Member))
             set(fields.Count(name));
         else
             set(fields.OptionalCount(name));
         break;
-    case RunFieldKind::Word: set(fields.OptionalWord(name)); break;
-    case RunFieldKind::Number: set(fields.OptionalNumber(name)); break;
-    case RunFieldKind::FrameRate: set(fields.OptionalRate(name, MaxFrameRate)); break;
-    case RunFieldKind::Generator: set(ReadGenerator(fields, name)); break;
-    case RunFieldKind::Protocol: set(ReadProtocol(fields, name)); break;
-    case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
+    case RunFieldKind::Word:
+        set(fields.OptionalWord(name));
+        break;
+    case RunFieldKind::Number:
+        set(fields.OptionalNumber(name));
+        break;
+    case RunFieldKind::FrameRate:
+        set(fields.OptionalRate(name, MaxFrameRate));
+        break;
+    case RunFieldKind::Generator:
+        set(ReadGenerator(fields, name));
+        break;
+    case RunFieldKind::Protocol:
+        set(ReadProtocol(fields, name));
+        break;
+    case RunFieldKind::Timing:
+        set(ReadTiming(fields, name));
+        break;
     // The samples come before the frame times in the table, so they are known.
-    case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
-    case RunFieldKind::LeadingFrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples, true)); break;
-    case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
-    case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
-    case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;
+    case RunFieldKind::FrameTimes:
+        set(ReadFrameTimes(fields, name, sidecar.Samples, false, &frameTimes));
+        break;
+    case RunFieldKind::LeadingFrameTimes:
+        set(ReadFrameTimes(fields, name, sidecar.Samples, true));
+        break;
+    case RunFieldKind::Indices:
+        set(fields.OptionalAscendingCounts(name));
+        break;
+    case RunFieldKind::Photodiode:
+        set(ReadPhotodiode(fields, name));
+        break;
+    case RunFieldKind::Events:
+        set(ReadEvents(fields, name, sidecar.Samples));
+        break;
     }
 }
 
@@ -399,17 +446,24 @@ std::string RunSidecarText(const RunSidecar& sidecar)
 
 RunSidecar ParseRunSidecar(std::string_view text)
 {
-    Json json = ParseSidecarJson(text);
-    const JsonReleaser releaseJson(json);
-    const int32_t version = CheckFormat(json);
-    const ObjectReader fields(json, "");
+    // The frame times, one per sample, are far the most of a sidecar: they
+    // are read as a list of numbers rather than a tree of values.
+    constexpr std::string_view frameTimesName =
+        std::find_if(RunFields.begin(), RunFields.end(), [](const RunField& field) {
+            return field.Kind == RunFieldKind::FrameTimes;
+        })->Name;
+    JsonWithNumbers parsed = ParseSidecarJson(text, frameTimesName);
+    const JsonReleaser releaseJson(parsed.Json);
+    const int32_t version = CheckFormat(parsed.Json);
+    const ObjectReader fields(parsed.Json, "");
 
     RunSidecar sidecar;
     for (const RunField& field : RunFields) {
         // Older sidecars of this version lack the fields added since.
-        if (field.Since > version && !fields.Has(field.Name))
+        const bool keptApart = field.Name == frameTimesName && parsed.Numbers;
+        if (field.Since > version && !keptApart && !fields.Has(field.Name))
             continue;
-        ReadField(fields, field, sidecar);
+        ReadField(fields, field, sidecar, parsed.Numbers);
     }
     return sidecar;
 }

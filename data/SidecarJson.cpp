@@ -88,15 +88,10 @@ private:
     std::optional<std::string> problem_;
 };
 
-} // namespace
-
-nlohmann::json ParseSidecarJson(std::string_view text)
+// Measures and parses a text the quick way did not take, which also says
+// what is wrong with it.
+Json ParseSidecarJsonSlowly(std::string_view text)
 {
-    // The window's own sidecars, and most others, take the quick way, whose
-    // cost is linear too; the rest are measured and parsed here, which also
-    // says what is wrong with them.
-    if (std::optional<Json> json = ParseJsonQuickly(text, MaxSidecarDepth, MaxSidecarValues))
-        return std::move(*json);
     ShapeCheck check;
     const bool whole = Json::sax_parse(text, &check);
     if (check.Refusal())
@@ -106,4 +101,22 @@ nlohmann::json ParseSidecarJson(std::string_view text)
     // Within the limits the tree is small and shallow; the parser's own
     // errors were all found above.
     return Json::parse(text);
+}
+
+} // namespace
+
+// The window's own sidecars, and most others, take the quick way, whose cost
+// is linear too.
+nlohmann::json ParseSidecarJson(std::string_view text)
+{
+    if (std::optional<Json> json = ParseJsonQuickly(text, MaxSidecarDepth, MaxSidecarValues))
+        return std::move(*json);
+    return ParseSidecarJsonSlowly(text);
+}
+
+JsonWithNumbers ParseSidecarJson(std::string_view text, std::string_view numbersKey)
+{
+    if (std::optional<JsonWithNumbers> json = ParseJsonQuickly(text, MaxSidecarDepth, MaxSidecarValues, numbersKey))
+        return std::move(*json);
+    return {ParseSidecarJsonSlowly(text), std::nullopt};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QuickJson.h"
+
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,3 +19,8 @@ inline constexpr std::size_t MaxSidecarValues = 100'000;
 // input it quotes cut and escaped as messages quote outside text, or "not a
 // run sidecar: nested more than 8 deep" / "...: more than 100000 values".
 nlohmann::json ParseSidecarJson(std::string_view text);
+
+// The same, with the top-level list of numbers under `numbersKey` kept apart
+// where the quick way reads the text (see JsonWithNumbers); the text that
+// nlohmann reads keeps it in the tree.
+JsonWithNumbers ParseSidecarJson(std::string_view text, std::string_view numbersKey);

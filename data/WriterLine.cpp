@@ -1,5 +1,6 @@
 #include "data/WriterLine.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr int MaxIntegerDigits = 10;
 constexpr int Decimals = 3;
 constexpr double Thousand = 1000.0;
+// Six fields of a sign, ten digits, the point, three decimals and a terminator.
+constexpr std::ptrdiff_t LongestLine = SeriesCount * (1 + MaxIntegerDigits + 1 + Decimals + 1);
 
 unsigned DigitAt(const char* at)
 {
@@ -47,6 +50,35 @@ const char* TakeField(const char* at, const char* end, char terminator, double& 
     return at + 1;
 }
 
+// The same when the writer's longest line fits before the end, as it does
+// for all but a chunk's last line or so: no field can run past the end, and
+// no byte is compared with it.
+const char* TakeFieldWithin(const char* at, char terminator, double& value)
+{
+    const bool negative = *at == '-';
+    at += static_cast<std::ptrdiff_t>(negative);
+    uint64_t thousandths = DigitAt(at);
+    if (thousandths > 9)
+        return nullptr;
+    int digits = 1;
+    for (unsigned digit = DigitAt(++at); digit <= 9; digit = DigitAt(++at)) {
+        if (++digits > MaxIntegerDigits)
+            return nullptr;
+        thousandths = thousandths * 10 + digit;
+    }
+    if (*at != '.')
+        return nullptr;
+    const unsigned tenths = DigitAt(at + 1);
+    const unsigned hundredths = DigitAt(at + 2);
+    const unsigned ones = DigitAt(at + 3);
+    if (tenths > 9 || hundredths > 9 || ones > 9 || at[Decimals + 1] != terminator)
+        return nullptr;
+    thousandths = thousandths * 1000 + tenths * 100 + hundredths * 10 + ones;
+    const double magnitude = static_cast<double>(thousandths) / Thousand;
+    value = negative ? -magnitude : magnitude;
+    return at + Decimals + 2;
+}
+
 } // namespace
 
 std::size_t TakeWriterLine(std::string_view text, TSample& sample)
@@ -57,12 +89,16 @@ std::size_t TakeWriterLine(std::string_view text, TSample& sample)
     while (at != end && (*at == ' ' || *at == '\n'))
         ++at;
     double values[SeriesCount];
-    for (int i = 0; i < SeriesCount; ++i) {
-        at = TakeField(at, end, i + 1 < SeriesCount ? ',' : '\r', values[i]);
-        if (!at)
-            return 0;
+    if (end - at >= LongestLine) {
+        for (int i = 0; i < SeriesCount && at; ++i)
+            at = TakeFieldWithin(at, i + 1 < SeriesCount ? ',' : '\r', values[i]);
+    } else {
+        for (int i = 0; i < SeriesCount && at; ++i)
+            at = TakeField(at, end, i + 1 < SeriesCount ? ',' : '\r', values[i]);
     }
-    for (int plot = 1; plot <= SeriesCount; ++plot)
-        SetSeriesValue(sample, plot, values[plot - 1]);
+    if (!at)
+        return 0;
+    // The fields in the order of the plot numbers.
+    sample = TSample{values[0], values[1], values[2], values[3], values[4], values[5]};
     return static_cast<std::size_t>(at - begin);
 }

@@ -4,6 +4,7 @@
 
 #include "data/QuickJson.h"
 #include "support/SameJsonKinds.h"
+#include "support/SameJsonWithNumbers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,5 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(false, "what the quick reader takes, nlohmann's parser takes");
     }
     Require(SameJsonKinds(*quick, slow), "the same value of the same kinds");
+    // A top-level list of numbers kept apart changes nothing of that.
+    const std::optional<JsonWithNumbers> apart = ParseJsonQuickly(text, MaxDepth, MaxValues, "frame_times_s");
+    Require(apart.has_value(), "keeping a list apart takes what the quick reader takes");
+    Require(SameJsonWithNumbers(*apart, slow, "frame_times_s"), "the same value with the list apart");
     return 0;
 }

@@ -2,6 +2,7 @@
 // and kind for kind, or leaves the text to it.
 #include "data/QuickJson.h"
 #include "support/SameJsonKinds.h"
+#include "support/SameJsonWithNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +85,49 @@ INSTANTIATE_TEST_SUITE_P(
         Text{"TextAfterTheValue", "{} x", true},
         Text{"Empty", "", true}),
     [](const ::testing::TestParamInfo<Text>& info) { return std::string(info.param.name); });
+
+// A list of numbers under one top-level key is kept apart from the tree.
+struct NumbersText {
+    const char* name;
+    std::string json;
+    bool keptApart; // the list is in Numbers, not in the tree
+    bool leftToNlohmann; // nothing at all is made
+};
+
+void PrintTo(const NumbersText& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class QuickJsonNumbers : public ::testing::TestWithParam<NumbersText> {};
+
+TEST_P(QuickJsonNumbers, KeepsTheListApartAndTheRestAsNlohmannMakesIt)
+{
+    const std::optional<JsonWithNumbers> quick = ParseJsonQuickly(GetParam().json, Depth, Values, "t");
+    ASSERT_EQ(!quick, GetParam().leftToNlohmann);
+    if (!quick)
+        return;
+    EXPECT_EQ(quick->Numbers.has_value(), GetParam().keptApart);
+    EXPECT_TRUE(SameJsonWithNumbers(*quick, Json::parse(GetParam().json), "t")) << quick->Json.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuickJsonNumbers,
+    ::testing::Values(NumbersText{"NumbersOfEveryKind",
+                                  R"({"a": 1, "t": [0, 0.016667, -7, 2700.0, 18446744073709551615, 4.9e-324]})", true,
+                                  false},
+                      NumbersText{"EmptyList", R"({"t": []})", true, false},
+                      NumbersText{"NotOnlyNumbers", R"({"t": [0, "x", 2]})", false, false},
+                      NumbersText{"NestedLists", R"({"t": [[1], [2]]})", false, false},
+                      NumbersText{"NotAList", R"({"t": 5})", false, false},
+                      NumbersText{"TheLastOfARepeatedKeyWinsOverAList", R"({"t": [1, 2], "t": null})", false, false},
+                      NumbersText{"ARepeatedKeysLastListWins", R"({"t": null, "t": [1, 2], "t": [3]})", true, false},
+                      NumbersText{"OnlyAtTheTopLevel", R"({"a": {"t": [1, 2]}})", false, false},
+                      NumbersText{"NotAnObject", R"([1, 2])", false, false},
+                      NumbersText{"AsManyValuesAsTheLimit", "{\"t\": " + Zeros(Values - 2) + "}", true, false},
+                      NumbersText{"MoreValuesThanTheLimit", "{\"t\": " + Zeros(Values - 1) + "}", false, true},
+                      NumbersText{"NegativeZeroInTheList", R"({"t": [-0]})", false, true},
+                      NumbersText{"NumberBeyondADouble", R"({"t": [1e400]})", false, true}),
+    [](const ::testing::TestParamInfo<NumbersText>& info) { return std::string(info.param.name); });
 
 } // namespace

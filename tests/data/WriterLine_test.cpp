@@ -57,15 +57,23 @@ void PrintTo(const LineCase& c, std::ostream* os)
 
 class WriterLines : public testing::TestWithParam<LineCase> {};
 
+// Line feeds after the case's text: the line is then read where the writer's
+// longest line would still fit before the end, as nearly every line of a file
+// is, rather than near its end.
+const std::string LongTail(200, '\n');
+
 TEST_P(WriterLines, AreTakenWholeWithParseRealsValuesOrNotAtAll)
 {
     const LineCase& c = GetParam();
-    TSample sample{7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(TakeWriterLine(c.text, sample), c.taken);
-    if (c.taken == 0)
-        ExpectSameBits(RowOf(sample), {7, 7, 7, 7, 7, 7});
-    else
-        ExpectSameBits(RowOf(sample), ParsedFields(c.text));
+    for (const std::string& text : {c.text, c.text + LongTail}) {
+        TSample sample{7, 7, 7, 7, 7, 7};
+        EXPECT_EQ(TakeWriterLine(text, sample), c.taken)
+            << (text.size() > c.text.size() ? "with" : "without") << " a long tail";
+        if (c.taken == 0)
+            ExpectSameBits(RowOf(sample), {7, 7, 7, 7, 7, 7});
+        else
+            ExpectSameBits(RowOf(sample), ParsedFields(c.text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,9 +115,11 @@ TEST(WriterLine, ReadsWhatTheWriterWritesAsParseRealDoes)
             const double value = static_cast<double>(random() % limit) / 1000.0 * (random() % 2 ? -1 : 1);
             line += FormatNumber(value) + (i + 1 < SeriesCount ? "," : "\r\n");
         }
-        TSample sample{};
-        ASSERT_EQ(TakeWriterLine(line, sample), line.size() - 1) << line;
-        ExpectSameBits(RowOf(sample), ParsedFields(line));
+        for (const std::string& text : {line, line + LongTail}) {
+            TSample sample{};
+            ASSERT_EQ(TakeWriterLine(text, sample), line.size() - 1) << line;
+            ExpectSameBits(RowOf(sample), ParsedFields(line));
+        }
     }
 }
 
