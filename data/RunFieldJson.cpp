@@ -50,6 +50,11 @@ OrderedJson ToJson(const RunSidecarPhotodiode& photodiode)
     return json;
 }
 
+OrderedJson ToJson(const std::optional<double>& value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
 OrderedJson ToJson(const RunSidecarTiming& timing)
 {
     OrderedJson json;
@@ -58,6 +63,9 @@ OrderedJson ToJson(const RunSidecarTiming& timing)
     json["fps"] = timing.Fps;
     json["longest_frame_ms"] = timing.LongestFrameMs;
     json["late_frames"] = timing.LateFrames;
+    json["shown_latency_median_ms"] = ToJson(timing.ShownLatencyMedianMs);
+    json["shown_latency_p99_ms"] = ToJson(timing.ShownLatencyP99Ms);
+    json["shown_latency_max_ms"] = ToJson(timing.ShownLatencyMaxMs);
     return json;
 }
 

@@ -29,6 +29,7 @@ enum class RunFieldKind {
     Protocol, // RunSidecarProtocol
     Timing, // RunSidecarTiming
     FrameTimes, // one time per sample
+    ShownTimes, // one time per sample, rising, none before its frame's start
     Indices, // sample indices, each above the one before
     Photodiode, // RunSidecarPhotodiode
     Events, // RunSidecarEvent, each on a sample of the run, in time order
@@ -87,6 +88,7 @@ inline constexpr std::array RunFields = {
     RunField{"refreshes_per_frame", &RunSidecar::RefreshesPerFrame, RunFieldKind::Number, 2},
     RunField{"even_rate", &RunSidecar::EvenRate, RunFieldKind::Flag, 2},
     RunField{"pacing", &RunSidecar::Pacing, RunFieldKind::Text},
+    RunField{"shown_method", &RunSidecar::ShownMethod, RunFieldKind::Text, 2},
     RunField{"photodiode", &RunSidecar::Photodiode, RunFieldKind::Photodiode, 2},
     RunField{"screen_name", &RunSidecar::ScreenName, RunFieldKind::Text, 2},
     RunField{"screen_width_px", &RunSidecar::ScreenWidthPx, RunFieldKind::Count, 2},
@@ -111,6 +113,7 @@ inline constexpr std::array RunFields = {
     RunField{"rating_time_s", &RunSidecar::RatingTimeS, RunFieldKind::Number, 2},
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
+    RunField{"shown_s", &RunSidecar::ShownS, RunFieldKind::ShownTimes, 2},
     RunField{"events", &RunSidecar::Events, RunFieldKind::Events, 2},
 };
 
@@ -139,6 +142,7 @@ consteval bool KindFitsMember(const RunField& field)
     case RunFieldKind::Timing:
         return std::holds_alternative<std::optional<RunSidecarTiming> RunSidecar::*>(m);
     case RunFieldKind::FrameTimes:
+    case RunFieldKind::ShownTimes:
         return std::holds_alternative<std::optional<std::vector<double>> RunSidecar::*>(m);
     case RunFieldKind::Indices:
         return std::holds_alternative<std::optional<std::vector<int32_t>> RunSidecar::*>(m);

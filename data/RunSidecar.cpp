@@ -274,6 +274,13 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::stri
     timing.Fps = object->Number("fps");
     timing.LongestFrameMs = object->Number("longest_frame_ms");
     timing.LateFrames = object->Count("late_frames");
+    // Timing blocks written before the shown times were taken lack these.
+    for (const auto& [field, value] : {std::pair{"shown_latency_median_ms", &timing.ShownLatencyMedianMs},
+                                       std::pair{"shown_latency_p99_ms", &timing.ShownLatencyP99Ms},
+                                       std::pair{"shown_latency_max_ms", &timing.ShownLatencyMaxMs}}) {
+        if (object->Has(field))
+            *value = object->OptionalNumber(field);
+    }
     return timing;
 }
 
@@ -297,6 +304,29 @@ std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, st
         times.push_back(time.get<double>());
     }
     return times;
+}
+
+// Times on the frame times' clock, one per sample, each later than the one
+// before and none before the start of its frame, where those are known.
+std::optional<std::vector<double>> ReadShownTimes(const ObjectReader& fields, std::string_view name,
+                                                  const RunSidecar& sidecar)
+{
+    std::optional<std::vector<double>> shown = ReadFrameTimes(fields, name, sidecar.Samples);
+    if (!shown)
+        return shown;
+    const std::vector<double>& times = *shown;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        if (!(times[i] > times[i - 1]))
+            Invalid(fields.Name(name) + " must rise: time " + std::to_string(i) + " is not later than the one before");
+    }
+    if (const std::optional<std::vector<double>>& starts = sidecar.FrameTimesS) {
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            if (times[i] < (*starts)[i])
+                Invalid(fields.Name(name) + " time " + std::to_string(i)
+                        + " is before its frame's start in 'frame_times_s'");
+        }
+    }
+    return shown;
 }
 
 std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields, std::string_view name)
@@ -376,6 +406,8 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
     // The samples come before the frame times in the table, so they are known.
     case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples)); break;
+    // And the frame times before the shown times.
+    case RunFieldKind::ShownTimes: set(ReadShownTimes(fields, name, sidecar)); break;
     case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
     case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
     case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;

@@ -39,6 +39,12 @@ struct RunSidecarTiming {
     double Fps = 0.0;
     double LongestFrameMs = 0.0;
     int32_t LateFrames = 0;
+    // From each frame's start to its `shown_s`, in milliseconds: the median,
+    // the 99th percentile and the longest. Nothing where no frame's showing
+    // was timed, and in sidecars written before these were added.
+    std::optional<double> ShownLatencyMedianMs{};
+    std::optional<double> ShownLatencyP99Ms{};
+    std::optional<double> ShownLatencyMaxMs{};
 
     friend bool operator==(const RunSidecarTiming&, const RunSidecarTiming&) = default;
 };
@@ -117,6 +123,11 @@ struct RunSidecar {
     std::optional<double> RefreshesPerFrame;
     std::optional<bool> EvenRate;
     std::optional<std::string> Pacing; // the frame wait in use
+    // How `shown_s` was timed: "x11-round-trip" (the X server answered a
+    // request sent after the picture) or "flush-returned" (the window
+    // system's flush of the picture returned, where there is no server to
+    // ask); nothing when it was not.
+    std::optional<std::string> ShownMethod;
     // Nothing without a patch, and in sidecars written before it was added.
     std::optional<RunSidecarPhotodiode> Photodiode;
     // The screen the stage was on, as the window system reports it (its name,
@@ -159,6 +170,9 @@ struct RunSidecar {
     // One per sample: the start of the frame that recorded it, in seconds from
     // the run's first frame.
     std::optional<std::vector<double>> FrameTimesS;
+    // One per sample, on the same clock: when the window system had taken the
+    // frame's picture, as `shown_method` says. Never before the frame's start.
+    std::optional<std::vector<double>> ShownS;
     // Every press and release of a key of `responses`, in the order they
     // came; nothing when no keys counted.
     std::optional<std::vector<RunSidecarEvent>> Events;
@@ -177,14 +191,15 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
 // `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`,
-// `responses`, `events`; see RunFields) may be
+// `responses`, `events`, `shown_method`, `shown_s`; see RunFields) may be
 // missing: a sidecar without them is read as one with them null. Linear in the text's length
 // whatever it holds (see ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,
 // finite numbers, strings without control characters, a protocol's row and
-// position within its rows), frame times that do not number `samples`, or
+// position within its rows), frame times that do not number `samples`, shown
+// times that do not, do not rise or come before their frame's start, or
 // events that are not keys pressed and released in time order on samples of
 // the run.
 RunSidecar ParseRunSidecar(std::string_view text);
