@@ -6,6 +6,7 @@
 #include "experiment/ResponseRecorder.h"
 #include "experiment/RunDescription.h"
 #include "experiment/RunTiming.h"
+#include "experiment/ShownTimes.h"
 #include "experiment/SessionProgress.h"
 #include "experiment/SessionSettings.h"
 #include "experiment/UnsavedRun.h"
@@ -55,6 +56,12 @@ public:
     // the end of a run stopped since the last frame), then DispatchState with
     // its failure shown in the error box.
     void RunFrameWork(int64_t frameStart);
+    // The picture of the frame last worked was shown at `at` (counts of the
+    // clock), as the stage's ShownMethod says: kept for a run's frame. Never
+    // allocates.
+    void FrameShown(int64_t at);
+    // Whether the frame last worked is a run's frame still to be told shown.
+    bool FrameShownWanted() const;
 
     void ClearScreen(Colour colour);
 
@@ -161,6 +168,7 @@ private:
     RunArchive archive_;
     UnsavedRun unsaved_;
     RunTiming timing_{MaxSamples};
+    ShownTimes shown_{MaxSamples};
     ResponseRecorder responses_;
     StageFacts stage_;
     std::optional<RunStart> runStart_;

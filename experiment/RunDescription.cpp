@@ -2,6 +2,7 @@
 
 #include "core/ResponseKeys.h"
 #include "experiment/EvenRate.h"
+#include "experiment/ShownTimes.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,6 +66,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
         sidecar.EvenRate = rate.Even;
     }
     sidecar.Pacing = session.Pacing;
+    sidecar.ShownMethod = stage.ShownMethod;
     if (session.Photodiode)
         sidecar.Photodiode = RunSidecarPhotodiode{PatchCornerName(session.Photodiode->Corner),
                                                   session.Photodiode->Size, std::string(PatchRule)};
@@ -87,6 +89,22 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
             for (std::size_t i = 0; i < times.size(); ++i)
                 times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
             sidecar.FrameTimesS = std::move(times);
+        }
+        // Likewise: every sample's frame shown, or none said to be.
+        const std::span<const int64_t> shown = run.Shown;
+        if (stage.ShownMethod && starts.size() >= static_cast<std::size_t>(run.Recorded)
+            && shown.size() >= static_cast<std::size_t>(run.Recorded) && run.Recorded > 0) {
+            const auto recorded = static_cast<std::size_t>(run.Recorded);
+            std::vector<double> times(recorded);
+            for (std::size_t i = 0; i < recorded; ++i)
+                times[i] = static_cast<double>(shown[i] - starts[0]) / frequency;
+            sidecar.ShownS = std::move(times);
+            if (const std::optional<ShownLatency> latency =
+                    SummariseShownLatency(starts.first(recorded), shown.first(recorded), report->TickFrequency)) {
+                sidecar.Timing->ShownLatencyMedianMs = latency->MedianMs;
+                sidecar.Timing->ShownLatencyP99Ms = latency->P99Ms;
+                sidecar.Timing->ShownLatencyMaxMs = latency->MaxMs;
+            }
         }
         if (!start.Responses.empty() && !starts.empty()) {
             std::vector<RunSidecarEvent> events;
