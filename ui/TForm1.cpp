@@ -251,6 +251,12 @@ void TForm1::IdleTick()
 {
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
+    // Before anything else goes to the window system, so that the answer
+    // waits for this frame's picture alone.
+    if (timeShown_ && experiment_.FrameShownWanted()) {
+        shownProbe_.Wait();
+        experiment_.FrameShown(clock_.Now());
+    }
     showSetAngles();
     showProgress();
 }
@@ -410,6 +416,8 @@ StageFacts TForm1::stageFacts() const
     stage.OuterWidth = frameGeometry().width();
     if (const QScreen* display = screen(); display && display->refreshRate() > 0)
         stage.RefreshRate = display->refreshRate();
+    if (timeShown_)
+        stage.ShownMethod = shownProbe_.Method();
     return stage;
 }
 
