@@ -5,6 +5,7 @@
 #include "experiment/ShownTimes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -30,6 +31,30 @@ void DescribeStage(const CubeSizing& cube, const SessionSettings& session, RunSi
     sidecar.CubeSidePx = cube.SidePx;
     sidecar.CubeSizeDeg = cube.Degrees;
     sidecar.Antialias = session.Antialias;
+}
+
+// When every sample's frame was shown, as the sidecar's reader takes them: none
+// before its frame's start, each in a later microsecond than the one before.
+// Otherwise none, rather than a sidecar that cannot be read.
+void DescribeShown(const EndedRun& run, double frequency, RunSidecar& sidecar)
+{
+    const auto recorded = static_cast<std::size_t>(std::max(run.Recorded, 0));
+    if (!sidecar.ShownMethod || !sidecar.Timing || recorded == 0 || run.FrameStarts.size() < recorded || run.Shown.size() < recorded)
+        return;
+    const std::span<const int64_t> starts = run.FrameStarts.first(recorded);
+    const std::span<const int64_t> shown = run.Shown.first(recorded);
+    std::vector<double> times(recorded);
+    for (std::size_t i = 0; i < recorded; ++i) {
+        times[i] = static_cast<double>(shown[i] - starts[0]) / frequency;
+        if (shown[i] < starts[i] || (i > 0 && std::round(times[i] * 1e6) <= std::round(times[i - 1] * 1e6)))
+            return;
+    }
+    sidecar.ShownS = std::move(times);
+    if (const std::optional<ShownLatency> latency = SummariseShownLatency(starts, shown, run.Timing->TickFrequency)) {
+        sidecar.Timing->ShownLatencyMedianMs = latency->MedianMs;
+        sidecar.Timing->ShownLatencyP99Ms = latency->P99Ms;
+        sidecar.Timing->ShownLatencyMaxMs = latency->MaxMs;
+    }
 }
 
 } // namespace
@@ -90,22 +115,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
                 times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
             sidecar.FrameTimesS = std::move(times);
         }
-        // Likewise: every sample's frame shown, or none said to be.
-        const std::span<const int64_t> shown = run.Shown;
-        if (stage.ShownMethod && starts.size() >= static_cast<std::size_t>(run.Recorded)
-            && shown.size() >= static_cast<std::size_t>(run.Recorded) && run.Recorded > 0) {
-            const auto recorded = static_cast<std::size_t>(run.Recorded);
-            std::vector<double> times(recorded);
-            for (std::size_t i = 0; i < recorded; ++i)
-                times[i] = static_cast<double>(shown[i] - starts[0]) / frequency;
-            sidecar.ShownS = std::move(times);
-            if (const std::optional<ShownLatency> latency =
-                    SummariseShownLatency(starts.first(recorded), shown.first(recorded), report->TickFrequency)) {
-                sidecar.Timing->ShownLatencyMedianMs = latency->MedianMs;
-                sidecar.Timing->ShownLatencyP99Ms = latency->P99Ms;
-                sidecar.Timing->ShownLatencyMaxMs = latency->MaxMs;
-            }
-        }
+        DescribeShown(run, frequency, sidecar);
         if (!start.Responses.empty() && !starts.empty()) {
             std::vector<RunSidecarEvent> events;
             events.reserve(run.Events.size());

@@ -187,6 +187,23 @@ TEST_F(Session, EachRunFrameToldShownIsInTheDescriptionWithItsLatency)
     EXPECT_EQ(sidecar->Timing->ShownLatencyMaxMs, 0.6);
 }
 
+// What the reader would refuse is not written: the run is saved without it.
+TEST_F(Session, ShownTimesBeforeTheirFramesStartAreNotWritten)
+{
+    experiment->StartRunClick(StageFacts{808, 60.0, "flush-returned"});
+    for (int i = 0; i < 4; ++i) {
+        frames(1);
+        experiment->FrameShown(lastFrameStart + (i == 2 ? -1 : 1000));
+    }
+    experiment->StopRunClick();
+    frames(1);
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->Samples, 4);
+    EXPECT_EQ(sidecar->ShownS, std::nullopt);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyMaxMs, std::nullopt);
+}
+
 TEST_F(Session, ARunWhoseFramesTheWindowDoesNotTimeHasNoShownTimes)
 {
     stoppedRun(5);
