@@ -13,12 +13,6 @@ constexpr double MicrosecondsPerSecond = 1e6;
 // product could overflow: such a time is kept as it is.
 constexpr double LongestRoundedTime = 1e9;
 
-double RoundToMicrosecond(double seconds)
-{
-    if (!(std::abs(seconds) < LongestRoundedTime))
-        return seconds;
-    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
-}
 
 OrderedJson ToJson(const RunSidecarGenerator& generator)
 {
@@ -73,7 +67,7 @@ OrderedJson ToJson(const std::vector<double>& times)
 {
     OrderedJson json = OrderedJson::array();
     for (const double t : times)
-        json.push_back(RoundToMicrosecond(t));
+        json.push_back(RoundedToMicrosecond(t));
     return json;
 }
 
@@ -84,7 +78,7 @@ OrderedJson ToJson(const std::vector<RunSidecarEvent>& events)
         OrderedJson item;
         item["key"] = event.Key;
         item["kind"] = event.Press ? "press" : "release";
-        item["time_s"] = RoundToMicrosecond(event.TimeS);
+        item["time_s"] = RoundedToMicrosecond(event.TimeS);
         item["sample"] = event.Sample;
         json.push_back(std::move(item));
     }
@@ -97,6 +91,13 @@ template <typename T> OrderedJson ToJson(const T& value)
 }
 
 } // namespace
+
+double RoundedToMicrosecond(double seconds)
+{
+    if (!(std::abs(seconds) < LongestRoundedTime))
+        return seconds;
+    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
+}
 
 OrderedJson RunFieldJson(const RunSidecar& sidecar, const RunField& field)
 {

@@ -307,7 +307,8 @@ std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, st
 }
 
 // Times on the frame times' clock, one per sample, each later than the one
-// before and none before the start of its frame, where those are known.
+// before as written (to the microsecond, so that a sidecar written again
+// reads again) and none before the start of its frame, where those are known.
 std::optional<std::vector<double>> ReadShownTimes(const ObjectReader& fields, std::string_view name,
                                                   const RunSidecar& sidecar)
 {
@@ -316,7 +317,7 @@ std::optional<std::vector<double>> ReadShownTimes(const ObjectReader& fields, st
         return shown;
     const std::vector<double>& times = *shown;
     for (std::size_t i = 1; i < times.size(); ++i) {
-        if (!(times[i] > times[i - 1]))
+        if (!(RoundedToMicrosecond(times[i]) > RoundedToMicrosecond(times[i - 1])))
             Invalid(fields.Name(name) + " must rise: time " + std::to_string(i) + " is not later than the one before");
     }
     if (const std::optional<std::vector<double>>& starts = sidecar.FrameTimesS) {

@@ -1,11 +1,11 @@
 #include "experiment/RunDescription.h"
 
 #include "core/ResponseKeys.h"
+#include "data/RunFieldJson.h"
 #include "experiment/EvenRate.h"
 #include "experiment/ShownTimes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -46,7 +46,7 @@ void DescribeShown(const EndedRun& run, double frequency, RunSidecar& sidecar)
     std::vector<double> times(recorded);
     for (std::size_t i = 0; i < recorded; ++i) {
         times[i] = static_cast<double>(shown[i] - starts[0]) / frequency;
-        if (shown[i] < starts[i] || (i > 0 && std::round(times[i] * 1e6) <= std::round(times[i - 1] * 1e6)))
+        if (shown[i] < starts[i] || (i > 0 && RoundedToMicrosecond(times[i]) <= RoundedToMicrosecond(times[i - 1])))
             return;
     }
     sidecar.ShownS = std::move(times);

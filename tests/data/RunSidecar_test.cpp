@@ -313,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "'shown_s' must rise: time 2 is not later than the one before"},
         BadSidecar{"shown times standing still", WithField("shown_s", "[0.001, 0.023, 0.023, 0.068]"),
                    "'shown_s' must rise: time 2 is not later than the one before"},
+        BadSidecar{"shown times rising within a microsecond", WithField("shown_s", "[0.001, 0.0230001, 0.0230004, 0.068]"),
+                   "'shown_s' must rise: time 2 is not later than the one before"},
         BadSidecar{"shown before its frame began", WithField("shown_s", "[0.001, 0.022221, 0.046, 0.068]"),
                    "'shown_s' time 1 is before its frame's start in 'frame_times_s'"},
         BadSidecar{"shown time as text", WithField("shown_s", "[0.001, \"x\", 0.046, 0.068]"), "'shown_s' must hold only numbers"},
