@@ -13,7 +13,6 @@ constexpr double MicrosecondsPerSecond = 1e6;
 // product could overflow: such a time is kept as it is.
 constexpr double LongestRoundedTime = 1e9;
 
-
 OrderedJson ToJson(const RunSidecarGenerator& generator)
 {
     OrderedJson json;
