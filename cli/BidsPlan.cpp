@@ -82,6 +82,7 @@ std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::str
                 read.Name = RunNameOf(*recording.Sidecar);
                 read.Description = *recording.Sidecar;
                 read.Description.FrameTimesS.reset();
+                read.Description.ShownS.reset();
                 read.Prepared = prepare(recording);
             } catch (const DataFileError& error) {
                 read.Problem = error.Message();

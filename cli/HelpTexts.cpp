@@ -60,7 +60,9 @@ each thing it knows of:
   started, frame rate, duration (the measured
   one, else samples / frame rate), stopped early (yes or no),
   conditions (control_x=yes control_y=yes disturb_x=yes disturb_y=no),
-  timing (frames, duration, fps, longest frame, late frames);
+  timing (frames, duration, fps, longest frame, late frames),
+  shown (how long after its start each frame was shown: median, 99th
+  percentile and longest, and how that was timed);
 then one line per series:
   NAME mean=M sd=S min=A max=B
 where sd is the population standard deviation (the root mean square

@@ -67,6 +67,12 @@ std::string DescriptionLines(const Recording& recording)
                            + " s (" + RoundedDecimal(t.Fps) + " fps), longest frame "
                            + RoundedDecimal(t.LongestFrameMs) + " ms, late frames "
                            + std::to_string(t.LateFrames));
+        if (t.ShownLatencyMedianMs && t.ShownLatencyP99Ms && t.ShownLatencyMaxMs) {
+            line("shown", "median " + RoundedDecimal(*t.ShownLatencyMedianMs) + " ms, p99 "
+                              + RoundedDecimal(*t.ShownLatencyP99Ms) + " ms, max " + RoundedDecimal(*t.ShownLatencyMaxMs)
+                              + " ms after the frame's start"
+                              + (s.ShownMethod ? " (" + EscapedForMessage(*s.ShownMethod) + ")" : std::string()));
+        }
     }
     return lines;
 }

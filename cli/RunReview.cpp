@@ -86,6 +86,7 @@ MadeReview ReviewRun(const Recording& recording, const ReviewOptions& options)
         review.Sidecar = *recording.Sidecar;
     // The frame times are summarised below, not carried along.
     review.Sidecar.FrameTimesS.reset();
+    review.Sidecar.ShownS.reset();
     review.FrameRate = FrameRate(recording, std::nullopt);
     review.Samples = recording.Samples.size();
     const SkippedStart start = SkipStart(recording, std::nullopt, options.SkipS);

@@ -13,13 +13,6 @@ constexpr double MicrosecondsPerSecond = 1e6;
 // product could overflow: such a time is kept as it is.
 constexpr double LongestRoundedTime = 1e9;
 
-double RoundToMicrosecond(double seconds)
-{
-    if (!(std::abs(seconds) < LongestRoundedTime))
-        return seconds;
-    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
-}
-
 OrderedJson ToJson(const RunSidecarGenerator& generator)
 {
     OrderedJson json;
@@ -50,6 +43,11 @@ OrderedJson ToJson(const RunSidecarPhotodiode& photodiode)
     return json;
 }
 
+OrderedJson ToJson(const std::optional<double>& value)
+{
+    return value ? OrderedJson(*value) : OrderedJson(nullptr);
+}
+
 OrderedJson ToJson(const RunSidecarTiming& timing)
 {
     OrderedJson json;
@@ -58,6 +56,9 @@ OrderedJson ToJson(const RunSidecarTiming& timing)
     json["fps"] = timing.Fps;
     json["longest_frame_ms"] = timing.LongestFrameMs;
     json["late_frames"] = timing.LateFrames;
+    json["shown_latency_median_ms"] = ToJson(timing.ShownLatencyMedianMs);
+    json["shown_latency_p99_ms"] = ToJson(timing.ShownLatencyP99Ms);
+    json["shown_latency_max_ms"] = ToJson(timing.ShownLatencyMaxMs);
     return json;
 }
 
@@ -65,7 +66,7 @@ OrderedJson ToJson(const std::vector<double>& times)
 {
     OrderedJson json = OrderedJson::array();
     for (const double t : times)
-        json.push_back(RoundToMicrosecond(t));
+        json.push_back(RoundedToMicrosecond(t));
     return json;
 }
 
@@ -76,7 +77,7 @@ OrderedJson ToJson(const std::vector<RunSidecarEvent>& events)
         OrderedJson item;
         item["key"] = event.Key;
         item["kind"] = event.Press ? "press" : "release";
-        item["time_s"] = RoundToMicrosecond(event.TimeS);
+        item["time_s"] = RoundedToMicrosecond(event.TimeS);
         item["sample"] = event.Sample;
         json.push_back(std::move(item));
     }
@@ -89,6 +90,13 @@ template <typename T> OrderedJson ToJson(const T& value)
 }
 
 } // namespace
+
+double RoundedToMicrosecond(double seconds)
+{
+    if (!(std::abs(seconds) < LongestRoundedTime))
+        return seconds;
+    return std::round(seconds * MicrosecondsPerSecond) / MicrosecondsPerSecond;
+}
 
 OrderedJson RunFieldJson(const RunSidecar& sidecar, const RunField& field)
 {

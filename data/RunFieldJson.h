@@ -10,3 +10,7 @@
 // times rounded to the microsecond. Others that describe a run in JSON (the
 // BIDS export) take the same values.
 nlohmann::ordered_json RunFieldJson(const RunSidecar& sidecar, const RunField& field);
+
+// A time in seconds as the sidecar writes it: rounded to the microsecond
+// (beyond 1e9 s, kept as it is).
+double RoundedToMicrosecond(double seconds);

@@ -30,6 +30,7 @@ enum class RunFieldKind {
     Timing, // RunSidecarTiming
     FrameTimes, // one time per sample
     LeadingFrameTimes, // one time per sample from the first, as far as known
+    ShownTimes, // one time per sample, rising, none before its frame's start
     Indices, // sample indices, each above the one before
     Photodiode, // RunSidecarPhotodiode
     Events, // RunSidecarEvent, each on a sample of the run, in time order
@@ -89,6 +90,7 @@ inline constexpr std::array RunFields = {
     RunField{"even_rate", &RunSidecar::EvenRate, RunFieldKind::Flag, 2},
     RunField{"pacing", &RunSidecar::Pacing, RunFieldKind::Text},
     RunField{"missed_refreshes", &RunSidecar::MissedRefreshes, RunFieldKind::Count, 2},
+    RunField{"shown_method", &RunSidecar::ShownMethod, RunFieldKind::Text, 2},
     RunField{"photodiode", &RunSidecar::Photodiode, RunFieldKind::Photodiode, 2},
     RunField{"screen_name", &RunSidecar::ScreenName, RunFieldKind::Text, 2},
     RunField{"screen_width_px", &RunSidecar::ScreenWidthPx, RunFieldKind::Count, 2},
@@ -114,6 +116,7 @@ inline constexpr std::array RunFields = {
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
     RunField{"swap_times_s", &RunSidecar::SwapTimesS, RunFieldKind::LeadingFrameTimes, 2},
+    RunField{"shown_s", &RunSidecar::ShownS, RunFieldKind::ShownTimes, 2},
     RunField{"events", &RunSidecar::Events, RunFieldKind::Events, 2},
 };
 
@@ -143,6 +146,7 @@ consteval bool KindFitsMember(const RunField& field)
         return std::holds_alternative<std::optional<RunSidecarTiming> RunSidecar::*>(m);
     case RunFieldKind::FrameTimes:
     case RunFieldKind::LeadingFrameTimes:
+    case RunFieldKind::ShownTimes:
         return std::holds_alternative<std::optional<std::vector<double>> RunSidecar::*>(m);
     case RunFieldKind::Indices:
         return std::holds_alternative<std::optional<std::vector<int32_t>> RunSidecar::*>(m);

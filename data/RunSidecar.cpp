@@ -32,7 +32,9 @@ constexpr std::string_view Format = "necker-run";
 // full name ("timing.fps") in every complaint.
 class ObjectReader {
 public:
-    ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix)) {}
+    ObjectReader(const Json& object, std::string prefix) : object_(object), prefix_(std::move(prefix))
+    {
+    }
 
     bool Has(std::string_view field) const { return object_.contains(field); }
 
@@ -140,7 +142,8 @@ public:
         return static_cast<uint32_t>(value.get<uint64_t>());
     }
 
-    template <std::size_t N> std::array<double, N> Numbers(std::string_view field) const
+    template <std::size_t N>
+    std::array<double, N> Numbers(std::string_view field) const
     {
         const Json& value = At(field);
         if (!value.is_array() || value.size() != N)
@@ -235,7 +238,8 @@ std::optional<RunSidecarGenerator> ReadGenerator(const ObjectReader& fields, std
 
 bool IsSha256(std::string_view text)
 {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return text.size() == 64
+           && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::optional<RunSidecarProtocol> ReadProtocol(const ObjectReader& fields, std::string_view name)
@@ -272,12 +276,20 @@ std::optional<RunSidecarTiming> ReadTiming(const ObjectReader& fields, std::stri
     timing.Fps = object->Number("fps");
     timing.LongestFrameMs = object->Number("longest_frame_ms");
     timing.LateFrames = object->Count("late_frames");
+    // Timing blocks written before the shown times were taken lack these.
+    for (const auto& [field, value] : {std::pair{"shown_latency_median_ms", &timing.ShownLatencyMedianMs},
+                                       std::pair{"shown_latency_p99_ms", &timing.ShownLatencyP99Ms},
+                                       std::pair{"shown_latency_max_ms", &timing.ShownLatencyMaxMs}}) {
+        if (object->Has(field))
+            *value = object->OptionalNumber(field);
+    }
     return timing;
 }
 
 // `leading`: the list may stop short of the samples, as when a run ended at
 // once before its last frame's time was known.
-void CheckTimeCount(const ObjectReader& fields, std::string_view name, std::size_t times, int32_t samples, bool leading)
+void CheckTimeCount(const ObjectReader& fields, std::string_view name, std::size_t times, int32_t samples,
+                    bool leading)
 {
     const auto expected = static_cast<std::size_t>(samples);
     if (leading ? times > expected : times != expected) {
@@ -314,6 +326,30 @@ std::optional<std::vector<double>> ReadFrameTimes(const ObjectReader& fields, st
         times.push_back(time.get<double>());
     }
     return times;
+}
+
+// Times on the frame times' clock, one per sample, each later than the one
+// before as written (to the microsecond, so that a sidecar written again
+// reads again) and none before the start of its frame, where those are known.
+std::optional<std::vector<double>> ReadShownTimes(const ObjectReader& fields, std::string_view name,
+                                                  const RunSidecar& sidecar)
+{
+    std::optional<std::vector<double>> shown = ReadFrameTimes(fields, name, sidecar.Samples);
+    if (!shown)
+        return shown;
+    const std::vector<double>& times = *shown;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        if (!(RoundedToMicrosecond(times[i]) > RoundedToMicrosecond(times[i - 1])))
+            Invalid(fields.Name(name) + " must rise: time " + std::to_string(i) + " is not later than the one before");
+    }
+    if (const std::optional<std::vector<double>>& starts = sidecar.FrameTimesS) {
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            if (times[i] < (*starts)[i])
+                Invalid(fields.Name(name) + " time " + std::to_string(i)
+                        + " is before its frame's start in 'frame_times_s'");
+        }
+    }
+    return shown;
 }
 
 std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields, std::string_view name)
@@ -378,55 +414,29 @@ void ReadField(const ObjectReader& fields, const RunField& field, RunSidecar& si
     };
     const std::string_view name = field.Name;
     switch (field.Kind) {
-    case RunFieldKind::Text:
-        set(fields.OptionalText(name));
-        break;
-    case RunFieldKind::Prose:
-        set(fields.OptionalText(name, "\n\t"));
-        break;
-    case RunFieldKind::Flag:
-        set(fields.OptionalBoolean(name));
-        break;
+    case RunFieldKind::Text: set(fields.OptionalText(name)); break;
+    case RunFieldKind::Prose: set(fields.OptionalText(name, "\n\t")); break;
+    case RunFieldKind::Flag: set(fields.OptionalBoolean(name)); break;
     case RunFieldKind::Count:
         if (std::holds_alternative<int32_t RunSidecar::*>(field.Member))
             set(fields.Count(name));
         else
             set(fields.OptionalCount(name));
         break;
-    case RunFieldKind::Word:
-        set(fields.OptionalWord(name));
-        break;
-    case RunFieldKind::Number:
-        set(fields.OptionalNumber(name));
-        break;
-    case RunFieldKind::FrameRate:
-        set(fields.OptionalRate(name, MaxFrameRate));
-        break;
-    case RunFieldKind::Generator:
-        set(ReadGenerator(fields, name));
-        break;
-    case RunFieldKind::Protocol:
-        set(ReadProtocol(fields, name));
-        break;
-    case RunFieldKind::Timing:
-        set(ReadTiming(fields, name));
-        break;
+    case RunFieldKind::Word: set(fields.OptionalWord(name)); break;
+    case RunFieldKind::Number: set(fields.OptionalNumber(name)); break;
+    case RunFieldKind::FrameRate: set(fields.OptionalRate(name, MaxFrameRate)); break;
+    case RunFieldKind::Generator: set(ReadGenerator(fields, name)); break;
+    case RunFieldKind::Protocol: set(ReadProtocol(fields, name)); break;
+    case RunFieldKind::Timing: set(ReadTiming(fields, name)); break;
     // The samples come before the frame times in the table, so they are known.
-    case RunFieldKind::FrameTimes:
-        set(ReadFrameTimes(fields, name, sidecar.Samples, false, &frameTimes));
-        break;
-    case RunFieldKind::LeadingFrameTimes:
-        set(ReadFrameTimes(fields, name, sidecar.Samples, true));
-        break;
-    case RunFieldKind::Indices:
-        set(fields.OptionalAscendingCounts(name));
-        break;
-    case RunFieldKind::Photodiode:
-        set(ReadPhotodiode(fields, name));
-        break;
-    case RunFieldKind::Events:
-        set(ReadEvents(fields, name, sidecar.Samples));
-        break;
+    case RunFieldKind::FrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples, false, &frameTimes)); break;
+    case RunFieldKind::LeadingFrameTimes: set(ReadFrameTimes(fields, name, sidecar.Samples, true)); break;
+    // And the frame times before the shown times.
+    case RunFieldKind::ShownTimes: set(ReadShownTimes(fields, name, sidecar)); break;
+    case RunFieldKind::Indices: set(fields.OptionalAscendingCounts(name)); break;
+    case RunFieldKind::Photodiode: set(ReadPhotodiode(fields, name)); break;
+    case RunFieldKind::Events: set(ReadEvents(fields, name, sidecar.Samples)); break;
     }
 }
 

@@ -39,6 +39,12 @@ struct RunSidecarTiming {
     double Fps = 0.0;
     double LongestFrameMs = 0.0;
     int32_t LateFrames = 0;
+    // From each frame's start to its `shown_s`, in milliseconds: the median,
+    // the 99th percentile and the longest. Nothing where no frame's showing
+    // was timed, and in sidecars written before these were added.
+    std::optional<double> ShownLatencyMedianMs{};
+    std::optional<double> ShownLatencyP99Ms{};
+    std::optional<double> ShownLatencyMaxMs{};
 
     friend bool operator==(const RunSidecarTiming&, const RunSidecarTiming&) = default;
 };
@@ -120,6 +126,11 @@ struct RunSidecar {
     // Where the display paced the frames: refreshes missed between the run's
     // frames (a frame up for more refreshes than its rate gives it).
     std::optional<int32_t> MissedRefreshes;
+    // How `shown_s` was timed: "x11-round-trip" (the X server answered a
+    // request sent after the picture) or "flush-returned" (the window
+    // system's flush of the picture returned, where there is no server to
+    // ask); nothing when it was not.
+    std::optional<std::string> ShownMethod;
     // Nothing without a patch, and in sidecars written before it was added.
     std::optional<RunSidecarPhotodiode> Photodiode;
     // The screen the stage was on, as the window system reports it (its name,
@@ -167,6 +178,9 @@ struct RunSidecar {
     // frame start; one per sample as far as their swaps completed before the
     // run ended (a run ended at once may lack its last).
     std::optional<std::vector<double>> SwapTimesS;
+    // One per sample, on the same clock: when the window system had taken the
+    // frame's picture, as `shown_method` says. Never before the frame's start.
+    std::optional<std::vector<double>> ShownS;
     // Every press and release of a key of `responses`, in the order they
     // came; nothing when no keys counted.
     std::optional<std::vector<RunSidecarEvent>> Events;
@@ -185,15 +199,17 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
 // `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`,
-// `responses`, `events`, `missed_refreshes`, `swap_times_s`; see RunFields) may be
-// missing: a sidecar without them is read as one with them null. Linear in the text's length
-// whatever it holds (see ParseSidecarJson).
+// `responses`, `events`, `missed_refreshes`, `swap_times_s`, `shown_method`,
+// `shown_s`; see RunFields) may be missing: a sidecar without them is read as
+// one with them null. Linear in the text's length whatever it holds (see
+// ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"
 // object, a newer format version, a field missing or of the wrong type (a
 // whole number where a count belongs, a frame rate above 0 and at most 1000,
 // finite numbers, strings without control characters, a protocol's row and
 // position within its rows), frame times that do not number `samples`, swap
-// times that number more, or
+// times that number more, shown times that do not number `samples`, do not
+// rise or come before their frame's start, or
 // events that are not keys pressed and released in time order on samples of
 // the run.
 RunSidecar ParseRunSidecar(std::string_view text);

@@ -168,6 +168,22 @@ void Experiment::RunFrameWork(int64_t frameStart)
         unsaved_.Record(state_.Data.Samples[static_cast<std::size_t>(recordedBefore)], frameStart);
 }
 
+bool Experiment::FrameShownWanted() const
+{
+    return timing_.Recording() && shown_.Times().size() < timing_.FrameStarts().size();
+}
+
+void Experiment::FrameShown(int64_t at)
+{
+    const std::size_t frames = timing_.FrameStarts().size();
+    if (!timing_.Recording() || frames == 0)
+        return;
+    const std::size_t before = shown_.Times().size();
+    shown_.Shown(frames - 1, at);
+    if (shown_.Times().size() > before)
+        unsaved_.RecordShown(frames - 1, at);
+}
+
 void Experiment::drawPatch(std::optional<int32_t> runFrame)
 {
     const int width = canvas_.ClientWidth();
@@ -262,6 +278,7 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
     }
     timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency, uneven);
     swaps_.Begin();
+    shown_.Begin();
     runStart_.reset();
     plannedRun_.reset();
     // Its file is made off the frames, once the first frame has described the run.
@@ -567,7 +584,8 @@ bool Experiment::archiveRun(int32_t recorded)
 {
     RunSaveOutcome outcome;
     if (recorded > 0 && runStart_) {
-        const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts(), responses_.Events()};
+        const EndedRun run{*runStart_, recorded, timing_.LastReport(), timing_.FrameStarts(), responses_.Events(),
+                           shown_.Times()};
         RunSidecar sidecar = DescribeRun(run, stage_, session_);
         if (plannedRun_)
             DescribePlannedRun(*plannedRun_, sidecar);

@@ -7,6 +7,7 @@
 #include "experiment/RunDescription.h"
 #include "experiment/RunSwaps.h"
 #include "experiment/RunTiming.h"
+#include "experiment/ShownTimes.h"
 #include "experiment/SessionProgress.h"
 #include "experiment/SessionSettings.h"
 #include "experiment/UnsavedRun.h"
@@ -60,6 +61,12 @@ public:
     // display on a buffer swap that completed at `swapTime`, `missedRefreshes`
     // later than its rate allowed.
     void FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes);
+    // The picture of the frame last worked was shown at `at` (counts of the
+    // clock), as the stage's ShownMethod says: kept for a run's frame. Never
+    // allocates.
+    void FrameShown(int64_t at);
+    // Whether the frame last worked is a run's frame still to be told shown.
+    bool FrameShownWanted() const;
 
     void ClearScreen(Colour colour);
 
@@ -167,6 +174,7 @@ private:
     UnsavedRun unsaved_;
     RunTiming timing_{MaxSamples};
     RunSwaps swaps_{MaxSamples};
+    ShownTimes shown_{MaxSamples};
     ResponseRecorder responses_;
     StageFacts stage_;
     std::optional<RunStart> runStart_;

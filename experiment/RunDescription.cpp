@@ -1,7 +1,9 @@
 #include "experiment/RunDescription.h"
 
 #include "core/ResponseKeys.h"
+#include "data/RunFieldJson.h"
 #include "experiment/EvenRate.h"
+#include "experiment/ShownTimes.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +31,30 @@ void DescribeStage(const CubeSizing& cube, const SessionSettings& session, RunSi
     sidecar.CubeSidePx = cube.SidePx;
     sidecar.CubeSizeDeg = cube.Degrees;
     sidecar.Antialias = session.Antialias;
+}
+
+// When every sample's frame was shown, as the sidecar's reader takes them: none
+// before its frame's start, each in a later microsecond than the one before.
+// Otherwise none, rather than a sidecar that cannot be read.
+void DescribeShown(const EndedRun& run, double frequency, RunSidecar& sidecar)
+{
+    const auto recorded = static_cast<std::size_t>(std::max(run.Recorded, 0));
+    if (!sidecar.ShownMethod || !sidecar.Timing || recorded == 0 || run.FrameStarts.size() < recorded || run.Shown.size() < recorded)
+        return;
+    const std::span<const int64_t> starts = run.FrameStarts.first(recorded);
+    const std::span<const int64_t> shown = run.Shown.first(recorded);
+    std::vector<double> times(recorded);
+    for (std::size_t i = 0; i < recorded; ++i) {
+        times[i] = static_cast<double>(shown[i] - starts[0]) / frequency;
+        if (shown[i] < starts[i] || (i > 0 && RoundedToMicrosecond(times[i]) <= RoundedToMicrosecond(times[i - 1])))
+            return;
+    }
+    sidecar.ShownS = std::move(times);
+    if (const std::optional<ShownLatency> latency = SummariseShownLatency(starts, shown, run.Timing->TickFrequency)) {
+        sidecar.Timing->ShownLatencyMedianMs = latency->MedianMs;
+        sidecar.Timing->ShownLatencyP99Ms = latency->P99Ms;
+        sidecar.Timing->ShownLatencyMaxMs = latency->MaxMs;
+    }
 }
 
 } // namespace
@@ -65,6 +91,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
         sidecar.EvenRate = rate.Even;
     }
     sidecar.Pacing = session.Pacing;
+    sidecar.ShownMethod = stage.ShownMethod;
     if (session.Photodiode)
         sidecar.Photodiode = RunSidecarPhotodiode{PatchCornerName(session.Photodiode->Corner),
                                                   session.Photodiode->Size, std::string(PatchRule)};
@@ -88,6 +115,7 @@ RunSidecar DescribeRun(const EndedRun& run, const StageFacts& stage, const Sessi
                 times[i] = static_cast<double>(starts[i] - starts[0]) / frequency;
             sidecar.FrameTimesS = std::move(times);
         }
+        DescribeShown(run, frequency, sidecar);
         if (!start.Responses.empty() && !starts.empty()) {
             std::vector<RunSidecarEvent> events;
             events.reserve(run.Events.size());

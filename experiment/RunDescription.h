@@ -18,6 +18,9 @@
 struct StageFacts {
     int OuterWidth = 0;                // the window's width with its frame
     std::optional<double> RefreshRate; // Hz, when the screen says
+    // How the window times each frame's showing (`shown_method`); nothing
+    // when it does not.
+    std::optional<std::string> ShownMethod{};
 };
 
 // What a run was set to as its first frame began.
@@ -45,6 +48,9 @@ struct EndedRun {
     std::span<const int64_t> FrameStarts;
     // The presses and releases of the run's responses, timed on the same clock.
     std::span<const ResponseEvent> Events;
+    // When each frame had been shown, on the frame starts' clock, as far as
+    // the window told.
+    std::span<const int64_t> Shown{};
 };
 
 // The description saved beside the run's samples: how it was set up, the

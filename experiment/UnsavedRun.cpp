@@ -86,6 +86,12 @@ void UnsavedRun::RecordEvent(const ResponseEvent& event)
     }
 }
 
+void UnsavedRun::RecordShown(std::size_t index, int64_t at)
+{
+    if (journal_)
+        journal_->AppendShown(index, static_cast<double>(at - firstFrame_) / tickFrequency_);
+}
+
 void UnsavedRun::Saved()
 {
     failure_.reset();

@@ -46,6 +46,8 @@ public:
     void Record(const TSample& sample, int64_t frameStart);
     // A key's press or release during the run, on the same clock.
     void RecordEvent(const ResponseEvent& event);
+    // The frame's part: sample `index`'s frame was shown at `at`, on the same clock.
+    void RecordShown(std::size_t index, int64_t at);
     // The run has been saved: its journal goes.
     void Saved();
     // Saving the run failed with `reason`: it is kept, and its journal on disk.

@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RunSidecar written = ParseRunSidecar(RunSidecarText(sidecar));
     RunSidecar withoutTimes = written;
     withoutTimes.FrameTimesS = sidecar.FrameTimesS;
+    withoutTimes.ShownS = sidecar.ShownS;
     const auto roundedOnly = [](double before, double after) {
         // Half a microsecond, and the rounding of the arithmetic that finds it.
         const double tolerance = 0.5e-6 + 3e-16 * std::fabs(before);
@@ -62,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (std::size_t i = 0; i < sidecar.FrameTimesS->size(); ++i)
             Require(roundedOnly((*sidecar.FrameTimesS)[i], (*written.FrameTimesS)[i]),
                     "a frame time moves by half a microsecond at most");
+    }
+    if (sidecar.ShownS) {
+        Require(sidecar.ShownS->size() == static_cast<std::size_t>(sidecar.Samples), "a shown time per sample");
+        for (std::size_t i = 0; i < sidecar.ShownS->size(); ++i)
+            Require(roundedOnly((*sidecar.ShownS)[i], (*written.ShownS)[i]),
+                    "a shown time moves by half a microsecond at most");
     }
     Require(ParseRunSidecar(RunSidecarText(written)) == written, "a written sidecar is stable");
     return 0;

@@ -245,6 +245,8 @@ std::optional<std::string> Recover(Folder& folder, const std::string& name, File
     if (!contents.Missing.empty())
         sidecar.MissingSamples = contents.Missing;
     sidecar.FrameTimesS = std::move(contents.FrameTimesS);
+    if (!contents.ShownS.empty())
+        sidecar.ShownS = std::move(contents.ShownS);
     if (sidecar.Responses)
         sidecar.Events = EventsOnKeptSamples(std::move(contents.Events), contents.Missing, recorded);
     sidecar.Timing.reset(); // only the frames that were kept are known

@@ -19,6 +19,7 @@ constexpr std::string_view NameMiddle = "journal-";
 constexpr std::string_view NameEnd = ".nckj";
 constexpr std::size_t RecordBodyBytes = RunJournalRecordBytes - 4;
 constexpr uint32_t EventTag = 0x80000000u;
+constexpr uint32_t ShownTag = 0x40000000u;
 // After the tag, time, sample, kind and length.
 constexpr std::size_t EventKeyAt = 4 + 8 + 4 + 1 + 1;
 constexpr std::size_t LongestEventKey = RecordBodyBytes - EventKeyAt;
@@ -56,6 +57,7 @@ std::string RunJournalHeader(RunSidecar description)
 {
     description.Samples = 0;
     description.FrameTimesS.reset();
+    description.ShownS.reset();
     description.Events.reset();
     const std::string text = RunSidecarText(description);
     std::string bytes(Magic);
@@ -90,7 +92,34 @@ void AppendRunJournalEvent(std::string& bytes, uint32_t ordinal, const RunSideca
     Put(bytes, Checksum(std::string_view(bytes).substr(start)));
 }
 
+void AppendRunJournalShown(std::string& bytes, uint32_t index, double shownS)
+{
+    if (index >= ShownTag)
+        return;
+    const std::size_t start = bytes.size();
+    Put(bytes, ShownTag | index);
+    Put(bytes, shownS);
+    bytes.append(RecordBodyBytes - (bytes.size() - start), '\0');
+    Put(bytes, Checksum(std::string_view(bytes).substr(start)));
+}
+
 namespace {
+
+// Every kept sample's shown time, in the order of the samples, when each has
+// one a sidecar can hold; none otherwise.
+std::vector<double> ShownOfKept(const std::vector<uint32_t>& indices, const std::vector<double>& frameTimes,
+                                const std::vector<std::optional<double>>& shownByIndex)
+{
+    std::vector<double> shown;
+    shown.reserve(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::optional<double> at = indices[i] < shownByIndex.size() ? shownByIndex[indices[i]] : std::nullopt;
+        if (!at || *at < frameTimes[i] || (!shown.empty() && !(*at > shown.back())))
+            return {};
+        shown.push_back(*at);
+    }
+    return shown;
+}
 
 // The event a record's body holds, or nothing when it holds none a run could have.
 std::optional<RunSidecarEvent> EventOf(std::string_view body)
@@ -157,12 +186,28 @@ RunJournalContents ParseRunJournal(std::string_view bytes)
     std::vector<std::pair<uint32_t, RunSidecarEvent>> events;
     std::vector<bool> seen;
     std::vector<bool> seenEvents;
+    std::vector<std::optional<double>> shownByIndex;
     bool badSinceLastKept = false;
     bool badBeforeAKept = false;
     for (; records.size() >= RunJournalRecordBytes; records.remove_prefix(RunJournalRecordBytes)) {
         const std::string_view body = records.substr(0, RecordBodyBytes);
         const uint32_t index = Take<uint32_t>(body, 0);
         const bool checked = Take<uint32_t>(records, RecordBodyBytes) == Checksum(body);
+        if ((index & ShownTag) && !(index & EventTag)) {
+            if (!checked) {
+                badSinceLastKept = true;
+                continue;
+            }
+            // A time no run could have costs only itself.
+            const uint32_t sample = index & ~ShownTag;
+            const double at = Take<double>(body, 4);
+            if (sample < static_cast<uint32_t>(MaxSamples) && std::isfinite(at)) {
+                if (sample >= shownByIndex.size())
+                    shownByIndex.resize(sample + 1);
+                shownByIndex[sample] = at;
+            }
+            continue;
+        }
         if (index & EventTag) {
             const uint32_t ordinal = index & ~EventTag;
             std::optional<RunSidecarEvent> event = checked && ordinal < MaxRunJournalEvents ? EventOf(body) : std::nullopt;
@@ -196,10 +241,13 @@ RunJournalContents ParseRunJournal(std::string_view bytes)
         kept.push_back({index, TSample{values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]});
     }
     std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.Index < b.Index; });
+    std::vector<uint32_t> keptIndices;
     for (const Kept& record : kept) {
         contents.Samples.push_back(record.Sample);
         contents.FrameTimesS.push_back(record.FrameTimeS);
+        keptIndices.push_back(record.Index);
     }
+    contents.ShownS = ShownOfKept(keptIndices, contents.FrameTimesS, shownByIndex);
     std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [ordinal, event] : events)
         contents.Events.push_back(std::move(event));

@@ -26,6 +26,10 @@
 // seconds from the run's first frame (double), the sample on the screen
 // (u32), 1 for a press or 0 for a release (u8), the key's name (u8 length,
 // then its bytes), zeros up to the CRC-32 of the 60 bytes before it (u32).
+// When a sample's frame had been shown is a record of the same size too: the
+// sample's index with the second bit from the top set (u32), the time in
+// seconds from the run's first frame (double), zeros up to the CRC-32 of the
+// 60 bytes before it (u32). It follows the sample's record.
 // Numbers are in the machine's own byte order: a journal is read back by the
 // machine that wrote it. A write cut short by a crash leaves a record whose
 // length or checksum is wrong; every whole record before it is kept.
@@ -40,7 +44,7 @@ inline constexpr std::size_t RunJournalHeaderEndBytes = 4;
 inline constexpr std::size_t MaxRunJournalEvents = 8192;
 inline constexpr std::size_t MaxRunJournalBytes
     = RunJournalHeaderFixedBytes + MaxRunJournalDescriptionBytes + RunJournalHeaderEndBytes
-      + (static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes;
+      + (2 * static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes;
 
 // The header of a journal for the run `description` tells of; its sample
 // count, frame times and events are left out.
@@ -53,10 +57,16 @@ void AppendRunJournalRecord(std::string& bytes, uint32_t index, const TSample& s
 // longer than a record holds is no key of the run's and is not written.
 void AppendRunJournalEvent(std::string& bytes, uint32_t ordinal, const RunSidecarEvent& event);
 
+// Appends the record of when sample `index`'s frame was shown.
+void AppendRunJournalShown(std::string& bytes, uint32_t index, double shownS);
+
 struct RunJournalContents {
     RunSidecar Description; // as the header gave it
     std::vector<TSample> Samples;     // in the order of their indices
     std::vector<double> FrameTimesS; // one per sample
+    // One per sample when every kept sample's frame has an intact shown time,
+    // rising and none before its frame's start; none otherwise.
+    std::vector<double> ShownS;
     std::vector<RunSidecarEvent> Events; // every intact one, in the order they came
     // The indices lost between those kept, ascending.
     std::vector<int32_t> Missing;

@@ -45,7 +45,8 @@ RunJournalWriter::RunJournalWriter(std::string folder, std::string prefix, FileS
 {
     entries_.resize(MaxSamples);
     events_.resize(MaxRunJournalEvents);
-    bytes_.reserve((static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes);
+    shown_.resize(MaxSamples);
+    bytes_.reserve((2 * static_cast<std::size_t>(MaxSamples) + MaxRunJournalEvents) * RunJournalRecordBytes);
     lastFlush_ = std::chrono::steady_clock::now();
     flusher_ = std::jthread([this](std::stop_token stop) { FlushWork(stop); });
     worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
@@ -93,6 +94,15 @@ void RunJournalWriter::AppendEvent(const RunSidecarEvent& event)
         return;
     slot = event;
     eventsPublished_.store(++eventsAppended_, std::memory_order_release);
+}
+
+void RunJournalWriter::AppendShown(std::size_t index, double shownS)
+{
+    // One per sample, in order, each after its sample's own record.
+    if (index != shownAppended_ || index >= appended_)
+        return;
+    shown_[shownAppended_] = shownS;
+    shownPublished_.store(++shownAppended_, std::memory_order_release);
 }
 
 void RunJournalWriter::Sync()
@@ -263,7 +273,8 @@ void RunJournalWriter::WriteOut()
 {
     const std::size_t published = published_.load(std::memory_order_acquire);
     const std::size_t eventsPublished = eventsPublished_.load(std::memory_order_acquire);
-    if ((published == written_ && eventsPublished == eventsWritten_) || handle_ < 0
+    const std::size_t shownPublished = shownPublished_.load(std::memory_order_acquire);
+    if ((published == written_ && eventsPublished == eventsWritten_ && shownPublished == shownWritten_) || handle_ < 0
         || failed_.load(std::memory_order_acquire))
         return;
     bytes_.clear();
@@ -273,6 +284,8 @@ void RunJournalWriter::WriteOut()
     }
     for (; eventsWritten_ < eventsPublished; ++eventsWritten_)
         AppendRunJournalEvent(bytes_, static_cast<uint32_t>(eventsWritten_), events_[eventsWritten_]);
+    for (; shownWritten_ < shownPublished; ++shownWritten_)
+        AppendRunJournalShown(bytes_, static_cast<uint32_t>(shownWritten_), shown_[shownWritten_]);
     if (const int error = WriteAll(fileSystem_, handle_, bytes_); error != 0)
         return Fail(error);
     const std::lock_guard lock(mutex_);

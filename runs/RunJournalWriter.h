@@ -66,6 +66,9 @@ public:
     // samples, on the same terms: events beyond MaxRunJournalEvents, or with
     // a key's name too long to keep without allocating, are not kept.
     void AppendEvent(const RunSidecarEvent& event);
+    // When sample `index`'s frame was shown, from the thread that appends
+    // samples, after its sample, on the same terms.
+    void AppendShown(std::size_t index, double shownS);
     // Makes the journal if begun, and writes and flushes everything appended
     // so far, before returning.
     void Sync();
@@ -118,6 +121,11 @@ private:
     std::size_t eventsAppended_ = 0;
     std::atomic<std::size_t> eventsPublished_{0};
     std::size_t eventsWritten_ = 0; // the helper thread's own
+    // Likewise for the shown times, by their samples' indices.
+    std::vector<double> shown_;
+    std::size_t shownAppended_ = 0;
+    std::atomic<std::size_t> shownPublished_{0};
+    std::size_t shownWritten_ = 0;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable_any wake_;

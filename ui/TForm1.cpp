@@ -148,6 +148,9 @@ void TForm1::startDisplayPacing()
 {
     glStage_ = new GlStage(canvas_, this);
     glStage_->setGeometry(rect());
+    // A frame's picture reaches the display with its buffer swap, whose time
+    // is kept; a round trip after the frame's work would come before it.
+    timeShown_ = false;
     DisplayFrameLoop::Hooks hooks;
     hooks.RefreshesPerFrame = [this] {
         const std::optional<double> refresh = stageFacts().RefreshRate;
@@ -297,6 +300,12 @@ void TForm1::IdleTick()
 {
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
+    // Before anything else goes to the window system, so that the answer
+    // waits for this frame's picture alone.
+    if (timeShown_ && experiment_.FrameShownWanted()) {
+        shownProbe_.Wait();
+        experiment_.FrameShown(clock_.Now());
+    }
     showSetAngles();
     showProgress();
 }
@@ -470,6 +479,8 @@ StageFacts TForm1::stageFacts() const
     stage.OuterWidth = frameGeometry().width();
     if (const QScreen* display = screen(); display && display->refreshRate() > 0)
         stage.RefreshRate = display->refreshRate();
+    if (timeShown_)
+        stage.ShownMethod = shownProbe_.Method();
     return stage;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/FileDialogs.h"
 #include "canvas/ImageCanvas.h"
 #include "ui/MonotonicClock.h"
+#include "ui/ShownProbe.h"
 
 #include <QWidget>
 
@@ -47,8 +48,12 @@ public:
     // When frames begin; tests that drive frames by hand set it.
     FramePacer& pacer() { return pacer_; }
 
-    // Runs one frame's work and shows what it drew.
+    // Runs one frame's work and shows what it drew; in a run, then waits
+    // until the window system has the picture and tells the experiment when.
     void IdleTick();
+    // Whether run frames are timed as shown (on from the start): the
+    // benchmarks compare the cost.
+    void TimeShownFrames(bool on) { timeShown_ = on; }
     // At start, on the report line until the first run ends: the runs
     // recovered from journals left behind.
     void ShowRecoveredRuns(const std::string& line);
@@ -157,6 +162,8 @@ private:
     FileDialogs fileDialogs_;
     Experiment experiment_;
     FramePacer pacer_;
+    ShownProbe shownProbe_;
+    bool timeShown_ = true;
     FrameScheduler* scheduler_ = nullptr; // child of this
     GlStage* glStage_ = nullptr;          // child of this, with the display's pacing
     DisplayFrameLoop* displayLoop_ = nullptr; // child of this, with the display's pacing

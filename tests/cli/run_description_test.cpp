@@ -67,6 +67,20 @@ TEST_F(RunDescription, InfoTellsWhatTheSidecarKnowsBetweenCountAndSeries)
                   "AngleX mean=0.2 sd=0.0816497 min=0.1 max=0.3"}));
 }
 
+TEST_F(RunDescription, InfoGivesHowLongFramesTookToBeShownAndHowThatWasTimed)
+{
+    RunSidecar timed = StoppedRun();
+    timed.ShownMethod = "x11-round-trip";
+    timed.ShownS = std::vector<double>{0.0004, 0.022702, 0.046445};
+    timed.Timing->ShownLatencyMedianMs = 0.48;
+    timed.Timing->ShownLatencyP99Ms = 2.0;
+    timed.Timing->ShownLatencyMaxMs = 2.0;
+    const std::vector<std::string> lines = Lines(RunNeckerData({"info", Recording("run", timed)}).Out);
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_THAT(lines[9], ::testing::StartsWith("timing: "));
+    EXPECT_EQ(lines[10], "shown: median 0.48 ms, p99 2 ms, max 2 ms after the frame's start (x11-round-trip)");
+}
+
 TEST_F(RunDescription, InfoSaysWhenARunWasRecoveredFromItsJournal)
 {
     RunSidecar recovered = StoppedRun();

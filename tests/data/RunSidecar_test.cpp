@@ -58,11 +58,11 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "disturbance_clock", "client_width", "client_height",
-    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "missed_refreshes", "photodiode",
-    "screen_name", "screen_width_px", "screen_height_px", "screen_width_mm", "screen_height_mm", "screen_width_cm",
-    "viewing_distance_cm", "cube_side_px", "cube_size_deg", "pixels_per_degree", "antialias", "seed", "generator",
-    "protocol", "instructions", "responses", "rerun_of", "rating_question", "rating_scale", "rating", "rating_time_s",
-    "timing", "frame_times_s", "swap_times_s", "events"};
+    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "missed_refreshes", "shown_method",
+    "photodiode", "screen_name", "screen_width_px", "screen_height_px", "screen_width_mm", "screen_height_mm",
+    "screen_width_cm", "viewing_distance_cm", "cube_side_px", "cube_size_deg", "pixels_per_degree", "antialias", "seed",
+    "generator", "protocol", "instructions", "responses", "rerun_of", "rating_question", "rating_scale", "rating",
+    "rating_time_s", "timing", "frame_times_s", "swap_times_s", "shown_s", "events"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {
@@ -114,7 +114,8 @@ TEST(RunSidecar, TextNamesTheNestedFieldsAndWritesTheFrameRateAsANumber)
     EXPECT_EQ(json["generator"]["seed"], 4294967295u);
     EXPECT_EQ(json["generator"]["dist_x"].size(), 3u);
     EXPECT_EQ(json["generator"]["dist_y"].size(), 3u);
-    for (const char* name : {"frames", "duration_s", "fps", "longest_frame_ms", "late_frames"})
+    for (const char* name : {"frames", "duration_s", "fps", "longest_frame_ms", "late_frames", "shown_latency_median_ms",
+                             "shown_latency_p99_ms", "shown_latency_max_ms"})
         EXPECT_TRUE(json["timing"].contains(name)) << name;
     EXPECT_EQ(json["seed"], 4294967295u);
     EXPECT_EQ(json["protocol"]["file"], "study, pilot.csv");
@@ -136,6 +137,24 @@ TEST(RunSidecar, OneWrittenBeforeProtocolsReadsWithTheirFieldsUnknown)
     expected.Practice.reset();
     expected.Seed.reset();
     expected.Protocol.reset();
+    EXPECT_EQ(ParseRunSidecar(json.dump()), expected);
+}
+
+// Sidecars saved before the shown times were taken lack them, in the timing
+// block too; they are read as unknown.
+TEST(RunSidecar, OneWrittenBeforeShownTimesReadsWithThemUnknown)
+{
+    Json json = Json::parse(RunSidecarText(FullSidecar()));
+    for (const char* name : {"shown_s", "shown_method"})
+        json.erase(name);
+    for (const char* name : {"shown_latency_median_ms", "shown_latency_p99_ms", "shown_latency_max_ms"})
+        json["timing"].erase(name);
+    RunSidecar expected = FullSidecar();
+    expected.ShownS.reset();
+    expected.ShownMethod.reset();
+    expected.Timing->ShownLatencyMedianMs.reset();
+    expected.Timing->ShownLatencyP99Ms.reset();
+    expected.Timing->ShownLatencyMaxMs.reset();
     EXPECT_EQ(ParseRunSidecar(json.dump()), expected);
 }
 
@@ -289,6 +308,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadSidecar{"frame times too few", WithField("frame_times_s", "[0, 0.1]"), "'frame_times_s' holds 2 times for 4 samples"},
         BadSidecar{"frame time as text", WithField("frame_times_s", "[0, 0.1, \"x\", 0.3]"), "'frame_times_s' must hold only numbers"},
         BadSidecar{"swap times too many", WithField("swap_times_s", "[0, 0.1, 0.2, 0.3, 0.4]"), "'swap_times_s' holds 5 times for 4 samples"},
+        BadSidecar{"shown times too many", WithField("shown_s", "[0.001, 0.023, 0.046, 0.068, 0.09]"),
+                   "'shown_s' holds 5 times for 4 samples"},
+        BadSidecar{"shown times falling", WithField("shown_s", "[0.001, 0.046, 0.045, 0.068]"),
+                   "'shown_s' must rise: time 2 is not later than the one before"},
+        BadSidecar{"shown times standing still", WithField("shown_s", "[0.001, 0.023, 0.023, 0.068]"),
+                   "'shown_s' must rise: time 2 is not later than the one before"},
+        BadSidecar{"shown times rising within a microsecond", WithField("shown_s", "[0.001, 0.0230001, 0.0230004, 0.068]"),
+                   "'shown_s' must rise: time 2 is not later than the one before"},
+        BadSidecar{"shown before its frame began", WithField("shown_s", "[0.001, 0.022221, 0.046, 0.068]"),
+                   "'shown_s' time 1 is before its frame's start in 'frame_times_s'"},
+        BadSidecar{"shown time as text", WithField("shown_s", "[0.001, \"x\", 0.046, 0.068]"), "'shown_s' must hold only numbers"},
+        BadSidecar{"shown latency as text", WithField("timing/shown_latency_p99_ms", "\"1\""),
+                   "'timing.shown_latency_p99_ms' must be a number"},
         BadSidecar{"condition a number", WithField("condition", "3"), "'condition' must be a string or null"},
         BadSidecar{"practice as text", WithField("practice", "\"no\""), "'practice' must be true, false or null"},
         BadSidecar{"seed negative", WithField("seed", "-1"), "'seed' must be a whole number from 0 to 4294967295"},

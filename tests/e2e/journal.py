@@ -8,6 +8,7 @@ RECORD_BYTES = 64
 HEADER_FIXED_BYTES = 8 + 4  # "NCKJRNL1" and the description's length
 HEADER_END_BYTES = 4  # the header's CRC-32
 FRAME_TIME_OFFSET = 4 + 6 * 8  # after the index and the six values
+TAGGED = 0xC0000000  # an event's record, or a shown time's
 
 
 def journals(folder):
@@ -33,8 +34,14 @@ def journalled(folder):
         return 0, None
     (description_bytes,) = struct.unpack_from("=I", data, 8)
     records = data[HEADER_FIXED_BYTES + description_bytes + HEADER_END_BYTES:]
-    count = len(records) // RECORD_BYTES
-    if count == 0:
-        return 0, None
-    (last_time,) = struct.unpack_from("=d", records, (count - 1) * RECORD_BYTES + FRAME_TIME_OFFSET)
+    count = 0
+    last_time = None
+    # A key's event and a frame's shown time are records too, told apart by
+    # the top two bits of the index: only the samples count.
+    for at in range(0, len(records) - RECORD_BYTES + 1, RECORD_BYTES):
+        (index,) = struct.unpack_from("=I", records, at)
+        if index & TAGGED:
+            continue
+        count += 1
+        (last_time,) = struct.unpack_from("=d", records, at + FRAME_TIME_OFFSET)
     return count, last_time

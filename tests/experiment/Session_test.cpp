@@ -152,6 +152,69 @@ TEST_F(Session, AStoppedRunIsSavedByItselfWithItsDescription)
         EXPECT_NEAR((*sidecar->FrameTimesS)[i], i * (Period45 + 1) / 1e9, 0.5e-6) << i;
 }
 
+// As the window does it: after every frame's picture, told shown when the
+// experiment wants it, here `latency(k)` after the start of the k-th frame told.
+TEST_F(Session, EachRunFrameToldShownIsInTheDescriptionWithItsLatency)
+{
+    const auto latency = [](int k) { return int64_t{300'000} + (k % 4) * 100'000; };
+    int told = 0;
+    const auto shownFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            lastFrameStart += Period45 + 1;
+            experiment->RunFrameWork(lastFrameStart);
+            if (experiment->FrameShownWanted())
+                experiment->FrameShown(lastFrameStart + latency(told++));
+        }
+    };
+    shownFrames(2); // the preview's frames are not a run's
+    EXPECT_EQ(told, 0);
+    experiment->StartRunClick(StageFacts{808, 60.0, "flush-returned"});
+    shownFrames(8);
+    experiment->StopRunClick();
+    shownFrames(2);
+    EXPECT_EQ(told, 8);
+
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->ShownMethod, "flush-returned");
+    ASSERT_TRUE(sidecar->ShownS);
+    ASSERT_EQ(sidecar->ShownS->size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR((*sidecar->ShownS)[i], (*sidecar->FrameTimesS)[i] + latency(static_cast<int>(i)) / 1e9, 1e-6) << i;
+    ASSERT_TRUE(sidecar->Timing);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyMedianMs, 0.45);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyP99Ms, 0.6);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyMaxMs, 0.6);
+}
+
+// What the reader would refuse is not written: the run is saved without it.
+TEST_F(Session, ShownTimesBeforeTheirFramesStartAreNotWritten)
+{
+    experiment->StartRunClick(StageFacts{808, 60.0, "flush-returned"});
+    for (int i = 0; i < 4; ++i) {
+        frames(1);
+        experiment->FrameShown(lastFrameStart + (i == 2 ? -1 : 1000));
+    }
+    experiment->StopRunClick();
+    frames(1);
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->Samples, 4);
+    EXPECT_EQ(sidecar->ShownS, std::nullopt);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyMaxMs, std::nullopt);
+}
+
+TEST_F(Session, ARunWhoseFramesTheWindowDoesNotTimeHasNoShownTimes)
+{
+    stoppedRun(5);
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-01.nck"));
+    ASSERT_TRUE(sidecar);
+    EXPECT_EQ(sidecar->ShownMethod, std::nullopt);
+    EXPECT_EQ(sidecar->ShownS, std::nullopt);
+    ASSERT_TRUE(sidecar->Timing);
+    EXPECT_EQ(sidecar->Timing->ShownLatencyMedianMs, std::nullopt);
+}
+
 TEST_F(Session, TheGeneratorInTheDescriptionReplaysTheRecordedDisturbances)
 {
     experiment->SetDisturbXClick(true);

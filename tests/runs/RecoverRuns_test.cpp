@@ -91,6 +91,26 @@ TEST_F(RecoverRunsTest, MarksTheRunRecoveredAndStoppedEarlyWithItsFrameTimes)
     EXPECT_NEAR(sidecar.FrameTimesS->back(), 29 / 60.0, 1e-6);
 }
 
+TEST_F(RecoverRunsTest, KeepsWhenEachFrameWasShownAndHow)
+{
+    RunSidecar description = Description("P07", "1");
+    description.ShownMethod = "x11-round-trip";
+    {
+        PosixFileSystem writing;
+        RunJournalWriter writer(folder.path().string(), "sub-P07_ses-1_", description, writing);
+        for (int i = 0; i < 20; ++i) {
+            writer.Append(SampleNumber(i), i / 60.0);
+            writer.AppendShown(static_cast<std::size_t>(i), i / 60.0 + 0.0005);
+        }
+    }
+    Recover();
+    const RunSidecar sidecar = SidecarOf("sub-P07_ses-1_run-01.nck");
+    EXPECT_EQ(sidecar.ShownMethod, "x11-round-trip");
+    ASSERT_TRUE(sidecar.ShownS.has_value());
+    ASSERT_EQ(sidecar.ShownS->size(), 20u);
+    EXPECT_NEAR(sidecar.ShownS->back(), 19 / 60.0 + 0.0005, 1e-6);
+}
+
 TEST_F(RecoverRunsTest, KeepsWhereAProtocolRunStoodBesideItsRecovery)
 {
     RunSidecar description = Description("P07", "1");

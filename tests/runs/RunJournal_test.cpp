@@ -18,6 +18,8 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <sys/wait.h>
@@ -85,6 +87,80 @@ TEST(RunJournal, KeepsTheDescriptionEverySampleAndItsFrameTimeExactly)
         EXPECT_EQ(contents.FrameTimesS[i], FrameTimeOf(i)) << i;
     }
     EXPECT_FALSE(contents.CutShort);
+}
+
+// A journal whose frames were told shown as `shownOf` says (nothing: not
+// told), each after its sample, as the window tells them.
+std::string JournalWithShown(int samples, const std::function<std::optional<double>(int)>& shownOf)
+{
+    const TemporaryFolder folder;
+    PosixFileSystem fileSystem;
+    RunJournalWriter writer(folder.path().string(), "sub-P07_ses-2_", Description(), fileSystem);
+    for (int i = 0; i < samples; ++i) {
+        writer.Append(SampleNumber(i), FrameTimeOf(i));
+        if (const std::optional<double> shown = shownOf(i))
+            writer.AppendShown(static_cast<std::size_t>(i), *shown);
+    }
+    writer.Sync();
+    return ReadFile(writer.Path());
+}
+
+double ShownOf(int i)
+{
+    return FrameTimeOf(i) + 0.0004 + i * 1e-7;
+}
+
+struct ShownCase {
+    std::string name;
+    std::function<std::optional<double>(int)> shownOf;
+    bool kept; // every sample's shown time comes back
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ShownTimesInAJournal : public ::testing::TestWithParam<ShownCase> {};
+
+// A shown time is the sidecar's only if every sample has one it can hold;
+// missing or odd ones cost the shown times, never a sample.
+TEST_P(ShownTimesInAJournal, ComeBackWholeOrNotAtAll)
+{
+    const RunJournalContents contents = ParseRunJournal(JournalWithShown(6, GetParam().shownOf));
+    EXPECT_EQ(contents.Samples.size(), 6u);
+    EXPECT_FALSE(contents.Damaged);
+    EXPECT_FALSE(contents.CutShort);
+    std::vector<double> expected;
+    if (GetParam().kept)
+        for (int i = 0; i < 6; ++i)
+            expected.push_back(ShownOf(i));
+    EXPECT_EQ(contents.ShownS, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownTimesInAJournal,
+    ::testing::Values(
+        ShownCase{"every frame shown", [](int i) { return std::optional(ShownOf(i)); }, true},
+        ShownCase{"none told, as before shown times",
+                  [](int) { return std::optional<double>(); }, false},
+        ShownCase{"the last frame cut off before it was told",
+                  [](int i) { return i < 5 ? std::optional(ShownOf(i)) : std::nullopt; }, false},
+        ShownCase{"one shown before its frame began",
+                  [](int i) { return std::optional(i == 3 ? FrameTimeOf(i) - 1e-6 : ShownOf(i)); }, false},
+        ShownCase{"one not after the one before",
+                  [](int i) { return std::optional(i == 4 ? ShownOf(3) : ShownOf(i)); }, false}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return WordsName(info.param.name); });
+
+TEST(RunJournal, ADamagedShownTimeCostsTheShownTimesButNoSample)
+{
+    std::string bytes = JournalWithShown(4, [](int i) { return std::optional(ShownOf(i)); });
+    // One round: the four samples, then the four shown times.
+    bytes[HeaderBytes() + 5 * 64 + 6] ^= 0x01;
+    const RunJournalContents contents = ParseRunJournal(bytes);
+    EXPECT_EQ(contents.Samples.size(), 4u);
+    EXPECT_TRUE(contents.Missing.empty());
+    EXPECT_TRUE(contents.ShownS.empty());
 }
 
 // A journal whose run's keys came between its samples: each event after the

@@ -94,10 +94,12 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.RatingScale = "1-7";
     s.Rating = 5;
     s.RatingTimeS = 2.25;
-    s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1};
+    s.ShownMethod = "x11-round-trip";
+    s.Timing = RunSidecarTiming{4, 0.088889, 44.99, 22.5, 1, 0.8125, 1.0625, 1.25};
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
     // The last frame's swap had not completed when the run ended.
     s.SwapTimesS = std::vector<double>{0.004101, 0.026324, 0.065003};
+    s.ShownS = std::vector<double>{0.000813, 0.023034, 0.045695, 0.067729};
     s.Events = std::vector<RunSidecarEvent>{
         {"left", true, 0.012346, 0}, {"space", true, 0.044446, 2}, {"left", false, 0.051, 2}};
     return s;
