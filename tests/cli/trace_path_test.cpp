@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,14 @@ std::string PathData(const std::string& path)
 {
     if (path.empty())
         return "";
-    std::smatch found;
-    if (!std::regex_search(path, found, std::regex(" d=\"([^\"]*)\"")))
+    // Found by hand: std::regex recurses once a character and overflows the
+    // stack on a long trace's data.
+    const std::string opening = " d=\"";
+    const std::size_t start = path.find(opening);
+    const std::size_t end = start == std::string::npos ? start : path.find('"', start + opening.size());
+    if (end == std::string::npos)
         return "(no path data in " + path + ")";
-    return found[1];
+    return path.substr(start + opening.size(), end - start - opening.size());
 }
 
 struct Trace {
