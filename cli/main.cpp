@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DescriptorStreamBuffer.h"
 #include "cli/ExitCode.h"
-#include "cli/PerFile.h"
+#include "cli/ProgramExit.h"
 #include "cli/PlotProgram.h"
 #include "cli/ReusedMemory.h"
 
@@ -24,13 +24,7 @@ int RunWithStandardOutput(char** argv, const std::vector<std::string>& args)
         out.flush(); // the plot program takes the process over
         return RunPlotProgram(argv, std::cerr);
     };
-    const int exitCode = RunNeckerData(args, out, std::cerr, plot);
-    out.flush();
-    if (!out) {
-        std::cerr << "necker-data: cannot write to standard output\n";
-        return ExitDataProblem;
-    }
-    return exitCode;
+    return ExitAfterFlushing(out, std::cerr, RunNeckerData(args, out, std::cerr, plot));
 }
 
 } // namespace
@@ -39,16 +33,13 @@ int main(int argc, char** argv)
 {
     ReuseFreedMemory();
     std::ios::sync_with_stdio(false);
-    try {
+    // Not even the arguments may fit: RunNeckerData catches it for the rest.
+    return GuardedAgainstMemoryExhaustion(std::cerr, [argv, argc] {
         const std::vector<std::string> args(argv + 1, argv + argc);
         // The report's figures are drawn with Qt Charts: the whole command
         // runs in the program that holds the image code.
         if (!args.empty() && args[0] == "report")
             return RunPlotProgram(argv, std::cerr);
         return RunWithStandardOutput(argv, args);
-    } catch (const std::bad_alloc&) {
-        // Not even the arguments fit: RunNeckerData catches it for the rest.
-        std::cerr << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
-        return ExitDataProblem;
-    }
+    });
 }

@@ -5,7 +5,7 @@
 #include "cli/DescriptorStreamBuffer.h"
 #include "cli/ExitCode.h"
 #include "cli/InInputOrder.h"
-#include "cli/PerFile.h"
+#include "cli/ProgramExit.h"
 #include "cli/PlotCommand.h"
 #include "cli/PngPlot.h"
 
@@ -53,13 +53,7 @@ int Run(int argc, char** argv)
             return WriteFigure(request, figures, out, std::cerr);
         return WritePlotImages(request, RenderPlotPng, out, std::cerr, OneWorkerPerCore());
     };
-    const int exitCode = RunNeckerData(args, out, std::cerr, plot, OneWorkerPerCore(), &figures);
-    out.flush();
-    if (!out) {
-        std::cerr << "necker-data: cannot write to standard output\n";
-        return ExitDataProblem;
-    }
-    return exitCode;
+    return ExitAfterFlushing(out, std::cerr, RunNeckerData(args, out, std::cerr, plot, OneWorkerPerCore(), &figures));
 }
 
 } // namespace
@@ -68,10 +62,5 @@ int main(int argc, char** argv)
 {
     // Standard output's buffer and the arguments are made before any command
     // can catch running out of memory for them.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << ProgramName << ": " << NotEnoughMemoryAtAll << '\n';
-        return ExitDataProblem;
-    }
+    return GuardedAgainstMemoryExhaustion(std::cerr, [argc, argv] { return Run(argc, argv); });
 }
