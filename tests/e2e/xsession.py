@@ -321,5 +321,16 @@ def exit_on_sigterm():
     signal.signal(signal.SIGTERM, _exit_on_signal)
 
 
+# Memory-backed where the machine has it: the checks are of what the program
+# writes and when, not of how long a disk takes to make it durable, and on a
+# shared virtual disk each of the program's fsyncs costs milliseconds (the
+# recovery check alone syncs several hundred files). TMPDIR still decides
+# when it is set.
+MEMORY_FOLDER = "/dev/shm"
+
+
 def temporary_folder(prefix):
-    return tempfile.TemporaryDirectory(prefix=prefix)
+    folder = None
+    if "TMPDIR" not in os.environ and os.path.isdir(MEMORY_FOLDER) and os.access(MEMORY_FOLDER, os.W_OK | os.X_OK):
+        folder = MEMORY_FOLDER
+    return tempfile.TemporaryDirectory(prefix=prefix, dir=folder)
