@@ -74,6 +74,11 @@ std::string DescriptionLines(const Recording& recording)
                               + (s.ShownMethod ? " (" + EscapedForMessage(*s.ShownMethod) + ")" : std::string()));
         }
     }
+    if (s.MissedRefreshes)
+        line("missed refreshes", std::to_string(*s.MissedRefreshes)
+                                     + (s.MissedRefreshesSource
+                                            ? " (counted by " + EscapedForMessage(*s.MissedRefreshesSource) + ")"
+                                            : std::string()));
     return lines;
 }
 
