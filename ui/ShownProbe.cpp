@@ -46,9 +46,9 @@ void ShownProbe::Send(uint64_t ticket)
         ready_.emplace_back(ticket, clock_.Now());
         return;
     }
+    // Only queued here: the stamper's wait for the reply writes it out, on
+    // its own thread, behind everything queued before it.
     const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection_);
-    // The request goes now, not when Qt next flushes the connection.
-    xcb_flush(connection_);
     stamper_->Expect(ticket, cookie.sequence);
 }
 
