@@ -38,7 +38,6 @@ void DescribeSwaps(std::span<const int64_t> swapTimes, std::span<const int64_t> 
     sidecar.SwapTimesS = std::move(times);
     sidecar.MissedRefreshes =
         static_cast<int32_t>(std::clamp<int64_t>(missedRefreshes, 0, std::numeric_limits<int32_t>::max()));
-    sidecar.SwapRefreshes =
-        swapCounters.size() >= count ? RefreshesFromFirst(swapCounters.first(count)) : std::nullopt;
+    sidecar.SwapRefreshes = swapCounters.size() >= count ? RefreshesFromFirst(swapCounters.first(count)) : std::nullopt;
     sidecar.MissedRefreshesSource = sidecar.SwapRefreshes ? CountedByRefreshCounter : CountedBySwapTimes;
 }

@@ -192,17 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The times say one refresh a swap; the counter says the fourth swap
         // came a refresh late, so the third frame did.
-        CounterCase{"a gap the times hide", {{0, 100}, {1, 101}, {2, 102}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 5}, 1,
-                    true},
+        CounterCase{
+            "a gap the times hide", {{0, 100}, {1, 101}, {2, 102}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 5}, 1, true},
         CounterCase{"no counter", {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}}, {0, 2, 4}, 0, false},
         // From the swap where it fails, the times place the swaps, even once
         // it rises again.
-        CounterCase{"a counter standing still", {{0, 100}, {1, 101}, {2, 101}, {3, 110}, {4, 111}, {5, 112}}, {0, 2, 4},
-                    0, false},
-        CounterCase{"a counter wrapped or reset", {{0, 100}, {1, 101}, {2, 5}, {3, 6}, {4, 7}, {5, 8}}, {0, 2, 4}, 0,
+        CounterCase{"a counter standing still",
+                    {{0, 100}, {1, 101}, {2, 101}, {3, 110}, {4, 111}, {5, 112}},
+                    {0, 2, 4},
+                    0,
                     false},
-        CounterCase{"a swap without one", {{0, 100}, {1, 101}, {2, {}}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 4}, 0,
-                    false}),
+        CounterCase{
+            "a counter wrapped or reset", {{0, 100}, {1, 101}, {2, 5}, {3, 6}, {4, 7}, {5, 8}}, {0, 2, 4}, 0, false},
+        CounterCase{
+            "a swap without one", {{0, 100}, {1, 101}, {2, {}}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 4}, 0, false}),
     [](const ::testing::TestParamInfo<CounterCase>& info) { return WordsName(info.param.name); });
 
 struct RateCase {
