@@ -74,6 +74,11 @@ std::string DescriptionLines(const Recording& recording)
                               + (s.ShownMethod ? " (" + EscapedForMessage(*s.ShownMethod) + ")" : std::string()));
         }
     }
+    // With what counted them, as the shown line says how it was timed.
+    if (s.MissedRefreshes)
+        line("missed refreshes",
+             std::to_string(*s.MissedRefreshes)
+                 + (s.MissedRefreshesSource ? " (" + EscapedForMessage(*s.MissedRefreshesSource) + ")" : std::string()));
     return lines;
 }
 

@@ -31,7 +31,7 @@ enum class RunFieldKind {
     FrameTimes, // one time per sample
     LeadingFrameTimes, // one time per sample from the first, as far as known
     ShownTimes, // one time per sample, rising, none before its frame's start
-    Indices, // sample indices, each above the one before
+    Indices, // whole numbers (sample indices, refreshes), each above the one before
     Photodiode, // RunSidecarPhotodiode
     Events, // RunSidecarEvent, each on a sample of the run, in time order
 };
@@ -90,6 +90,7 @@ inline constexpr std::array RunFields = {
     RunField{"even_rate", &RunSidecar::EvenRate, RunFieldKind::Flag, 2},
     RunField{"pacing", &RunSidecar::Pacing, RunFieldKind::Text},
     RunField{"missed_refreshes", &RunSidecar::MissedRefreshes, RunFieldKind::Count, 2},
+    RunField{"missed_refreshes_source", &RunSidecar::MissedRefreshesSource, RunFieldKind::Text, 2},
     RunField{"shown_method", &RunSidecar::ShownMethod, RunFieldKind::Text, 2},
     RunField{"photodiode", &RunSidecar::Photodiode, RunFieldKind::Photodiode, 2},
     RunField{"screen_name", &RunSidecar::ScreenName, RunFieldKind::Text, 2},
@@ -116,6 +117,7 @@ inline constexpr std::array RunFields = {
     RunField{"timing", &RunSidecar::Timing, RunFieldKind::Timing},
     RunField{"frame_times_s", &RunSidecar::FrameTimesS, RunFieldKind::FrameTimes},
     RunField{"swap_times_s", &RunSidecar::SwapTimesS, RunFieldKind::LeadingFrameTimes, 2},
+    RunField{"swap_refreshes", &RunSidecar::SwapRefreshes, RunFieldKind::Indices, 2},
     RunField{"shown_s", &RunSidecar::ShownS, RunFieldKind::ShownTimes, 2},
     RunField{"events", &RunSidecar::Events, RunFieldKind::Events, 2},
 };

@@ -126,6 +126,9 @@ struct RunSidecar {
     // Where the display paced the frames: refreshes missed between the run's
     // frames (a frame up for more refreshes than its rate gives it).
     std::optional<int32_t> MissedRefreshes;
+    // What counted them: "refresh-counter" (the driver's, GLX's MSC, placed
+    // every swap) or "swap-times" (the swaps' times, rounded to the refresh).
+    std::optional<std::string> MissedRefreshesSource;
     // How `shown_s` was timed: "x11-round-trip" (the X server answered a
     // request sent after the picture) or "flush-returned" (the window
     // system's flush of the picture returned, where there is no server to
@@ -178,6 +181,9 @@ struct RunSidecar {
     // frame start; one per sample as far as their swaps completed before the
     // run ended (a run ended at once may lack its last).
     std::optional<std::vector<double>> SwapTimesS;
+    // Beside each of those, where the driver's refresh counter placed the
+    // swaps: the refresh it completed on, counted from the first one's.
+    std::optional<std::vector<int32_t>> SwapRefreshes;
     // One per sample, on the same clock: when the window system had taken the
     // frame's picture, as `shown_method` says. Never before the frame's start.
     std::optional<std::vector<double>> ShownS;
@@ -199,8 +205,9 @@ std::string RunSidecarText(const RunSidecar& sidecar);
 // version's first writer (`condition`, `practice`, `seed`, `protocol`,
 // `recovered`, `run_id`, `missing_samples`, `instructions`,
 // `refreshes_per_frame`, `even_rate`, `photodiode`, `disturbance_clock`,
-// `responses`, `events`, `missed_refreshes`, `swap_times_s`, `shown_method`,
-// `shown_s`; see RunFields) may be missing: a sidecar without them is read as
+// `responses`, `events`, `missed_refreshes`, `missed_refreshes_source`,
+// `swap_times_s`, `swap_refreshes`, `shown_method`, `shown_s`; see
+// RunFields) may be missing: a sidecar without them is read as
 // one with them null. Linear in the text's length whatever it holds (see
 // ParseSidecarJson).
 // Throws DataFileError saying what is wrong: not JSON, not a "necker-run"

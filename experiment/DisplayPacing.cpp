@@ -15,10 +15,15 @@ int64_t DisplayPacing::refreshOf(int64_t time, std::optional<int64_t> counter)
         started_ = true;
         firstTime_ = time;
         firstCounter_ = counter;
+        lastCounter_ = counter;
+        counted_ = counter.has_value();
         return 0;
     }
+    if (counted_ && (!counter || *counter <= *lastCounter_))
+        counted_ = false;
+    lastCounter_ = counter;
     int64_t refresh = 0;
-    if (counter && firstCounter_)
+    if (counted_)
         refresh = *counter - *firstCounter_;
     else
         refresh = (time - firstTime_ + period_ / 2) / period_; // to the nearest refresh
@@ -32,6 +37,7 @@ DisplayPacing::Swap DisplayPacing::Swapped(int64_t time, std::optional<int64_t> 
     const bool newFrame = NextSwapIsNewFrame();
     Swap swap;
     swap.Refresh = refreshOf(time, counter);
+    swap.Counted = counted_;
     swap.NewFrame = newFrame;
     if (newFrame) {
         if (frames_ > 0)

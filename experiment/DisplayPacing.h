@@ -27,11 +27,16 @@ public:
         // For a new frame: refreshes it came later than its predecessor's
         // refreshes allowed.
         int64_t Missed = 0;
+        // Whether Refresh is the driver's count rather than the time's.
+        bool Counted = false;
     };
 
     // A swap completed at `time`; `counter` is the driver's refresh counter
     // where one is offered (more exact than the time, which the scheduler
-    // may report late). The first swap brings the first frame.
+    // may report late). The first swap brings the first frame. A counter
+    // that does not rise from one swap to the next (it wrapped, was reset,
+    // or is not the display's) is not trusted again: from that swap on the
+    // times say, as they do once a swap comes without one.
     Swap Swapped(int64_t time, std::optional<int64_t> counter = std::nullopt);
 
     // Whether the swap to ask for next is to bring a new frame (rather than
@@ -39,6 +44,8 @@ public:
     bool NextSwapIsNewFrame() const;
 
     int64_t MissedRefreshes() const { return missed_; }
+    // Whether every swap so far was placed by the driver's counter.
+    bool Counted() const { return counted_; }
     int64_t Frames() const { return frames_; }
     int32_t RefreshesPerFrame() const { return perFrame_; }
     int64_t Period() const { return period_; }
@@ -51,6 +58,8 @@ private:
     bool started_ = false;
     int64_t firstTime_ = 0;
     std::optional<int64_t> firstCounter_;
+    std::optional<int64_t> lastCounter_;
+    bool counted_ = false;
     int64_t lastRefresh_ = 0;
     int64_t frameRefresh_ = 0; // where the frame on display now landed
     int64_t frames_ = 0;

@@ -123,9 +123,9 @@ void Experiment::DispatchState()
     }
 }
 
-void Experiment::FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes)
+void Experiment::FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes, std::optional<int64_t> counter)
 {
-    swaps_.FrameShown(swapTime, missedRefreshes, timing_.FrameStarts().size());
+    swaps_.FrameShown(swapTime, missedRefreshes, timing_.FrameStarts().size(), counter);
 }
 
 void Experiment::RunFrameWork(int64_t frameStart)
@@ -168,20 +168,23 @@ void Experiment::RunFrameWork(int64_t frameStart)
         unsaved_.Record(state_.Data.Samples[static_cast<std::size_t>(recordedBefore)], frameStart);
 }
 
-bool Experiment::FrameShownWanted() const
-{
-    return timing_.Recording() && shown_.Times().size() < timing_.FrameStarts().size();
-}
-
-void Experiment::FrameShown(int64_t at)
+std::optional<ShownFrame> Experiment::FrameToShow()
 {
     const std::size_t frames = timing_.FrameStarts().size();
-    if (!timing_.Recording() || frames == 0)
+    if (!timing_.Recording() || frames <= shownAsked_)
+        return std::nullopt;
+    shownAsked_ = frames;
+    return ShownFrame{shownRun_, static_cast<uint32_t>(frames - 1)};
+}
+
+void Experiment::FrameShown(ShownFrame frame, int64_t at)
+{
+    if (!timing_.Recording() || frame.Run != shownRun_ || frame.Frame >= timing_.FrameStarts().size())
         return;
     const std::size_t before = shown_.Times().size();
-    shown_.Shown(frames - 1, at);
+    shown_.Shown(frame.Frame, at);
     if (shown_.Times().size() > before)
-        unsaved_.RecordShown(frames - 1, at);
+        unsaved_.RecordShown(frame.Frame, at);
 }
 
 void Experiment::drawPatch(std::optional<int32_t> runFrame)
@@ -279,6 +282,8 @@ void Experiment::prepareRun(const StageFacts& stage, int32_t runLength)
     timing_.Begin(FramePeriod(state_.FrameRate, state_.TickFrequency), state_.TickFrequency, uneven);
     swaps_.Begin();
     shown_.Begin();
+    ++shownRun_;
+    shownAsked_ = 0;
     runStart_.reset();
     plannedRun_.reset();
     // Its file is made off the frames, once the first frame has described the run.
@@ -590,8 +595,8 @@ bool Experiment::archiveRun(int32_t recorded)
         if (plannedRun_)
             DescribePlannedRun(*plannedRun_, sidecar);
         if (session_.Pacing == DisplayPacingName)
-            DescribeSwaps(swaps_.Times(), swaps_.MissedRefreshes(), timing_.FrameStarts(), recorded,
-                          state_.TickFrequency, sidecar);
+            DescribeSwaps(swaps_.Times(), swaps_.Counters(), swaps_.MissedRefreshes(), timing_.FrameStarts(),
+                          recorded, state_.TickFrequency, sidecar);
         const std::span<const TSample> samples =
             std::span<const TSample>(state_.Data.Samples).first(static_cast<std::size_t>(recorded));
         const ArchivedRun archived = archive_.Save(samples, sidecar);

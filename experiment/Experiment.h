@@ -14,6 +14,7 @@
 #include "experiment/ViewState.h"
 
 #include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,14 +60,18 @@ public:
     void RunFrameWork(int64_t frameStart);
     // Where the display paces the frames: the frame last drawn reached the
     // display on a buffer swap that completed at `swapTime`, `missedRefreshes`
-    // later than its rate allowed.
-    void FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes);
-    // The picture of the frame last worked was shown at `at` (counts of the
-    // clock), as the stage's ShownMethod says: kept for a run's frame. Never
-    // allocates.
-    void FrameShown(int64_t at);
-    // Whether the frame last worked is a run's frame still to be told shown.
-    bool FrameShownWanted() const;
+    // later than its rate allowed; `counter`: the driver's refresh counter at
+    // the swap, where it counted them.
+    void FrameOnDisplay(int64_t swapTime, int64_t missedRefreshes, std::optional<int64_t> counter = std::nullopt);
+    // The frame last worked, where it is a run's frame not asked for
+    // before: the window times its picture as shown and tells FrameShown.
+    std::optional<ShownFrame> FrameToShow();
+    // The picture of `frame` was shown at `at` (counts of the clock), as the
+    // stage's ShownMethod says: kept while its run records, in turn (a frame
+    // whose time never came ends the run's shown times). Never allocates.
+    void FrameShown(ShownFrame frame, int64_t at);
+    // Whether the run has been stopped and ends with the next frame's work.
+    bool RunEnding() const { return stoppedRun_.has_value(); }
 
     void ClearScreen(Colour colour);
 
@@ -175,6 +180,8 @@ private:
     RunTiming timing_{MaxSamples};
     RunSwaps swaps_{MaxSamples};
     ShownTimes shown_{MaxSamples};
+    uint32_t shownRun_ = 0; // runs begun, as ShownFrame counts them
+    std::size_t shownAsked_ = 0; // the run's frames asked to be timed shown
     ResponseRecorder responses_;
     StageFacts stage_;
     std::optional<RunStart> runStart_;

@@ -28,6 +28,22 @@ private:
     std::size_t stored_ = 0;
 };
 
+// A run's frame to be told shown: which run (counted from the program's
+// start) and which of its frames (from 0). A reply that comes after its run
+// ended must not be taken for a frame of the next one.
+struct ShownFrame {
+    uint32_t Run = 0;
+    uint32_t Frame = 0;
+
+    // As one number, for what carries a plain ticket.
+    uint64_t Ticket() const { return uint64_t{Run} << 32 | Frame; }
+    static ShownFrame OfTicket(uint64_t ticket)
+    {
+        return {static_cast<uint32_t>(ticket >> 32), static_cast<uint32_t>(ticket)};
+    }
+    friend bool operator==(const ShownFrame&, const ShownFrame&) = default;
+};
+
 // How long frames took from their start to being shown, in milliseconds.
 struct ShownLatency {
     double MedianMs = 0.0; // the middle one, or the mean of the two middle ones

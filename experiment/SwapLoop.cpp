@@ -14,6 +14,7 @@ SwapLoop::Step SwapLoop::Swapped(int64_t time, int32_t refreshesPerFrame, int64_
     const DisplayPacing::Swap swap = pacing_->Swapped(time, counter);
     step.FrameShown = swap.NewFrame;
     step.Missed = swap.Missed;
+    step.Counted = swap.Counted;
     step.DrawNext = pacing_->NextSwapIsNewFrame();
     // A new rate starts its own count at the swap that brings its first
     // frame; misses are not counted across the change.

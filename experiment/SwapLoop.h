@@ -18,6 +18,9 @@ public:
         // refreshes late.
         bool FrameShown = false;
         int64_t Missed = 0;
+        // Whether the driver's refresh counter, not the time, placed the
+        // swaps so far (see DisplayPacing::Swapped).
+        bool Counted = false;
         // The next swap is to bring a new frame: its work runs now.
         bool DrawNext = false;
     };

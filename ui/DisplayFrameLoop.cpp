@@ -33,9 +33,11 @@ void DisplayFrameLoop::swapped()
     if (!started_ || inFrame_)
         return;
     const int64_t now = clock_.Now();
-    const SwapLoop::Step step = loop_.Swapped(now, hooks_.RefreshesPerFrame(), hooks_.RefreshPeriod());
+    // Read as the time is: both say when the program learned of the swap.
+    const std::optional<int64_t> counter = hooks_.RefreshCounter ? hooks_.RefreshCounter() : std::nullopt;
+    const SwapLoop::Step step = loop_.Swapped(now, hooks_.RefreshesPerFrame(), hooks_.RefreshPeriod(), counter);
     if (step.FrameShown)
-        hooks_.FrameShown(now, step.Missed);
+        hooks_.FrameShown(now, step.Missed, step.Counted ? counter : std::nullopt);
     if (step.DrawNext)
         runFrame(now);
     else

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Clock;
 class GlStage;
@@ -25,9 +26,12 @@ public:
         std::function<int64_t()> RefreshPeriod;
         // A new frame's work, begun at the given time.
         std::function<void(int64_t)> FrameWork;
+        // The driver's refresh counter now, where one is offered.
+        std::function<std::optional<int64_t>()> RefreshCounter;
         // The frame last drawn reached the display on a swap completing at
-        // the given time, so many refreshes late.
-        std::function<void(int64_t, int64_t)> FrameShown;
+        // the given time, so many refreshes late, and the driver's refresh
+        // counter then, where it (not the time) placed the swaps.
+        std::function<void(int64_t, int64_t, std::optional<int64_t>)> FrameShown;
     };
 
     DisplayFrameLoop(GlStage& stage, const Clock& clock, Hooks hooks, QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "ui/DisplayFrameLoop.h"
 #include "ui/FrameScheduler.h"
 #include "ui/GlStage.h"
+#include "ui/RefreshCounter.h"
 #include "ui/ParticipantView.h"
 #include "ui/ResponseKeyName.h"
 #include "ui/SessionProgressWindow.h"
@@ -164,7 +165,11 @@ void TForm1::startDisplayPacing()
         pacer_.StartFrame(start);
         IdleTick();
     };
-    hooks.FrameShown = [this](int64_t time, int64_t missed) { experiment_.FrameOnDisplay(time, missed); };
+    refreshCounter_ = std::make_unique<RefreshCounter>(*glStage_);
+    hooks.RefreshCounter = [this] { return refreshCounter_->Read(); };
+    hooks.FrameShown = [this](int64_t time, int64_t missed, std::optional<int64_t> counter) {
+        experiment_.FrameOnDisplay(time, missed, counter);
+    };
     displayLoop_ = new DisplayFrameLoop(*glStage_, clock_, std::move(hooks), this);
 }
 
@@ -298,16 +303,29 @@ void TForm1::InitNecker()
 
 void TForm1::IdleTick()
 {
+    // The frame that ends a run saves it: the last run frame's answer, due
+    // well within a frame, is waited for (briefly) only then.
+    if (experiment_.RunEnding())
+        shownProbe_.Settle(clock_.Frequency() / 20);
+    takeShownTimes();
     experiment_.RunFrameWork(pacer_.LastTick());
     showDrawing(true);
     // Before anything else goes to the window system, so that the answer
     // waits for this frame's picture alone.
-    if (timeShown_ && experiment_.FrameShownWanted()) {
-        shownProbe_.Wait();
-        experiment_.FrameShown(clock_.Now());
+    if (const std::optional<ShownFrame> frame = timeShown_ ? experiment_.FrameToShow() : std::nullopt) {
+        shownProbe_.Send(frame->Ticket());
+        takeShownTimes();
     }
     showSetAngles();
     showProgress();
+}
+
+void TForm1::takeShownTimes()
+{
+    shownProbe_.Take([this](uint64_t ticket, std::optional<int64_t> at) {
+        if (at)
+            experiment_.FrameShown(ShownFrame::OfTicket(ticket), *at);
+    });
 }
 
 void TForm1::PlaceOnScreens(QScreen* participant, QScreen* experimenter)
@@ -614,6 +632,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     // A run under way is ended and saved first; if that save fails the window
     // stays open, so that the run can still be saved with Save Data.
     closing_ = true;
+    // The run's last frames' answers, so that it is saved with their times.
+    shownProbe_.Settle(clock_.Frequency() / 20);
+    takeShownTimes();
     const bool closes = experiment_.CloseRequested();
     closing_ = false;
     if (!closes) {

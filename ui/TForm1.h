@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class DisplayFrameLoop;
@@ -19,6 +20,7 @@ class FrameScheduler;
 class GlStage;
 class ParticipantView;
 class QScreen;
+class RefreshCounter;
 class SessionProgressWindow;
 class SessionStandingNote;
 class QCheckBox;
@@ -149,6 +151,8 @@ private:
     // Shows what was drawn since the last call; at once when `now`, else at
     // the next paint.
     void showDrawing(bool now);
+    // Tells the experiment the shown times whose answers came.
+    void takeShownTimes();
     // A run starts with the pointer at the stage's centre; where the window
     // system does not move it, the pointer is read where it is.
     void pointerToStageCentre();
@@ -162,11 +166,12 @@ private:
     FileDialogs fileDialogs_;
     Experiment experiment_;
     FramePacer pacer_;
-    ShownProbe shownProbe_;
+    ShownProbe shownProbe_{clock_};
     bool timeShown_ = true;
     FrameScheduler* scheduler_ = nullptr; // child of this
     GlStage* glStage_ = nullptr;          // child of this, with the display's pacing
     DisplayFrameLoop* displayLoop_ = nullptr; // child of this, with the display's pacing
+    std::unique_ptr<RefreshCounter> refreshCounter_; // with the display's pacing
     // With the display's pacing, the loop's frames and what it is told.
     void startDisplayPacing();
     QShortcut* escape_ = nullptr;         // child of this

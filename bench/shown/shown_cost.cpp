@@ -5,12 +5,21 @@
 //
 // The real window runs runs through its own frame loop at 30 and 60 fps,
 // both axes disturbed:
-// - the probe's cost: with the window's own timing off, the same probe waits
-//   for the server after each frame, and the wait is timed (median, 99th
-//   percentile, longest, in µs);
+// - the probe's cost on the frame loop's thread: with the window's own timing
+//   off, after each frame, in turns of a few frames each,
+//   - waiting: a round trip to the server, waited for there (how frames were
+//     once timed), and
+//   - sending: the request queued and the answers that came taken, the
+//     wait left to the probe's thread (how the window times them now);
+//   each per frame in µs (median, 99th percentile, longest), and waiting /
+//   sending;
+// - what each would record, from the frame's start to the time of the
+//   answer (ms), and how long the answer took from the request: waited for
+//   on the frame loop's thread, or stamped on the probe's (the difference is
+//   the thread's wake-up);
 // - CPU: the process's CPU time (getrusage) as a share of one core, with and
-//   without the timing, in --slices turns each so that whatever else the
-//   machine does hits both; then with / without;
+//   without the window's timing, in --slices turns each so that whatever else
+//   the machine does hits both; then with / without;
 // - what the sidecar then says: shown_s − the frame's start over every frame
 //   of the timed runs (median, 99th percentile, longest, in ms).
 // Each figure comes from --seconds of frames per rate and leg (a slice's run
@@ -26,6 +35,9 @@
 #include <QEventLoop>
 #include <QSlider>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <sys/resource.h>
 
@@ -119,12 +131,17 @@ std::vector<double> endRun(TForm1& form)
 
 struct Rate {
     int tenths;
-    std::vector<double> waitUs; // the probe's own wait, per frame
+    std::vector<double> costUs[2]; // on the frame loop's thread per frame: [waiting, sending]
+    std::vector<double> answerMs[2]; // frame start to answer: [waited, stamped]
+    std::vector<double> roundTripUs[2]; // request to answer: [waited, stamped]
     double cpu[2] = {0, 0}; // [without, with]
     double wall[2] = {0, 0};
     int64_t frames[2] = {0, 0};
     std::vector<double> latencyMs; // from the timed runs' sidecars
 };
+
+// Frames of one way of probing before the other takes over.
+constexpr int TurnFrames = 8;
 
 } // namespace
 
@@ -144,26 +161,58 @@ int main(int argc, char* argv[])
     TForm1 form;
     form.show();
     QCoreApplication::processEvents();
-    const ShownProbe probe;
+    MonotonicClock clock;
+    ShownProbe probe(clock);
     std::printf("platform %s, shown_method %s, %.1f s per rate and leg in %d slices, load %s\n",
                 QGuiApplication::platformName().toUtf8().constData(), probe.Method().c_str(), seconds, slices,
                 loadAverage().c_str());
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
 
-    std::vector<Rate> rates = {{300, {}, {}, {}, {}, {}}, {600, {}, {}, {}, {}, {}}};
-    MonotonicClock clock;
+    std::vector<Rate> rates(2);
+    rates[0].tenths = 300;
+    rates[1].tenths = 600;
 
-    // The probe's cost, after each frame as the window does it.
+    // The probe's cost, after each frame as the window does it, both ways in
+    // turns. The answers to sent requests are matched to their frames by
+    // ticket: the frame's start and when its request went.
     for (Rate& rate : rates) {
         form.TimeShownFrames(false);
-        rate.waitUs.reserve(static_cast<std::size_t>(seconds * 61) + 16);
+        for (auto& v : rate.costUs)
+            v.reserve(static_cast<std::size_t>(seconds * 61) + 16);
+        std::vector<std::pair<int64_t, int64_t>> sent(static_cast<std::size_t>(seconds * 61) + 16);
+        uint64_t frame = 0;
+        const auto takeAnswers = [&] {
+            probe.Take([&](uint64_t ticket, std::optional<int64_t> at) {
+                if (at && ticket < sent.size()) {
+                    rate.answerMs[1].push_back((*at - sent[ticket].first) / 1e6);
+                    rate.roundTripUs[1].push_back((*at - sent[ticket].second) / 1e3);
+                }
+            });
+        };
         enterRun(form, rate.tenths);
-        form.scheduler().SetFrameObserver([&](int64_t, int64_t) {
+        form.scheduler().SetFrameObserver([&](int64_t frameStart, int64_t) {
+            const bool waiting = (frame / TurnFrames) % 2 == 0 || !connection;
             const int64_t before = clock.Now();
-            probe.Wait();
-            rate.waitUs.push_back((clock.Now() - before) / 1e3);
+            if (waiting) {
+                if (connection)
+                    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+                const int64_t after = clock.Now();
+                rate.costUs[0].push_back((after - before) / 1e3);
+                rate.answerMs[0].push_back((after - frameStart) / 1e6);
+                rate.roundTripUs[0].push_back((after - before) / 1e3);
+            } else if (frame < sent.size()) {
+                takeAnswers();
+                sent[frame] = {frameStart, clock.Now()};
+                probe.Send(frame);
+                rate.costUs[1].push_back((clock.Now() - before) / 1e3);
+            }
+            ++frame;
         });
         loopFor(form, seconds);
         form.scheduler().SetFrameObserver({});
+        probe.Settle(clock.Frequency());
+        takeAnswers();
         endRun(form);
     }
 
@@ -184,11 +233,28 @@ int main(int argc, char* argv[])
         }
     }
 
-    std::printf("\n%-5s %7s %10s %10s %10s\n", "fps", "frames", "wait p50", "wait p99", "wait max");
+    std::printf("\nOn the frame loop's thread, per frame:\n%-5s %-8s %7s %10s %10s %10s\n", "fps", "probe", "frames",
+                "p50", "p99", "max");
     for (const Rate& rate : rates) {
-        const Spread w = spreadOf(rate.waitUs);
-        std::printf("%-5d %7zu %8.1f µs %8.1f µs %8.1f µs\n", rate.tenths / 10, rate.waitUs.size(), w.median, w.p99,
-                    w.max);
+        Spread way[2];
+        for (int w = 0; w < 2; ++w) {
+            way[w] = spreadOf(rate.costUs[w]);
+            std::printf("%-5d %-8s %7zu %7.1f µs %7.1f µs %7.1f µs\n", rate.tenths / 10, w ? "sending" : "waiting",
+                        rate.costUs[w].size(), way[w].median, way[w].p99, way[w].max);
+        }
+        std::printf("%-5d %-8s %7s %10.2f %10.2f %10.2f\n", rate.tenths / 10, "ratio", "waiting/sending",
+                    way[1].median > 0 ? way[0].median / way[1].median : 0, way[1].p99 > 0 ? way[0].p99 / way[1].p99 : 0,
+                    way[1].max > 0 ? way[0].max / way[1].max : 0);
+    }
+    std::printf("\nFrame start to answer (ms), and request to answer (µs):\n%-5s %-8s %7s %9s %9s %9s %9s %9s\n", "fps",
+                "answer", "frames", "p50", "p99", "max", "rt p50", "rt p99");
+    for (const Rate& rate : rates) {
+        for (int w = 0; w < 2; ++w) {
+            const Spread a = spreadOf(rate.answerMs[w]);
+            const Spread r = spreadOf(rate.roundTripUs[w]);
+            std::printf("%-5d %-8s %7zu %9.3f %9.3f %9.3f %9.1f %9.1f\n", rate.tenths / 10, w ? "stamped" : "waited",
+                        rate.answerMs[w].size(), a.median, a.p99, a.max, r.median, r.p99);
+        }
     }
     std::printf("\n%-5s %14s %14s %10s\n", "fps", "CPU without", "CPU with", "with/without");
     for (const Rate& rate : rates) {

@@ -58,11 +58,11 @@ const std::vector<std::string> FieldNames = {
     "format", "format_version", "program_version", "started", "participant", "session", "run",
     "condition", "practice", "frame_rate", "run_length", "samples", "stopped_early", "recovered", "run_id", "missing_samples", "control_x", "control_y",
     "disturb_x", "disturb_y", "set_x", "set_y", "slowing", "disturbance_clock", "client_width", "client_height",
-    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "missed_refreshes", "shown_method",
+    "outer_width", "refresh_rate", "refreshes_per_frame", "even_rate", "pacing", "missed_refreshes", "missed_refreshes_source", "shown_method",
     "photodiode", "screen_name", "screen_width_px", "screen_height_px", "screen_width_mm", "screen_height_mm",
     "screen_width_cm", "viewing_distance_cm", "cube_side_px", "cube_size_deg", "pixels_per_degree", "antialias", "seed",
     "generator", "protocol", "instructions", "responses", "rerun_of", "rating_question", "rating_scale", "rating",
-    "rating_time_s", "timing", "frame_times_s", "swap_times_s", "shown_s", "events"};
+    "rating_time_s", "timing", "frame_times_s", "swap_times_s", "swap_refreshes", "shown_s", "events"};
 
 TEST(RunSidecar, TextHoldsEveryFieldInOrderAsNullWhenUnknown)
 {

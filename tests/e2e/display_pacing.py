@@ -12,7 +12,8 @@ as a refresh. A one-second row at 30 fps must show its start mark on the
 OpenGL stage, run and be saved with `pacing` "display", one swap time per
 sample, each after its frame's start and before the next frame's, and as
 many missed refreshes as the swap times show (Xvfb's software OpenGL takes
-longer than a refresh to draw a full screen).
+longer than a refresh to draw a full screen), counted by the swap times:
+Xvfb's GLX offers no refresh counter.
 
     display_pacing.py PATH/TO/necker
 """
@@ -88,6 +89,12 @@ def check_paced_run(x, necker, work, runs):
     late = sum(max(0, round((swaps[k] - swaps[k - 1]) * REFRESH_HZ) - 2) for k in range(1, samples))
     missed = sidecar["missed_refreshes"]
     expect(abs(missed - late) <= samples, f"missed_refreshes {missed}, while the swap times say {late}")
+    # Xvfb's software GLX offers no refresh counter: the sidecar says the
+    # swap times counted them, and holds no counts of its own.
+    source = sidecar.get("missed_refreshes_source")
+    expect(source == "swap-times", f"missed_refreshes_source {source!r}, not 'swap-times'")
+    expect("swap_refreshes" in sidecar and sidecar["swap_refreshes"] is None,
+           f"swap_refreshes {sidecar.get('swap_refreshes', 'missing')!r} without a counter")
     process.terminate()
     process.wait(timeout=30)
 

@@ -2,9 +2,10 @@
 """Each run frame is timed as shown by a round trip to a real X server.
 
 A run of about a second on Xvfb, ended by SIGTERM (which saves it): its
-sidecar says the frames were timed by "x11-round-trip", and every frame's
-shown time lies between its own start and the next frame's, with the
-timing block's latencies those of the shown times. Nothing sleeps for a
+sidecar says the frames were timed by "x11-round-trip", every frame has a
+shown time after its own start and its predecessor's, nearly all before
+the next frame's start, and the timing block's latencies are those of the
+shown times. Nothing sleeps for a
 fixed time: each step waits, with a deadline, for what it needs.
 
     shown_times.py PATH/TO/necker
@@ -61,9 +62,16 @@ def main():
         expect(sidecar["shown_method"] == "x11-round-trip", f"shown_method {sidecar['shown_method']!r}")
         expect(shown is not None and len(shown) == len(starts) == sidecar["samples"] >= SAMPLES,
                f"{len(shown or [])} shown times for {sidecar['samples']} samples")
+        # The answer is stamped on a thread of its own, so a server that
+        # falls behind may answer after the next frame began; on Xvfb that
+        # is rare (an answer takes about a millisecond of a 22 ms frame).
+        within = 0
         for i, (start, at) in enumerate(zip(starts, shown)):
+            expect(start <= at, f"frame {i} shown at {at} s, before its start at {start} s")
+            expect(i == 0 or at > shown[i - 1], f"frame {i} shown at {at} s, not after frame {i - 1}")
             end = starts[i + 1] if i + 1 < len(starts) else float("inf")
-            expect(start <= at <= end, f"frame {i} shown at {at} s, outside its frame from {start} to {end} s")
+            within += at <= end
+        expect(within >= 0.9 * len(shown), f"only {within} of {len(shown)} frames shown before the next began")
         latencies_ms = [(at - start) * 1e3 for start, at in zip(starts, shown)]
         timing = sidecar["timing"]
         # The sidecar's figures come from the times before they were rounded

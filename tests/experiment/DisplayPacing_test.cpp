@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -149,6 +151,62 @@ TEST(DisplayPacing, TrustsTheDriversCounterOverTheTime)
     EXPECT_EQ(landed, (std::vector<int64_t>{0, 2, 4, 6}));
     EXPECT_EQ(pacing.MissedRefreshes(), 0);
 }
+
+struct CounterCase {
+    const char* name;
+    // Per swap: the refresh its time says (reported a little late), and the
+    // driver's counter then.
+    std::vector<std::pair<int64_t, std::optional<int64_t>>> swaps;
+    std::vector<int64_t> landed;
+    int64_t missed;
+    bool counted; // by the counter to the end
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DriversCounter : public ::testing::TestWithParam<CounterCase> {};
+
+// 30 fps on 60 Hz: two refreshes a frame.
+TEST_P(DriversCounter, PlacesTheSwapsWhileItRisesAndTheTimesDoAfter)
+{
+    const CounterCase& c = GetParam();
+    const int64_t period = RefreshPeriod(60, Second);
+    DisplayPacing pacing(2, period);
+    std::vector<int64_t> landed;
+    for (const auto& [refresh, counter] : c.swaps) {
+        const DisplayPacing::Swap swap = pacing.Swapped(refresh * period + period / 10, counter);
+        EXPECT_EQ(swap.Counted, pacing.Counted());
+        if (swap.NewFrame)
+            landed.push_back(swap.Refresh);
+    }
+    EXPECT_EQ(landed, c.landed);
+    EXPECT_EQ(pacing.MissedRefreshes(), c.missed);
+    EXPECT_EQ(pacing.Counted(), c.counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixtyHertz, DriversCounter,
+    ::testing::Values(
+        // The times say one refresh a swap; the counter says the fourth swap
+        // came a refresh late, so the third frame did.
+        CounterCase{
+            "a gap the times hide", {{0, 100}, {1, 101}, {2, 102}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 5}, 1, true},
+        CounterCase{"no counter", {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}}, {0, 2, 4}, 0, false},
+        // From the swap where it fails, the times place the swaps, even once
+        // it rises again.
+        CounterCase{"a counter standing still",
+                    {{0, 100}, {1, 101}, {2, 101}, {3, 110}, {4, 111}, {5, 112}},
+                    {0, 2, 4},
+                    0,
+                    false},
+        CounterCase{
+            "a counter wrapped or reset", {{0, 100}, {1, 101}, {2, 5}, {3, 6}, {4, 7}, {5, 8}}, {0, 2, 4}, 0, false},
+        CounterCase{
+            "a swap without one", {{0, 100}, {1, 101}, {2, {}}, {3, 104}, {4, 105}, {5, 106}}, {0, 2, 4}, 0, false}),
+    [](const ::testing::TestParamInfo<CounterCase>& info) { return WordsName(info.param.name); });
 
 struct RateCase {
     double hz;

@@ -17,9 +17,11 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,8 +164,8 @@ TEST_F(Session, EachRunFrameToldShownIsInTheDescriptionWithItsLatency)
         for (int i = 0; i < count; ++i) {
             lastFrameStart += Period45 + 1;
             experiment->RunFrameWork(lastFrameStart);
-            if (experiment->FrameShownWanted())
-                experiment->FrameShown(lastFrameStart + latency(told++));
+            if (const std::optional<ShownFrame> frame = experiment->FrameToShow())
+                experiment->FrameShown(*frame, lastFrameStart + latency(told++));
         }
     };
     shownFrames(2); // the preview's frames are not a run's
@@ -187,13 +189,48 @@ TEST_F(Session, EachRunFrameToldShownIsInTheDescriptionWithItsLatency)
     EXPECT_EQ(sidecar->Timing->ShownLatencyMaxMs, 0.6);
 }
 
+// Replies to the window's requests come on their own thread and are told at
+// a later frame: a frame's time told two frames late still lands on it, and
+// one of the run before lands on no frame of the next.
+TEST_F(Session, ShownTimesToldLateLandOnTheirOwnFrames)
+{
+    experiment->StartRunClick(StageFacts{808, 60.0, "x11-round-trip"});
+    frames(1);
+    const ShownFrame lastRunsFrame = *experiment->FrameToShow();
+    experiment->StopRunClick();
+    frames(2);
+
+    experiment->StartRunClick(StageFacts{808, 60.0, "x11-round-trip"});
+    std::vector<std::pair<ShownFrame, int64_t>> asked;
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        asked.emplace_back(*experiment->FrameToShow(), lastFrameStart + 2000);
+        EXPECT_EQ(experiment->FrameToShow(), std::nullopt) << "asked twice for frame " << i;
+        experiment->FrameShown(lastRunsFrame, lastFrameStart + 10); // the run before's, late
+        if (i >= 2) // two frames behind
+            experiment->FrameShown(asked[static_cast<std::size_t>(i - 2)].first,
+                                   asked[static_cast<std::size_t>(i - 2)].second);
+    }
+    for (std::size_t i = 3; i < asked.size(); ++i)
+        experiment->FrameShown(asked[i].first, asked[i].second);
+    experiment->StopRunClick();
+    frames(1);
+
+    const std::optional<RunSidecar> sidecar = ReadRunSidecar(runFile("sub-P07_ses-2_run-02.nck"));
+    ASSERT_TRUE(sidecar);
+    ASSERT_TRUE(sidecar->ShownS);
+    ASSERT_EQ(sidecar->ShownS->size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR((*sidecar->ShownS)[i], (*sidecar->FrameTimesS)[i] + 2e-6, 1e-7) << i;
+}
+
 // What the reader would refuse is not written: the run is saved without it.
 TEST_F(Session, ShownTimesBeforeTheirFramesStartAreNotWritten)
 {
     experiment->StartRunClick(StageFacts{808, 60.0, "flush-returned"});
     for (int i = 0; i < 4; ++i) {
         frames(1);
-        experiment->FrameShown(lastFrameStart + (i == 2 ? -1 : 1000));
+        experiment->FrameShown(*experiment->FrameToShow(), lastFrameStart + (i == 2 ? -1 : 1000));
     }
     experiment->StopRunClick();
     frames(1);

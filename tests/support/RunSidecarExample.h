@@ -70,6 +70,7 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.RefreshesPerFrame = 1.3322222391764323;
     s.EvenRate = false;
     s.MissedRefreshes = 3;
+    s.MissedRefreshesSource = "refresh-counter";
     s.Photodiode = RunSidecarPhotodiode{"bottom-right", 40, "white on the first frame"};
     s.ScreenName = "DP-2";
     s.ScreenWidthPx = 1920;
@@ -99,6 +100,7 @@ inline RunSidecar EveryFieldKnownSidecar()
     s.FrameTimesS = std::vector<double>{0.0, 0.022222, 0.044445, 0.066667};
     // The last frame's swap had not completed when the run ended.
     s.SwapTimesS = std::vector<double>{0.004101, 0.026324, 0.065003};
+    s.SwapRefreshes = std::vector<int32_t>{0, 1, 4};
     s.ShownS = std::vector<double>{0.000813, 0.023034, 0.045695, 0.067729};
     s.Events = std::vector<RunSidecarEvent>{
         {"left", true, 0.012346, 0}, {"space", true, 0.044446, 2}, {"left", false, 0.051, 2}};
