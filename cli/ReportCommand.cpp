@@ -7,6 +7,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/PerFile.h"
 #include "cli/ReportPage.h"
+#include "cli/ReusedMemory.h"
 #include "cli/RunFigures.h"
 #include "cli/RunReview.h"
 #include "cli/SectionSpool.h"
@@ -76,6 +77,29 @@ std::vector<std::string> RunFigureSvgs(const ReviewedRun& run, const FigureRende
     return svgs;
 }
 
+// `items` put in `order` (a permutation of their indices) in place: a
+// study's reviews are not held twice.
+std::vector<RunReview> InOrder(std::vector<RunReview> items, const std::vector<std::size_t>& order)
+{
+    // Position p takes the item at order[p]; each cycle of the permutation
+    // is followed once, moving one item aside.
+    std::vector<bool> placed(items.size(), false);
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start])
+            continue;
+        RunReview aside = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            items[at] = std::move(items[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        items[at] = std::move(aside);
+        placed[at] = true;
+    }
+    return items;
+}
+
 int RunReport(const ParsedArguments& arguments, const CommandContext& context)
 {
     ExpectArguments(arguments, 1, Unlimited, "FILE");
@@ -107,6 +131,8 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         SectionSpool spool;
         std::vector<RunReview> reviews;
         std::vector<SectionSpool::Piece> sections;
+        reviews.reserve(arguments.Positional.size());
+        sections.reserve(arguments.Positional.size());
         int exitCode = ForEachRecording(
             arguments.Positional, context.Workers, problems,
             [&](const Recording& recording, std::ostream& messages) -> std::optional<ReviewedRun> {
@@ -122,18 +148,22 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
             [&](ReviewedRun&& run) {
                 const std::string prefix = "r" + std::to_string(reviews.size()) + "-";
                 sections.push_back(spool.Append(RunSection(run.Review, RunFigureSvgs(run, render), prefix)));
-                reviews.push_back(std::move(run.Review));
+                // The frame intervals are drawn now; the rest stays for the
+                // study's sections. Copied on this thread, so that it lies
+                // in this thread's memory rather than scattered through the
+                // workers', where it would keep them from reusing theirs.
+                run.Review.Intervals.reset();
+                reviews.push_back(run.Review);
             });
+        // The workers' memory stays theirs after them; the page's last
+        // sections need none of it.
+        GiveBackFreedMemory();
         context.Err << problems.str();
         std::vector<std::size_t> order(reviews.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return InRunOrder(reviews[a], reviews[b]); });
-        std::vector<RunReview> sorted;
-        sorted.reserve(reviews.size());
-        for (const std::size_t i : order)
-            sorted.push_back(std::move(reviews[i]));
-        reviews.clear();
+        const std::vector<RunReview> sorted = InOrder(std::move(reviews), order);
 
         writer.Write(PageStart(options.Title));
         writer.Write(StudySection(sorted, Lines(problems.str())));

@@ -18,3 +18,8 @@ void ReuseFreedMemory()
     mallopt(M_MMAP_THRESHOLD, MappedAbove);
     mallopt(M_TRIM_THRESHOLD, KeptFree);
 }
+
+void GiveBackFreedMemory()
+{
+    malloc_trim(0);
+}

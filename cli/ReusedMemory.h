@@ -8,3 +8,8 @@
 // its peak, which is that of the files in flight at once. Call it once, first
 // thing in main.
 void ReuseFreedMemory();
+
+// Hands the memory the allocator holds free back to the system, from every
+// thread's share of it. For when the workers are done with the files: what
+// they kept for the next one, no file will take.
+void GiveBackFreedMemory();
