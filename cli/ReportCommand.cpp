@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -64,17 +65,36 @@ struct ReviewedRun {
     std::vector<Figure> Traces;
 };
 
-// Each run's figures drawn as its file comes, in input order.
-std::vector<std::string> RunFigureSvgs(const ReviewedRun& run, const FigureRenderer& render)
+// A row of figures, each drawn and placed before the next is drawn.
+class FigureRow {
+public:
+    FigureRow(const FigureRenderer& render, std::string idPrefix) : render_(render), idPrefix_(std::move(idPrefix)) {}
+
+    std::string Html(const Figure& figure)
+    {
+        return FigureHtml(render_(figure, FigureFormat::Svg), idPrefix_ + std::to_string(count_++) + "-");
+    }
+
+private:
+    const FigureRenderer& render_;
+    std::string idPrefix_;
+    std::size_t count_ = 0;
+};
+
+// A run's section with its figures, drawn as its file comes, in input order.
+std::string RunSectionHtml(const ReviewedRun& run, const FigureRenderer& render, const std::string& idPrefix)
 {
-    std::vector<std::string> svgs;
+    std::string html = RunSection(run.Review);
+    html += FiguresStart();
+    FigureRow row(render, idPrefix);
     for (const Figure& figure : run.Traces)
-        svgs.push_back(render(figure, FigureFormat::Svg));
+        html += row.Html(figure);
     if (run.Review.Intervals && run.Review.FrameRate)
-        svgs.push_back(render(
-            FrameIntervalFigure(*run.Review.Intervals, *run.Review.FrameRate, RunFigureWidth, IntervalFigureHeight),
-            FigureFormat::Svg));
-    return svgs;
+        html += row.Html(
+            FrameIntervalFigure(*run.Review.Intervals, *run.Review.FrameRate, RunFigureWidth, IntervalFigureHeight));
+    html += FiguresEnd();
+    html += RunEnd();
+    return html;
 }
 
 // `items` put in `order` (a permutation of their indices) in place: a
@@ -147,7 +167,7 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
             },
             [&](ReviewedRun&& run) {
                 const std::string prefix = "r" + std::to_string(reviews.size()) + "-";
-                sections.push_back(spool.Append(RunSection(run.Review, RunFigureSvgs(run, render), prefix)));
+                sections.push_back(spool.Append(RunSectionHtml(run, render, prefix)));
                 // The frame intervals are drawn now; the rest stays for the
                 // study's sections. Copied on this thread, so that it lies
                 // in this thread's memory rather than scattered through the
@@ -169,11 +189,13 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         writer.Write(StudySection(sorted, Lines(problems.str())));
         std::size_t conditionNumber = 0;
         for (const ConditionGroup& group : ConditionGroups(sorted)) {
-            std::vector<std::string> svgs;
+            writer.Write(ConditionSection(group));
+            writer.Write(FiguresStart());
+            FigureRow row(render, "c" + std::to_string(conditionNumber++) + "-");
             for (const Figure& figure :
                  ConditionFigures(group.Runs, TrackingMeasures(), DotFigureWidth, DotFigureHeight))
-                svgs.push_back(render(figure, FigureFormat::Svg));
-            writer.Write(ConditionSection(group, svgs, "c" + std::to_string(conditionNumber++) + "-"));
+                writer.Write(row.Html(figure));
+            writer.Write(FiguresEnd());
         }
         writer.Write(RunsHeading());
         const RunReview* previous = nullptr;
