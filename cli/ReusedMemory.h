@@ -18,6 +18,7 @@ void GiveBackFreedMemory();
 // its own. The report's workers free all they take for a file before the
 // next, and its drawing thread frees each figure once placed: with a heap
 // each, every one of them holds its own largest moment for good; shared,
-// what one frees the others take. Call it once, first thing in main, before
-// any thread starts.
+// what one frees the others take. Not for the PNG plots, whose large images
+// make a shared heap grow and shrink at every file. Call it before the
+// workers start.
 void ShareFreedMemoryAmongThreads();

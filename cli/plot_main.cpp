@@ -8,7 +8,6 @@
 #include "cli/ProgramExit.h"
 #include "cli/PlotCommand.h"
 #include "cli/PngPlot.h"
-#include "cli/ReusedMemory.h"
 
 #include <QApplication>
 
@@ -61,7 +60,6 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    ShareFreedMemoryAmongThreads();
     // Standard output's buffer and the arguments are made before any command
     // can catch running out of memory for them.
     return GuardedAgainstMemoryExhaustion(std::cerr, [argc, argv] { return Run(argc, argv); });
