@@ -31,6 +31,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -317,7 +318,7 @@ std::string ChartFigures::Render(const Figure& figure, FigureFormat format)
             throw std::runtime_error("Cannot start the SVG image");
         chart.Scene.render(&painter, area, area);
         painter.end();
-        std::string text = CompactSvg(Bytes(bytes));
+        std::string text = CompactSvg(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         const std::size_t end = text.rfind("</svg>");
         if (end == std::string::npos)
             throw std::runtime_error("Qt's SVG image has no end");

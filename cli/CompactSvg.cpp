@@ -111,7 +111,7 @@ std::string JoinPolylines(std::string_view body)
 
 } // namespace
 
-std::string CompactSvg(const std::string& svg)
+std::string CompactSvg(std::string_view svg)
 {
     std::string out;
     out.reserve(svg.size() / 4);
@@ -127,23 +127,24 @@ std::string CompactSvg(const std::string& svg)
     std::size_t pos = 0;
     while (true) {
         const std::size_t open = svg.find(GroupOpen, pos);
-        const std::size_t openEnd = open == std::string::npos ? std::string::npos : svg.find('>', open);
-        const std::size_t close = openEnd == std::string::npos ? std::string::npos : svg.find(GroupClose, openEnd);
-        if (close == std::string::npos) {
+        const std::size_t openEnd = open == std::string_view::npos ? std::string_view::npos : svg.find('>', open);
+        const std::size_t close =
+            openEnd == std::string_view::npos ? std::string_view::npos : svg.find(GroupClose, openEnd);
+        if (close == std::string_view::npos) {
             flush();
-            out.append(svg, pos);
+            out.append(svg.substr(pos));
             break;
         }
-        const std::string_view between(svg.data() + pos, open - pos);
+        const std::string_view between = svg.substr(pos, open - pos);
         if (svg.find(GroupOpen, openEnd) < close) {
             // A group of groups: kept, and its groups looked at in turn.
             flush();
-            out.append(between).append(svg, open, openEnd + 1 - open);
+            out.append(between).append(svg.substr(open, openEnd + 1 - open));
             pos = openEnd + 1;
             continue;
         }
-        const std::string_view openTag(svg.data() + open, openEnd + 1 - open);
-        const std::string_view body(svg.data() + openEnd + 1, close - openEnd - 1);
+        const std::string_view openTag = svg.substr(open, openEnd + 1 - open);
+        const std::string_view body = svg.substr(openEnd + 1, close - openEnd - 1);
         pos = close + GroupClose.size();
         if (IsBlank(body) && IsBlank(between))
             continue; // an empty group draws nothing and parts no others

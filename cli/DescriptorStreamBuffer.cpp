@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 DescriptorStreamBuffer::DescriptorStreamBuffer(int descriptor)
-    : descriptor_(descriptor), buffer_(BufferSize)
+    : descriptor_(descriptor), buffer_(std::make_unique_for_overwrite<char[]>(BufferSize))
 {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    setp(buffer_.get(), buffer_.get() + BufferSize);
 }
 
 DescriptorStreamBuffer::~DescriptorStreamBuffer()
@@ -34,8 +34,8 @@ bool DescriptorStreamBuffer::WriteOut(const char* bytes, std::size_t count)
 bool DescriptorStreamBuffer::Drain()
 {
     const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return WriteOut(buffer_.data(), pending);
+    setp(buffer_.get(), buffer_.get() + BufferSize);
+    return WriteOut(buffer_.get(), pending);
 }
 
 DescriptorStreamBuffer::int_type DescriptorStreamBuffer::overflow(int_type c)
@@ -59,7 +59,7 @@ std::streamsize DescriptorStreamBuffer::xsputn(const char* text, std::streamsize
     }
     if (!Drain())
         return 0;
-    if (size >= buffer_.size() / 2)
+    if (size >= BufferSize / 2)
         return WriteOut(text, size) ? count : 0;
     std::memcpy(pptr(), text, size);
     pbump(static_cast<int>(count));

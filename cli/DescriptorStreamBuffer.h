@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 // A stream buffer writing straight to a file descriptor, as the files a
 // command writes are written: what fits is gathered in a large buffer, and a
@@ -29,6 +29,8 @@ private:
     bool Drain();
 
     int descriptor_;
-    std::vector<char> buffer_;
+    // Not cleared first: a page of it is only taken once written to, and a
+    // command that writes to a file instead (`report -o`) never takes any.
+    std::unique_ptr<char[]> buffer_;
     bool failed_ = false;
 };

@@ -7,6 +7,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/PerFile.h"
 #include "cli/ReportPage.h"
+#include "cli/ReusedMemory.h"
 #include "cli/RunFigures.h"
 #include "cli/RunReview.h"
 #include "cli/SectionSpool.h"
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -63,17 +65,59 @@ struct ReviewedRun {
     std::vector<Figure> Traces;
 };
 
-// Each run's figures drawn as its file comes, in input order.
-std::vector<std::string> RunFigureSvgs(const ReviewedRun& run, const FigureRenderer& render)
+// A row of figures, each drawn and placed before the next is drawn.
+class FigureRow {
+public:
+    FigureRow(const FigureRenderer& render, std::string idPrefix) : render_(render), idPrefix_(std::move(idPrefix)) {}
+
+    std::string Html(const Figure& figure)
+    {
+        return FigureHtml(render_(figure, FigureFormat::Svg), idPrefix_ + std::to_string(count_++) + "-");
+    }
+
+private:
+    const FigureRenderer& render_;
+    std::string idPrefix_;
+    std::size_t count_ = 0;
+};
+
+// A run's section with its figures, drawn as its file comes, in input order.
+std::string RunSectionHtml(const ReviewedRun& run, const FigureRenderer& render, const std::string& idPrefix)
 {
-    std::vector<std::string> svgs;
+    std::string html = RunSection(run.Review);
+    html += FiguresStart();
+    FigureRow row(render, idPrefix);
     for (const Figure& figure : run.Traces)
-        svgs.push_back(render(figure, FigureFormat::Svg));
+        html += row.Html(figure);
     if (run.Review.Intervals && run.Review.FrameRate)
-        svgs.push_back(render(
-            FrameIntervalFigure(*run.Review.Intervals, *run.Review.FrameRate, RunFigureWidth, IntervalFigureHeight),
-            FigureFormat::Svg));
-    return svgs;
+        html += row.Html(
+            FrameIntervalFigure(*run.Review.Intervals, *run.Review.FrameRate, RunFigureWidth, IntervalFigureHeight));
+    html += FiguresEnd();
+    html += RunEnd();
+    return html;
+}
+
+// `items` put in `order` (a permutation of their indices) in place: a
+// study's reviews are not held twice.
+std::vector<RunReview> InOrder(std::vector<RunReview> items, const std::vector<std::size_t>& order)
+{
+    // Position p takes the item at order[p]; each cycle of the permutation
+    // is followed once, moving one item aside.
+    std::vector<bool> placed(items.size(), false);
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start])
+            continue;
+        RunReview aside = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            items[at] = std::move(items[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        items[at] = std::move(aside);
+        placed[at] = true;
+    }
+    return items;
 }
 
 int RunReport(const ParsedArguments& arguments, const CommandContext& context)
@@ -107,6 +151,9 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         SectionSpool spool;
         std::vector<RunReview> reviews;
         std::vector<SectionSpool::Piece> sections;
+        reviews.reserve(arguments.Positional.size());
+        sections.reserve(arguments.Positional.size());
+        ShareFreedMemoryAmongThreads();
         int exitCode = ForEachRecording(
             arguments.Positional, context.Workers, problems,
             [&](const Recording& recording, std::ostream& messages) -> std::optional<ReviewedRun> {
@@ -121,29 +168,35 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
             },
             [&](ReviewedRun&& run) {
                 const std::string prefix = "r" + std::to_string(reviews.size()) + "-";
-                sections.push_back(spool.Append(RunSection(run.Review, RunFigureSvgs(run, render), prefix)));
-                reviews.push_back(std::move(run.Review));
+                sections.push_back(spool.Append(RunSectionHtml(run, render, prefix)));
+                // The frame intervals are drawn now; the rest stays for the
+                // study's sections. Copied on this thread, so that it lies
+                // in this thread's memory rather than scattered through the
+                // workers', where it would keep them from reusing theirs.
+                run.Review.Intervals.reset();
+                reviews.push_back(run.Review);
             });
+        // The workers' memory stays theirs after them; the page's last
+        // sections need none of it.
+        GiveBackFreedMemory();
         context.Err << problems.str();
         std::vector<std::size_t> order(reviews.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return InRunOrder(reviews[a], reviews[b]); });
-        std::vector<RunReview> sorted;
-        sorted.reserve(reviews.size());
-        for (const std::size_t i : order)
-            sorted.push_back(std::move(reviews[i]));
-        reviews.clear();
+        const std::vector<RunReview> sorted = InOrder(std::move(reviews), order);
 
         writer.Write(PageStart(options.Title));
         writer.Write(StudySection(sorted, Lines(problems.str())));
         std::size_t conditionNumber = 0;
         for (const ConditionGroup& group : ConditionGroups(sorted)) {
-            std::vector<std::string> svgs;
+            writer.Write(ConditionSection(group));
+            writer.Write(FiguresStart());
+            FigureRow row(render, "c" + std::to_string(conditionNumber++) + "-");
             for (const Figure& figure :
                  ConditionFigures(group.Runs, TrackingMeasures(), DotFigureWidth, DotFigureHeight))
-                svgs.push_back(render(figure, FigureFormat::Svg));
-            writer.Write(ConditionSection(group, svgs, "c" + std::to_string(conditionNumber++) + "-"));
+                writer.Write(row.Html(figure));
+            writer.Write(FiguresEnd());
         }
         writer.Write(RunsHeading());
         const RunReview* previous = nullptr;

@@ -57,14 +57,6 @@ std::string RunName(const RunReview& r)
     return name.empty() ? r.File : name;
 }
 
-std::string Figures(const std::vector<std::string>& svgs, const std::string& prefix)
-{
-    std::string html = "<div class=\"figures\">\n";
-    for (std::size_t i = 0; i < svgs.size(); ++i)
-        html += "<figure>" + InlineSvg(svgs[i], prefix + std::to_string(i) + "-") + "</figure>\n";
-    return html + "</div>\n";
-}
-
 std::string Optional(const std::optional<double>& value, const std::string& unit = "")
 {
     return value ? Number(*value) + unit : "n/a";
@@ -164,15 +156,32 @@ std::string StudySection(const std::vector<RunReview>& reviews, const std::vecto
     return html;
 }
 
-std::string ConditionSection(const ConditionGroup& group, const std::vector<std::string>& svgs,
-                             const std::string& idPrefix)
+std::string FiguresStart()
+{
+    return "<div class=\"figures\">\n";
+}
+
+std::string FigureHtml(const std::string& svg, const std::string& idPrefix)
+{
+    std::string html = "<figure>";
+    html += InlineSvg(svg, idPrefix);
+    html += "</figure>\n";
+    return html;
+}
+
+std::string FiguresEnd()
+{
+    return "</div>\n";
+}
+
+std::string ConditionSection(const ConditionGroup& group)
 {
     std::string html = "<h2>Condition " + HtmlText(group.Condition);
     if (group.FrameRate)
         html += " at " + HtmlText(Number(*group.FrameRate)) + " fps";
     html += "</h2>\n<p>" + Runs(group.Runs.size())
         + ". Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
-    return html + Figures(svgs, idPrefix);
+    return html;
 }
 
 std::string RunsHeading()
@@ -194,7 +203,7 @@ std::string RunHeading(const RunReview& r, const RunReview* previous)
     return html;
 }
 
-std::string RunSection(const RunReview& r, const std::vector<std::string>& svgs, const std::string& idPrefix)
+std::string RunSection(const RunReview& r)
 {
     std::string html = "<section class=\"run\">\n<h4>" + HtmlText(RunName(r)) + "</h4>\n<p><span class=\"file\">"
         + HtmlText(r.File) + "</span>";
@@ -214,7 +223,12 @@ std::string RunSection(const RunReview& r, const std::vector<std::string>& svgs,
         html += "<p>" + HtmlText(AxisLine(r, a)) + "</p>\n";
     for (const std::string& flag : r.Flags)
         html += "<p class=\"flag\">Needs a look: " + HtmlText(flag) + "</p>\n";
-    return html + Figures(svgs, idPrefix) + "</section>\n";
+    return html;
+}
+
+std::string RunEnd()
+{
+    return "</section>\n";
 }
 
 std::string ProvenanceSection(const std::vector<std::string>& files, const std::string& commandLine)

@@ -35,10 +35,15 @@ std::string PageStart(const std::string& title);
 // their messages.
 std::string StudySection(const std::vector<RunReview>& reviews, const std::vector<std::string>& problems);
 
-// A condition's dot plots. `idPrefix` keeps its figures' ids apart from all
-// others on the page.
-std::string ConditionSection(const ConditionGroup& group, const std::vector<std::string>& svgs,
-                             const std::string& idPrefix);
+// A row of figures: its start, each figure as it is drawn, its end; so that
+// no more than one figure waits at a time. `idPrefix` keeps the figure's ids
+// apart from all others on the page.
+std::string FiguresStart();
+std::string FigureHtml(const std::string& svg, const std::string& idPrefix);
+std::string FiguresEnd();
+
+// A condition's heading; its dot plots follow, in a row of figures.
+std::string ConditionSection(const ConditionGroup& group);
 
 std::string RunsHeading();
 
@@ -46,8 +51,10 @@ std::string RunsHeading();
 // `previous`'s; nothing when they do not.
 std::string RunHeading(const RunReview& review, const RunReview* previous);
 
-// One run: its figures, measures and fit in a line, its flags.
-std::string RunSection(const RunReview& review, const std::vector<std::string>& svgs, const std::string& idPrefix);
+// One run: its measures and fit in a line, its flags; its figures follow, in
+// a row of figures, and RunEnd closes it.
+std::string RunSection(const RunReview& review);
+std::string RunEnd();
 
 // What the report was made from: the files, the program's version, the
 // command line.

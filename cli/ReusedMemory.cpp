@@ -18,3 +18,13 @@ void ReuseFreedMemory()
     mallopt(M_MMAP_THRESHOLD, MappedAbove);
     mallopt(M_TRIM_THRESHOLD, KeptFree);
 }
+
+void GiveBackFreedMemory()
+{
+    malloc_trim(0);
+}
+
+void ShareFreedMemoryAmongThreads()
+{
+    mallopt(M_ARENA_MAX, 1);
+}

@@ -20,14 +20,13 @@ std::string AxisLetter(Axis axis)
     return axis == Axis::X ? "X" : "Y";
 }
 
-void FlagRun(RunReview& review)
+void FlagRun(RunReview& review, const std::optional<RunSidecar>& sidecar)
 {
-    const RunSidecar& s = review.Sidecar;
     if (!review.HasSidecar)
         review.Flags.emplace_back("no sidecar: who ran it and under what is unknown");
-    if (s.StoppedEarly.value_or(false))
+    if (sidecar && sidecar->StoppedEarly.value_or(false))
         review.Flags.emplace_back("stopped early");
-    if (s.Recovered.value_or(false))
+    if (sidecar && sidecar->Recovered.value_or(false))
         review.Flags.emplace_back("recovered from its journal after the program ended");
     // A run that tracked nothing measures no control; one axis left to itself
     // is a design (an x-only condition), not a problem.
@@ -82,11 +81,10 @@ MadeReview ReviewRun(const Recording& recording, const ReviewOptions& options)
     RunReview review;
     review.File = recording.File;
     review.HasSidecar = recording.Sidecar.has_value();
-    if (recording.Sidecar)
-        review.Sidecar = *recording.Sidecar;
-    // The frame times are summarised below, not carried along.
-    review.Sidecar.FrameTimesS.reset();
-    review.Sidecar.ShownS.reset();
+    if (recording.Sidecar) {
+        const RunSidecar& s = *recording.Sidecar;
+        review.Sidecar = {s.Participant, s.Session, s.Run, s.Condition, s.Practice};
+    }
     review.FrameRate = FrameRate(recording, std::nullopt);
     review.Samples = recording.Samples.size();
     const SkippedStart start = SkipStart(recording, std::nullopt, options.SkipS);
@@ -109,6 +107,6 @@ MadeReview ReviewRun(const Recording& recording, const ReviewOptions& options)
     }
     if (recording.Sidecar && recording.Sidecar->FrameTimesS && review.FrameRate)
         review.Intervals = MeasureFrameIntervals(*recording.Sidecar->FrameTimesS, *review.FrameRate);
-    FlagRun(review);
+    FlagRun(review, recording.Sidecar);
     return {std::move(review), std::nullopt};
 }

@@ -6,6 +6,7 @@
 #include "data/Recording.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,9 +38,20 @@ inline constexpr double LateByMs = 1.0;
 // A run whose share of late frames is above this needs a look.
 inline constexpr double LateShareLimit = 0.01;
 
+// What the report shows of a run's sidecar; the rest of it is summarised in
+// the review (flags, frame intervals) and not carried along, so that a
+// study's reviews stay small.
+struct RunLabels {
+    std::optional<std::string> Participant;
+    std::optional<std::string> Session;
+    std::optional<int32_t> Run;
+    std::optional<std::string> Condition;
+    std::optional<bool> Practice;
+};
+
 struct RunReview {
     std::string File;
-    RunSidecar Sidecar; // empty without one
+    RunLabels Sidecar; // empty without one
     bool HasSidecar = false;
     std::optional<double> FrameRate;
     std::size_t Samples = 0;

@@ -141,10 +141,10 @@ const std::vector<std::string> TrackingLines()
 class Report : public ToolFolder {
 protected:
     std::string Run(const std::string& name, int run, bool stoppedEarly, bool recovered,
-                    const std::string& condition = "both")
+                    const std::string& condition = "both", const std::string& participant = "P01")
     {
         RunSidecar s = SparseRunSidecar(300, 30.0);
-        s.Participant = "P01";
+        s.Participant = participant;
         s.Session = "1";
         s.Run = run;
         s.Condition = condition;
@@ -197,6 +197,47 @@ TEST_F(Report, ListsAFileThatCannotBeReadAndReportsTheRest)
     const std::string html = ReadFile(out);
     EXPECT_THAT(html, HasSubstr(bad + ": ")); // listed with its message
     EXPECT_THAT(html, HasSubstr("<h4>participant P01, session 1, run 1</h4>")); // the rest reported
+}
+
+TEST_F(Report, ShowsEachRunWithItsOwnFiguresInTheParticipantsOrder)
+{
+    // Given out of order, so that every run moves: P01 1-3, then P02 1-2.
+    const std::vector<std::string> files = {Run("d", 2, false, false, "both", "P02"), Run("c", 3, false, false),
+                                            Run("e", 1, false, false, "both", "P02"), Run("a", 1, false, false),
+                                            Run("b", 2, false, false)};
+    std::vector<std::string> args = {"report"};
+    args.insert(args.end(), files.begin(), files.end());
+    const std::string out = folder.file("report.html");
+    args.insert(args.end(), {"-o", out});
+    const ProgramRun run = RunNeckerData(args);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string html = ReadFile(out);
+    // The participants' headings, and each run's heading with the file its
+    // section (figures and all) was made from.
+    std::vector<std::string> shown;
+    for (std::size_t at = html.find("<h2 id=\"runs\">");;) {
+        const std::size_t run = html.find("<h4>", at);
+        at = std::min(html.find("<h3>", at), run);
+        if (at == std::string::npos)
+            break;
+        at += 4;
+        std::string item = html.substr(at, html.find("</h", at) - at);
+        if (at == run + 4) {
+            const std::size_t file = html.find("<span class=\"file\">", at) + 19;
+            item += ": " + html.substr(file, html.find("</span>", file) - file);
+        }
+        shown.push_back(item);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{
+                  "Participant P01, session 1",
+                  "participant P01, session 1, run 1: " + files[3],
+                  "participant P01, session 1, run 2: " + files[4],
+                  "participant P01, session 1, run 3: " + files[1],
+                  "Participant P02, session 1",
+                  "participant P02, session 1, run 1: " + files[2],
+                  "participant P02, session 1, run 2: " + files[0],
+              }));
 }
 
 TEST_F(Report, TellsOnceOfASidecarThatCannotBeUsed)
