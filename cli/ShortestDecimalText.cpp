@@ -52,12 +52,14 @@ bool IsShortestDecimalText(std::string_view text)
     if (at == end) {
         if (integerIsZero)
             return true; // "0" and "-0", as a zero of either sign is written
-        // A whole number: its trailing zeros are no significant digits.
+        // A whole number: its trailing zeros are no significant digits. It
+        // must be exact too, as the plain form of a larger double spells out
+        // the double's own digits.
         const char* last = end - 1;
         while (*last == '0')
             --last;
         const std::size_t significant = static_cast<std::size_t>(last - integerStart) + 1;
-        return significant <= MostSignificantDigits
+        return integerDigits <= MostSignificantDigits
             && integerDigits <= ExponentFormLength(significant, DigitsOf(integerDigits - 1));
     }
     // The fraction: at least one digit, the last not a zero.

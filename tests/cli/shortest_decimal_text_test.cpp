@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Forms written the same but not copied: the exponent notation, and
         // more digits than tell one double apart (written anew, as before).
         TextCase{"1e-05", false}, TextCase{"1.5e+300", false}, TextCase{"0.30000000000000004", false},
-        TextCase{"1.0000000000000001", false}, TextCase{"1234567890123456", false}),
+        TextCase{"1.0000000000000001", false}, TextCase{"1234567890123456", false},
+        TextCase{"90330550912450200", false}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return SpelledName(info.param.text); });
 
 // Decimals of every shape, signs, lengths and point positions: one passes
