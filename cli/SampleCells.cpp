@@ -3,6 +3,7 @@
 #include "cli/ShortestDecimal.h"
 #include "cli/ShortestDecimalText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -39,10 +40,13 @@ void AppendSampleCells(std::string& text, const TSample& sample, std::string_vie
         passes[static_cast<std::size_t>(p)] = IsShortestDecimalText(fields[static_cast<std::size_t>(p)]);
         allPass = allPass && passes[static_cast<std::size_t>(p)];
     }
-    // The file's own separator is the table's: the line goes on whole.
-    if (allPass && separator == LineSeparator) {
+    // The line goes on whole, in the table's separators.
+    if (allPass) {
         text += separator;
+        const std::size_t start = text.size();
         text += line;
+        if (separator != LineSeparator)
+            std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), LineSeparator, separator);
         return;
     }
     for (int p = 1; p <= SeriesCount; ++p) {

@@ -31,8 +31,9 @@ TEST_P(ShortestDecimalText, PassesOnlyWhatTheWriterWouldWrite)
     const std::string text = GetParam().text;
     EXPECT_EQ(IsShortestDecimalText(text), GetParam().passes);
     // A text that passes must be exactly what writing its number gives.
-    if (GetParam().passes)
+    if (GetParam().passes) {
         EXPECT_EQ(ShortestDecimal(ParseReal(text)), text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,10 +86,11 @@ TEST(ShortestDecimalTextSweep, PassesExactlyWhenWrittenBack)
         std::size_t significant = 0;
         for (const char c : text)
             significant += c >= '0' && c <= '9';
-        if (significant <= 15)
+        if (significant <= 15) {
             ASSERT_EQ(passes, writtenBack) << '"' << text << '"';
-        else if (passes)
+        } else if (passes) {
             ASSERT_TRUE(writtenBack) << '"' << text << '"';
+        }
         passed += passes;
     }
     // The sweep reaches both answers often.
