@@ -17,9 +17,6 @@ namespace {
 
 constexpr int NameAttempts = 100;
 
-// Files this large are sent on to the disk as soon as they are written.
-constexpr std::size_t StartFlushingFrom = 64 * 1024;
-
 std::string ParentOf(const std::string& path)
 {
     const fs::path parent = fs::path(path).parent_path();
@@ -111,11 +108,6 @@ void DatasetFolder::Write(const std::string& relativePath, std::string_view cont
     if (fd.Get() < 0)
         throw CannotSaveError(shownPath, errno);
     WriteAll(fd.Get(), contents, shownPath);
-    // A run's table goes to the disk while the next ones are made, so that
-    // the flush at the end has little left to wait for. Only a hint: a
-    // failure shows in that flush.
-    if (contents.size() >= StartFlushingFrom)
-        sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void DatasetFolder::Commit()

@@ -158,12 +158,6 @@ int PosixFileSystem::Flush(int handle)
     return fsync(handle) == 0 ? 0 : errno;
 }
 
-void PosixFileSystem::StartFlushing(int handle)
-{
-    // A failure here shows again in Flush, which says it.
-    sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 int PosixFileSystem::FlushFolder(const std::string& folder)
 {
     int handle = -1;

@@ -55,10 +55,6 @@ public:
     virtual int Write(int handle, std::string_view bytes, std::size_t& written) = 0;
     // Makes the written bytes durable.
     virtual int Flush(int handle) = 0;
-    // Asks for the bytes written so far to go to the disk now, without
-    // waiting for them, so that a later Flush of a large file has little left
-    // to wait for. Only a hint: it may do nothing.
-    virtual void StartFlushing(int handle) { (void)handle; }
     // Makes the names in `folder` durable: a rename is only sure to survive a
     // power cut once its folder has been flushed.
     virtual int FlushFolder(const std::string& folder) = 0;
@@ -92,7 +88,6 @@ public:
     int SetPermissions(int handle, mode_t permissions) override;
     int Write(int handle, std::string_view bytes, std::size_t& written) override;
     int Flush(int handle) override;
-    void StartFlushing(int handle) override;
     int FlushFolder(const std::string& folder) override;
     int Lock(int handle) override;
     int ListFolder(const std::string& folder, std::vector<std::string>& names) override;

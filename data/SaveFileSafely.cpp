@@ -17,8 +17,6 @@ namespace {
 // Large writes, but still several for a big file, so a failure part-way
 // through is a real case.
 constexpr std::size_t WriteBlock = 64 * 1024;
-// How much is written before it is sent on to the disk.
-constexpr std::size_t FlushingStep = 8 * 1024 * 1024;
 // Random names collide once in billions; this many tries never all do unless
 // something other than chance is at work.
 constexpr int NameAttempts = 100;
@@ -197,13 +195,6 @@ public:
             Fail(path_, EBADF);
         if (const int error = WriteAll(fileSystem_, handle_, bytes); error != 0)
             Fail(path_, error);
-        // A large file goes to the disk while the rest is made, rather than
-        // all at once when it is flushed.
-        unflushed_ += bytes.size();
-        if (unflushed_ >= FlushingStep) {
-            fileSystem_.StartFlushing(handle_);
-            unflushed_ = 0;
-        }
     }
 
     // Flushed, named and closed: ready to be renamed.
@@ -290,7 +281,6 @@ private:
     std::string name_; // empty while the file has none
     int handle_ = -1;
     bool open_ = false;
-    std::size_t unflushed_ = 0; // bytes written since the disk was last asked to take them
 };
 
 } // namespace
