@@ -65,6 +65,8 @@ std::vector<TSample> ParseSamples(ByteSource& source, SampleLines* lines)
     }
 
     std::vector<TSample> samples(static_cast<std::size_t>(count));
+    if (lines)
+        lines->Reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         // Nearly every line is the writer's own, read whole at once; any
         // other goes field by field.

@@ -1,5 +1,13 @@
 #include "data/SampleLines.h"
 
+void SampleLines::Reserve(std::size_t samples)
+{
+    // A typical line: six values like "-0.123" and their separators.
+    constexpr std::size_t TypicalLine = 40;
+    text_.reserve(samples * TypicalLine);
+    ends_.reserve(samples);
+}
+
 void SampleLines::Keep(std::size_t sample, std::string_view line)
 {
     if (sample < ends_.size())

@@ -14,6 +14,10 @@
 // most that many short lines.
 class SampleLines {
 public:
+    // Room for the lines of `samples` samples in the window's form, so
+    // that keeping them does not copy what was kept.
+    void Reserve(std::size_t samples);
+
     // Sample `sample`'s line; samples are given in order, each at most once.
     void Keep(std::size_t sample, std::string_view line);
 
