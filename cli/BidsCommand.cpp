@@ -21,11 +21,11 @@
 namespace {
 
 // The run's table of samples.
-std::string BehTable(const Recording& recording)
+std::string BehTable(const Recording& recording, const SampleLines& lines)
 {
     const std::optional<std::vector<double>> times = SampleTimes(recording, std::nullopt);
     std::string table = BehTsvHeader();
-    AppendBehTsvRows(table, recording.Samples,
+    AppendBehTsvRows(table, recording.Samples, lines,
                      times ? std::optional<std::span<const double>>(*times) : std::nullopt);
     return table;
 }

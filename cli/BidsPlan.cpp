@@ -4,6 +4,7 @@
 #include "cli/Messages.h"
 #include "core/SessionLabel.h"
 #include "data/DataFileError.h"
+#include "data/FileSystem.h"
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 
@@ -31,9 +32,10 @@ bool PlacedBefore(const PlannedRun& a, const PlannedRun& b)
 
 } // namespace
 
-Recording ReadExportedRun(const std::string& file)
+Recording ReadExportedRun(const std::string& file, SampleLines* lines)
 {
-    Recording recording = ReadRecording(file);
+    PosixFileSystem fileSystem;
+    Recording recording = ReadRecording(file, fileSystem, lines);
     if (recording.SidecarProblem)
         throw DataFileError(*recording.SidecarProblem);
     if (!recording.Sidecar)
@@ -78,12 +80,13 @@ std::optional<std::vector<PlannedRun>> PlanBidsExport(const std::vector<std::str
         [&](std::size_t i, std::ostream&) {
             ReadRun read;
             try {
-                const Recording recording = ReadExportedRun(files[i]);
+                SampleLines lines;
+                const Recording recording = ReadExportedRun(files[i], &lines);
                 read.Name = RunNameOf(*recording.Sidecar);
                 read.Description = *recording.Sidecar;
                 read.Description.FrameTimesS.reset();
                 read.Description.ShownS.reset();
-                read.Prepared = prepare(recording);
+                read.Prepared = prepare(recording, lines);
             } catch (const DataFileError& error) {
                 read.Problem = error.Message();
             }

@@ -3,6 +3,7 @@
 #include "cli/BidsNames.h"
 #include "data/Recording.h"
 #include "data/RunSidecar.h"
+#include "data/SampleLines.h"
 
 #include <functional>
 #include <iosfwd>
@@ -29,7 +30,8 @@ struct PlannedRun {
 // Throws DataFileError saying why the file cannot be exported: it cannot be
 // read as the window reads it, it has no sidecar, its sidecar cannot be used
 // or counts other samples than the file holds.
-Recording ReadExportedRun(const std::string& file);
+// With `lines`, the text of the data file's lines is kept there.
+Recording ReadExportedRun(const std::string& file, SampleLines* lines = nullptr);
 
 // Where the sidecar files the run: its participant, session and run.
 // Throws DataFileError when it names no participant, or a participant or
@@ -38,7 +40,7 @@ BidsRunName RunNameOf(const RunSidecar& sidecar);
 
 // What is made of a run's recording for the dataset (its table), on any of
 // the workers that read the files.
-using RunPreparer = std::function<std::string(const Recording&)>;
+using RunPreparer = std::function<std::string(const Recording&, const SampleLines&)>;
 
 // Called, in the order of the files, with each run and what was prepared of
 // it as soon as it is placed, as long as every file before it was placed too:

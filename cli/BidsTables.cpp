@@ -2,6 +2,7 @@
 
 #include "cli/AcquisitionTime.h"
 #include "cli/FileTable.h"
+#include "cli/SampleCells.h"
 #include "cli/ShortestDecimal.h"
 #include "core/Overloaded.h"
 #include "data/MessageText.h"
@@ -85,7 +86,7 @@ std::string BehTsvHeader()
     return header + '\n';
 }
 
-void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
+void AppendBehTsvRows(std::string& text, std::span<const TSample> samples, const SampleLines& lines,
                       std::optional<std::span<const double>> times)
 {
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -95,10 +96,7 @@ void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
             AppendShortestDecimal(text, (*times)[i]);
         else
             text += NotAvailable;
-        for (int p = 1; p <= SeriesCount; ++p) {
-            text += Tab;
-            AppendShortestDecimal(text, SeriesValue(samples[i], p));
-        }
+        AppendSampleCells(text, samples[i], lines.Line(i), Tab);
         text += '\n';
     }
 }

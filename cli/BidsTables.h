@@ -2,6 +2,7 @@
 
 #include "cli/BidsPlan.h"
 #include "core/Sample.h"
+#include "data/SampleLines.h"
 
 #include <optional>
 #include <span>
@@ -18,7 +19,9 @@ std::string BehTsvHeader();
 
 // The rows of a run's beh table, appended to `text`: the sample's number from
 // 0, its time (or "n/a" without `times`, one per sample) and its six values.
-void AppendBehTsvRows(std::string& text, std::span<const TSample> samples,
+// The samples' values are copied from `lines`, the file's text, where it
+// holds them in the form they are written in already.
+void AppendBehTsvRows(std::string& text, std::span<const TSample> samples, const SampleLines& lines,
                       std::optional<std::span<const double>> times);
 
 // The scans table of the runs of one participant and session: a row per run

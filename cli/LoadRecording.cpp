@@ -2,17 +2,19 @@
 
 #include "cli/Messages.h"
 #include "data/DataFileError.h"
+#include "data/FileSystem.h"
 #include "data/MessageText.h"
 #include "data/ReadRunSidecar.h"
 
 #include <filesystem>
 #include <ostream>
 
-std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err)
+std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err, SampleLines* lines)
 {
     std::optional<Recording> recording;
     try {
-        recording = ReadRecording(file);
+        PosixFileSystem fileSystem;
+        recording = ReadRecording(file, fileSystem, lines);
     } catch (const DataFileError& error) {
         Complain(err, file, error.Message());
         return std::nullopt;

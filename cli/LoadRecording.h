@@ -5,6 +5,7 @@
 #include "cli/InInputOrder.h"
 #include "cli/PerFile.h"
 #include "data/Recording.h"
+#include "data/SampleLines.h"
 
 #include <algorithm>
 #include <iosfwd>
@@ -16,8 +17,10 @@
 
 // Reads a recording for a command. A bad data file is reported on `err` as
 // "necker-data: FILE: MESSAGE" and gives nothing. A sidecar that cannot be
-// used is reported the same way and left out: the samples still serve.
-std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err);
+// used is reported the same way and left out: the samples still serve. With
+// `lines`, the text of the data file's lines is kept there.
+std::optional<Recording> LoadRecording(const std::string& file, std::ostream& err,
+                                       SampleLines* lines = nullptr);
 
 // Reads each file and runs make(recording, messages) on it, one worker per
 // core (see InInputOrder). make returns what the command makes of the file,
@@ -26,20 +29,35 @@ std::optional<Recording> LoadRecording(const std::string& file, std::ostream& er
 // file that cannot be read is reported and left out; running out of memory
 // on one is a problem of that file (see ForOneFile). Returns the worst exit
 // code.
+//
+// A make that also takes a `const SampleLines&` between the recording and
+// the messages gets the text of the file's lines beside the recording, for
+// copying numbers on as they were written.
 template <class Make, class Take>
 int ForEachRecording(const std::vector<std::string>& files, unsigned workers, std::ostream& err,
                      Make&& make, Take&& take)
 {
-    using Made = typename std::invoke_result_t<Make&, const Recording&, std::ostream&>::value_type;
+    constexpr bool withLines =
+        std::is_invocable_v<Make&, const Recording&, const SampleLines&, std::ostream&>;
+    using Made = typename std::conditional_t<
+        withLines, std::invoke_result<Make&, const Recording&, const SampleLines&, std::ostream&>,
+        std::invoke_result<Make&, const Recording&, std::ostream&>>::type::value_type;
     int exitCode = ExitSuccess;
     InInputOrder(
         files.size(), workers, err,
         [&](std::size_t i, std::ostream& messages) {
             std::optional<Made> made;
             const int fileExit = ForOneFile(files[i], messages, [&]() -> int {
-                const std::optional<Recording> recording = LoadRecording(files[i], messages);
-                if (recording)
-                    made = make(*recording, messages);
+                if constexpr (withLines) {
+                    SampleLines lines;
+                    const std::optional<Recording> recording = LoadRecording(files[i], messages, &lines);
+                    if (recording)
+                        made = make(*recording, std::as_const(lines), messages);
+                } else {
+                    const std::optional<Recording> recording = LoadRecording(files[i], messages);
+                    if (recording)
+                        made = make(*recording, messages);
+                }
                 return made ? ExitSuccess : ExitDataProblem;
             });
             return std::pair<int, std::optional<Made>>(fileExit, std::move(made));

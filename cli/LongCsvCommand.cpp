@@ -30,7 +30,8 @@ int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& ta
         };
         exitCode = ForEachRecording(
             files, context.Workers, context.Err,
-            [&](const Recording& recording, std::ostream& messages) -> std::optional<LongRows> {
+            [&](const Recording& recording, const SampleLines& lines,
+                std::ostream& messages) -> std::optional<LongRows> {
                 const SkippedStart start = SkipStart(recording, fps, skipS);
                 if (start.Problem) {
                     Complain(messages, recording.File, *start.Problem);
@@ -38,7 +39,7 @@ int LongCsvCommand(const std::vector<std::string>& files, const OutputTarget& ta
                 }
                 const std::optional<std::vector<double>> times = SampleTimes(recording, fps);
                 LongRows made{recording.File, !times, {}};
-                AppendLongTableRows(made.Rows, recording,
+                AppendLongTableRows(made.Rows, recording, lines,
                                     times ? std::optional<std::span<const double>>(*times) : std::nullopt,
                                     FrameRate(recording, fps), start.First);
                 return made;

@@ -2,6 +2,7 @@
 
 #include "cli/CsvText.h"
 #include "cli/FileTable.h"
+#include "cli/SampleCells.h"
 #include "cli/ShortestDecimal.h"
 #include "core/Overloaded.h"
 #include "data/RunFields.h"
@@ -61,7 +62,7 @@ std::string LongTableHeader()
     return header + ",frame_rate,sample,time_s," + CsvHeader() + '\n';
 }
 
-void AppendLongTableRows(std::string& text, const Recording& recording,
+void AppendLongTableRows(std::string& text, const Recording& recording, const SampleLines& lines,
                          std::optional<std::span<const double>> times,
                          std::optional<double> frameRate, std::size_t first)
 {
@@ -76,10 +77,7 @@ void AppendLongTableRows(std::string& text, const Recording& recording,
         text += Separator;
         if (times)
             AppendShortestDecimal(text, (*times)[i]);
-        for (int p = 1; p <= SeriesCount; ++p) {
-            text += Separator;
-            AppendShortestDecimal(text, SeriesValue(recording.Samples[i], p));
-        }
+        AppendSampleCells(text, recording.Samples[i], lines.Line(i), Separator);
         text += '\n';
     }
 }

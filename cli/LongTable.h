@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Recording.h"
+#include "data/SampleLines.h"
 
 #include <cstddef>
 #include <optional>
@@ -20,6 +21,8 @@ std::string LongTableHeader();
 // description without a sidecar, time_s without `times`, frame_rate without
 // `frameRate`. Conditions, practice and stopped_early are flags as every CSV
 // of the tool writes them (TableFlag), numbers as the shortest decimal that reads back to the same double.
-void AppendLongTableRows(std::string& text, const Recording& recording,
+// The samples' values are copied from `lines`, the file's text, where it
+// holds them in that form already.
+void AppendLongTableRows(std::string& text, const Recording& recording, const SampleLines& lines,
                          std::optional<std::span<const double>> times,
                          std::optional<double> frameRate, std::size_t first);

@@ -5,6 +5,7 @@
 #include "data/FileSource.h"
 #include "data/MessageText.h"
 #include "data/ParseNumber.h"
+#include "data/SampleLines.h"
 #include "data/WriterLine.h"
 
 #include <new>
@@ -40,7 +41,15 @@ double ReadRealField(FieldReader& reader)
     return field.Value();
 }
 
-std::vector<TSample> ParseSamples(ByteSource& source)
+// A line TakeWriterLine took, without the blanks before it and its carriage
+// return.
+std::string_view LineTaken(std::string_view taken)
+{
+    const std::size_t start = taken.find_first_not_of(" \n");
+    return taken.substr(start, taken.size() - 1 - start);
+}
+
+std::vector<TSample> ParseSamples(ByteSource& source, SampleLines* lines)
 {
     FieldReader reader(source);
     if (!reader.StartField()) {
@@ -56,10 +65,14 @@ std::vector<TSample> ParseSamples(ByteSource& source)
     }
 
     std::vector<TSample> samples(static_cast<std::size_t>(count));
+    if (lines)
+        lines->Reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         // Nearly every line is the writer's own, read whole at once; any
         // other goes field by field.
         if (const std::size_t taken = TakeWriterLine(reader.Pending(), samples[i])) {
+            if (lines)
+                lines->Keep(i, LineTaken(reader.Pending().substr(0, taken)));
             reader.Skip(taken);
             continue;
         }
@@ -77,10 +90,10 @@ std::vector<TSample> ParseSamples(ByteSource& source)
 
 } // namespace
 
-std::vector<TSample> ParseDataFile(ByteSource& source)
+std::vector<TSample> ParseDataFile(ByteSource& source, SampleLines* lines)
 {
     try {
-        return ParseSamples(source);
+        return ParseSamples(source, lines);
     } catch (const std::bad_alloc&) {
         throw DataFileError("There is not enough memory to read the file");
     }
@@ -98,11 +111,11 @@ std::vector<TSample> ReadDataFile(const std::string& path)
     return ReadDataFile(path, fileSystem);
 }
 
-std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem)
+std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem, SampleLines* lines)
 {
     try {
         FileSource source(path, fileSystem);
-        return ParseDataFile(source);
+        return ParseDataFile(source, lines);
     } catch (const std::bad_alloc&) {
         throw DataFileError("There is not enough memory to read " + QuotedForMessage(path));
     }

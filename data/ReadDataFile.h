@@ -8,6 +8,7 @@
 #include <vector>
 
 class FileSystem;
+class SampleLines;
 
 // The samples of a ".nck" file, all or nothing, read as the bytes arrive: the
 // memory taken is the same for any input, and reading stops after the
@@ -19,7 +20,8 @@ class FileSystem;
 // only blanks) or is outside 1 to MaxSamples, a malformed or too large number,
 // or fewer fields than the count says. Running out of memory is one such
 // message too.
-std::vector<TSample> ParseDataFile(ByteSource& source);
+// With `lines`, the text of each line in the window's own form is kept there.
+std::vector<TSample> ParseDataFile(ByteSource& source, SampleLines* lines = nullptr);
 
 // The same for a complete file text in memory.
 std::vector<TSample> ParseDataFile(std::string_view text);
@@ -28,5 +30,6 @@ std::vector<TSample> ParseDataFile(std::string_view text);
 // reads: only a regular file is read, and only the bytes it held when opened.
 // Throws DataFileError with the same message the window shows for that file.
 std::vector<TSample> ReadDataFile(const std::string& path);
-// The same, opened through `fileSystem`.
-std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem);
+// The same, opened through `fileSystem`, keeping the lines' text in `lines`
+// when given (see ParseDataFile).
+std::vector<TSample> ReadDataFile(const std::string& path, FileSystem& fileSystem, SampleLines* lines = nullptr);

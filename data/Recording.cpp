@@ -29,11 +29,11 @@ Recording ReadRecording(const std::string& file)
     return ReadRecording(file, fileSystem);
 }
 
-Recording ReadRecording(const std::string& file, FileSystem& fileSystem)
+Recording ReadRecording(const std::string& file, FileSystem& fileSystem, SampleLines* lines)
 {
     Recording recording;
     recording.File = file;
-    recording.Samples = ReadDataFile(file, fileSystem);
+    recording.Samples = ReadDataFile(file, fileSystem, lines);
     try {
         recording.Sidecar = ReadRunSidecar(file, fileSystem);
     } catch (const DataFileError& error) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class FileSystem;
+class SampleLines;
 
 // A ".nck" file with the run sidecar that describes it, as the window views it
 // and the tool works on it.
@@ -25,8 +26,9 @@ struct Recording {
 // used is no reason to refuse the samples, which were read whole: it is left
 // out, and SidecarProblem says why.
 Recording ReadRecording(const std::string& file);
-// The same, both files opened through `fileSystem`.
-Recording ReadRecording(const std::string& file, FileSystem& fileSystem);
+// The same, both files opened through `fileSystem`; with `lines`, the text of
+// the data file's lines is kept there (see ParseDataFile).
+Recording ReadRecording(const std::string& file, FileSystem& fileSystem, SampleLines* lines = nullptr);
 
 // The frame rate for the recording's time axis and model: `fps` when given
 // (the user's word wins), else the sidecar's.

@@ -67,6 +67,15 @@ std::vector<double> Thousandths(int64_t from, int64_t to, int64_t stride)
     return values;
 }
 
+// Frame times are whole microseconds, another shortcut.
+std::vector<double> Millionths(int64_t from, int64_t to, int64_t stride)
+{
+    std::vector<double> values;
+    for (int64_t k = from; k <= to; k += stride)
+        values.push_back(static_cast<double>(k) / 1e6);
+    return values;
+}
+
 class ShortestDecimalForm : public ::testing::TestWithParam<ValueSet> {};
 
 TEST_P(ShortestDecimalForm, IsTheStandardShortestForm)
@@ -87,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      return std::vector<double>{99999.999, -99999.999, 100000.0, 1e5 + 0.001, 10000.0, 1e-3,
                                                 -1e-3, 0.0, -0.0, 5e-4, 1e-4, 1e6, 1e15};
+                 }},
+        ValueSet{"every_millionth_to_a_fifth", [] { return Millionths(-200'000, 200'000, 1); }},
+        ValueSet{"millionths_to_a_hundred_thousand",
+                 [] { return Millionths(-100'000'000'000, 100'000'000'000, 499'979); }},
+        ValueSet{"millionth_edges",
+                 [] {
+                     return std::vector<double>{99999.999999, -99999.999999, 1e5 + 1e-6, 0.000999, 0.001001,
+                                                1e-6,         -1e-6,         0.000001, 59.999999, 1.5e-5};
                  }},
         ValueSet{"not_thousandths",
                  [] {
