@@ -33,14 +33,18 @@ constexpr int MaxLinksFollowed = 40;
     throw CannotSaveError(path, errorNumber);
 }
 
-// Devices and the kernel's own files live here; their links (/dev/stdout
-// leads to /proc/self/fd/1) are not files to replace.
-bool InSystemFolder(const std::string& path)
+// A descriptor the shell opened for us, named through the kernel's links
+// (/dev/stdout leads to /proc/self/fd/1): not a file to replace. Only these
+// names: /dev/shm holds ordinary files, which are replaced like any other.
+bool NamesAnOpenDescriptor(const std::string& path)
 {
     std::error_code ignored;
     const std::string absolute = std::filesystem::absolute(path, ignored).lexically_normal().string();
-    for (const std::string_view folder : {"/dev/", "/proc/"})
+    for (const std::string_view folder : {"/proc/", "/dev/fd/"})
         if (absolute.starts_with(folder))
+            return true;
+    for (const std::string_view name : {"/dev/stdin", "/dev/stdout", "/dev/stderr"})
+        if (absolute == name)
             return true;
     return false;
 }
@@ -111,7 +115,7 @@ Target FindTarget(const std::string& path, FileSystem& fileSystem)
 {
     std::string current = path;
     for (int linksFollowed = 0;; ++linksFollowed) {
-        if (InSystemFolder(current)) {
+        if (NamesAnOpenDescriptor(current)) {
             FileStatus followed;
             if (const int error = fileSystem.Status(path, true, followed); error != 0)
                 Fail(path, error);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -242,6 +243,23 @@ TEST(SaveFileSafely, AFileReachedThroughProcIsAddedTo)
     close(fd);
     EXPECT_EQ(ReadFile(path), OldContents + NewContents);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"log.txt"});
+}
+
+// /dev/shm is a folder of ordinary files kept in memory: a save there
+// replaces the file, as anywhere else, and is never added to it.
+TEST(SaveFileSafely, AFileInSharedMemoryIsReplaced)
+{
+    char folderName[] = "/dev/shm/necker-save-test-XXXXXX";
+    if (mkdtemp(folderName) == nullptr)
+        GTEST_SKIP() << "no /dev/shm to write in here";
+    const std::string folder = folderName;
+    const std::string path = folder + "/run.json";
+    WriteFile(path, OldContents);
+    PosixFileSystem fileSystem;
+    SaveFileSafely(path, NewContents, fileSystem);
+    const std::string saved = ReadFile(path);
+    fs::remove_all(folder);
+    EXPECT_EQ(saved, NewContents);
 }
 
 // The process is killed between writing the new contents and renaming them
