@@ -26,6 +26,7 @@ void EndRequests::Request(int signalNumber)
         if (!remembered_)
             remembered_ = signalNumber;
         waiting_.start();
+        emit putOff(signalNumber);
         return;
     }
     if (closeWindow_())

@@ -25,6 +25,8 @@ public:
 signals:
     // The window has closed for a signal: the program ends with this status.
     void ended(int exitStatus);
+    // A signal came while a question is open: it waits for the answer.
+    void putOff(int signalNumber);
 
 private:
     void actOnRemembered();

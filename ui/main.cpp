@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,12 @@ int main(int argc, char* argv[])
     EndRequests endRequests([&form] { return form.ClosingUnderWay() || QApplication::activeModalWidget(); },
                             [&form] { return form.close(); });
     QObject::connect(&endRequests, &EndRequests::ended, &form, [](int status) { QCoreApplication::exit(status); });
+    // Whoever sent it (a terminal's Ctrl+C, a shutdown) learns why the
+    // program is still there.
+    QObject::connect(&endRequests, &EndRequests::putOff, [](int signalNumber) {
+        std::fprintf(stderr, "necker: SIG%s: the program ends once the open question is answered.\n",
+                     sigabbrev_np(signalNumber));
+    });
     SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &SignalWatcher::endRequested, &endRequests, &EndRequests::Request);
     return QApplication::exec();

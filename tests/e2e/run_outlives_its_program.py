@@ -205,7 +205,10 @@ def check_signals_while_asked(x, work, log):
     ending signal; further signals while that is open neither end the
     program nor lose the run, and the first one is acted on once answered."""
     runs = os.path.join(work, "ASKED")
-    program, window = start_program(x, runs, ["--participant", "P07"], log)
+    # A log of its own, for the lines that say a signal waits for an answer.
+    asked_log_path = os.path.join(work, "asked.log")
+    asked_log = open(asked_log_path, "w")
+    program, window = start_program(x, runs, ["--participant", "P07"], asked_log)
     first_frame = start_run(x, runs, program, window)
     wait_journalled(x, runs, first_frame, "before the folder went", samples=SAMPLES_BEFORE_SIGNAL)
     # The data folder replaced by a file: the save at the signal fails, and
@@ -214,12 +217,18 @@ def check_signals_while_asked(x, work, log):
     with open(runs, "w") as f:
         f.write("not a folder\n")
 
-    def still_running(after):
-        try:
-            status = program.wait(timeout=1.0)
-            raise Failure(f"signals {after} ended the program with status {status}")
-        except subprocess.TimeoutExpired:
-            pass
+    def put_off():
+        with open(asked_log_path, errors="replace") as f:
+            return f.read().count("the program ends once the open question is answered")
+
+    def still_running(after, signals_put_off):
+        """The program has taken the signals in and said that they wait."""
+        def taken_in():
+            if program.poll() is not None:
+                raise Failure(f"signals {after} ended the program with status {program.returncode}")
+            return put_off() >= signals_put_off
+        x.wait_for(taken_in, f"{signals_put_off} signals to be put off {after}")
+        expect(program.poll() is None, f"signals {after} ended the program with status {program.returncode}")
 
     def box(*not_these):
         return x.wait_for(lambda: [w for w in x.visible_windows("^necker$") if w not in (window, *not_these)],
@@ -230,13 +239,13 @@ def check_signals_while_asked(x, work, log):
     program.send_signal(signal.SIGINT)
     report = box()
     program.send_signal(signal.SIGTERM)
-    still_running("while the failed save was reported")
+    still_running("while the failed save was reported", 1)
     x.wait_for(lambda: x.has_focus(report), "the report to have the focus")
     x.run(["xdotool", "key", "Return"])
     question = box(report)
     for number in (signal.SIGINT, signal.SIGHUP):
         program.send_signal(number)
-    still_running("while the question was open")
+    still_running("while the question was open", 3)
     expect(question in x.visible_windows("^necker$"), "the question is still open after more signals")
 
     # Answered with Save Data: the run goes where the user says, then the

@@ -37,11 +37,14 @@ private slots:
         int closes = 0;
         EndRequests requests([&] { return questionOpen; }, [&] { return ++closes > 0; });
         QSignalSpy ended(&requests, &EndRequests::ended);
+        QSignalSpy putOff(&requests, &EndRequests::putOff);
         requests.Request(SIGINT);
         requests.Request(SIGTERM);
         QTest::qWait(200);
         QCOMPARE(closes, 0);
         QCOMPARE(ended.count(), 0);
+        QCOMPARE(putOff.count(), 2);
+        QCOMPARE(putOff.at(1).at(0).toInt(), SIGTERM);
 
         questionOpen = false; // answered
         QTRY_COMPARE(ended.count(), 1);
