@@ -186,11 +186,8 @@ class XSession:
         in stacking order."""
         pattern = re.compile(name, re.IGNORECASE)
         found = []
-        pending = [self.connection.screen(n).root for n in range(self.connection.screen_count())]
-        while pending:
-            window = pending.pop(0)
+        for window in self._top_level_windows():
             try:
-                pending.extend(window.query_tree().children)
                 if window.get_attributes().map_state != X.IsViewable:
                     continue
                 if any(pattern.search(n) for n in self._names(window)):
@@ -198,6 +195,33 @@ class XSession:
             except xerror.XError:  # destroyed while we looked
                 continue
         return found
+
+    def _top_level_windows(self):
+        """The program windows on every X screen, in stacking order: as the
+        window manager lists them (one request a screen, where walking the
+        tree of its frames and decorations takes a hundred, and the tests
+        ask several times a second), or found by that walk where it lists
+        none."""
+        listed = self.connection.intern_atom("_NET_CLIENT_LIST_STACKING")
+        windows = []
+        for number in range(self.connection.screen_count()):
+            root = self.connection.screen(number).root
+            try:
+                clients = root.get_full_property(listed, X.AnyPropertyType)
+            except xerror.XError:
+                clients = None
+            if clients is not None:
+                windows += [self._window(client) for client in clients.value]
+                continue
+            pending = [root]
+            while pending:
+                window = pending.pop(0)
+                windows.append(window)
+                try:
+                    pending.extend(window.query_tree().children)
+                except xerror.XError:  # destroyed while we looked
+                    continue
+        return windows
 
     def find_window(self, name, timeout=30):
         return self.wait_for(lambda: self.visible_windows(name), f"a window named {name}",
