@@ -153,7 +153,6 @@ int RunReport(const ParsedArguments& arguments, const CommandContext& context)
         std::vector<SectionSpool::Piece> sections;
         reviews.reserve(arguments.Positional.size());
         sections.reserve(arguments.Positional.size());
-        ShareFreedMemoryAmongThreads();
         int exitCode = ForEachRecording(
             arguments.Positional, context.Workers, problems,
             [&](const Recording& recording, std::ostream& messages) -> std::optional<ReviewedRun> {

@@ -23,8 +23,3 @@ void GiveBackFreedMemory()
 {
     malloc_trim(0);
 }
-
-void ShareFreedMemoryAmongThreads()
-{
-    mallopt(M_ARENA_MAX, 1);
-}

@@ -13,12 +13,3 @@ void ReuseFreedMemory();
 // thread's share of it. For when the workers are done with the files: what
 // they kept for the next one, no file will take.
 void GiveBackFreedMemory();
-
-// Has every thread take its memory from one shared heap instead of a heap of
-// its own. The report's workers free all they take for a file before the
-// next, and its drawing thread frees each figure once placed: with a heap
-// each, every one of them holds its own largest moment for good; shared,
-// what one frees the others take. Not for the PNG plots, whose large images
-// make a shared heap grow and shrink at every file. Call it before the
-// workers start.
-void ShareFreedMemoryAmongThreads();
