@@ -90,8 +90,14 @@ def check_session(x, necker, work):
 
     window = x.wait_for(lambda: alive() and x.visible_windows("^Form1$"), "the participant's window")[0]
     x.wait_for(lambda: x.geometry(window) == (0, 0) + PARTICIPANT, "the participant's view to fill screen 1")
-    shot = x.wait_for(lambda: (lambda s: s if max(pixel(s, PARTICIPANT[0] // 2, PARTICIPANT[1] // 2)) < 100
-                               else None)(x.screenshot(screen=1)), "the start mark on screen 1")
+    # The mark drawn on the view, not a window mapped but not yet painted,
+    # which the server shows black all over.
+    def start_mark(s):
+        marked = max(pixel(s, PARTICIPANT[0] // 2, PARTICIPANT[1] // 2)) < 100
+        painted = min(pixel(s, PARTICIPANT[0] - 5, PARTICIPANT[1] - 5)) > 200
+        return s if marked and painted else None
+
+    shot = x.wait_for(lambda: start_mark(x.screenshot(screen=1)), "the start mark on screen 1")
     for rect in CONTROL_RECTS:
         expect(all_white(shot, *rect), f"nothing of the panel on the participant's screen {rect}")
     x.wait_for(lambda: progress(x).startswith("necker: Row 1 of 2, condition large; Instructions"),
