@@ -38,7 +38,7 @@ std::string Runs(std::size_t count)
     return std::to_string(count) + (count == 1 ? " run" : " runs");
 }
 
-std::string Number(double value)
+std::string FourDecimals(double value)
 {
     return RoundedDecimal(value, 4);
 }
@@ -59,19 +59,20 @@ std::string RunName(const RunReview& r)
 
 std::string Optional(const std::optional<double>& value, const std::string& unit = "")
 {
-    return value ? Number(*value) + unit : "n/a";
+    return value ? FourDecimals(*value) + unit : "n/a";
 }
 
 std::string AxisLine(const RunReview& r, const AxisReview& a)
 {
     const std::string name = a.Which == Axis::X ? "X" : "Y";
     if (!a.Controlled.value_or(true))
-        return "Axis " + name + ": not under mouse control; RMS of the angle " + Number(a.Measures.RmsA) + " rad.";
-    std::string line = "Axis " + name + ": RMS error " + Number(a.Measures.RmsA)
+        return "Axis " + name + ": not under mouse control; RMS of the angle " + FourDecimals(a.Measures.RmsA)
+            + " rad.";
+    std::string line = "Axis " + name + ": RMS error " + FourDecimals(a.Measures.RmsA)
         + " rad, correlation of mouse with disturbance " + Optional(a.Measures.CorrMD);
     if (a.Fit) {
-        line += "; fit: gain " + Number(a.Fit->Gain) + " /s, delay " + Number(a.Fit->DelayMs) + " ms, reference "
-            + Optional(a.Fit->Reference, " rad") + ", r2 " + Number(a.Fit->R2) + ", "
+        line += "; fit: gain " + FourDecimals(a.Fit->Gain) + " /s, delay " + FourDecimals(a.Fit->DelayMs)
+            + " ms, reference " + Optional(a.Fit->Reference, " rad") + ", r2 " + FourDecimals(a.Fit->R2) + ", "
             + (a.Verdict && a.Verdict->Ok() ? "fit_ok" : "fit not credible");
     } else if (!r.FrameRate) {
         line += "; no fit without a frame rate";
@@ -178,7 +179,7 @@ std::string ConditionSection(const ConditionGroup& group)
 {
     std::string html = "<h2>Condition " + HtmlText(group.Condition);
     if (group.FrameRate)
-        html += " at " + HtmlText(Number(*group.FrameRate)) + " fps";
+        html += " at " + HtmlText(FourDecimals(*group.FrameRate)) + " fps";
     html += "</h2>\n<p>" + Runs(group.Runs.size())
         + ". Each dot is one axis of one run; practice runs are hollow squares.</p>\n";
     return html;
@@ -212,12 +213,13 @@ std::string RunSection(const RunReview& r)
     if (r.Sidecar.Practice.value_or(false))
         html += " (practice)";
     if (r.FrameRate)
-        html += "; " + Number(*r.FrameRate) + " fps";
+        html += "; " + FourDecimals(*r.FrameRate) + " fps";
     html += "; " + std::to_string(r.Samples) + " samples";
     if (r.Used != r.Samples)
         html += ", " + std::to_string(r.Used) + " used after the skipped start";
     if (r.Intervals)
-        html += "; late frames (more than 1 ms beyond the period) " + Number(100.0 * r.Intervals->LateShare()) + " %";
+        html +=
+            "; late frames (more than 1 ms beyond the period) " + FourDecimals(100.0 * r.Intervals->LateShare()) + " %";
     html += "</p>\n";
     for (const AxisReview& a : r.Axes)
         html += "<p>" + HtmlText(AxisLine(r, a)) + "</p>\n";
