@@ -352,6 +352,20 @@ std::optional<std::vector<double>> ReadShownTimes(const ObjectReader& fields, st
     return shown;
 }
 
+// The refresh counts sit beside the swap times, one each: a list of another
+// length cannot say which swap each count belongs to. Where the swap times
+// are unknown, there is nothing to hold the counts against.
+void CheckSwapRefreshes(const ObjectReader& fields, const RunSidecar& sidecar)
+{
+    if (!sidecar.SwapRefreshes || !sidecar.SwapTimesS)
+        return;
+    const std::size_t counts = sidecar.SwapRefreshes->size();
+    const std::size_t swaps = sidecar.SwapTimesS->size();
+    if (counts != swaps)
+        Invalid(fields.Name("swap_refreshes") + " holds " + std::to_string(counts) + " counts for "
+                + std::to_string(swaps) + " swap times in 'swap_times_s'");
+}
+
 std::optional<RunSidecarPhotodiode> ReadPhotodiode(const ObjectReader& fields, std::string_view name)
 {
     const std::optional<ObjectReader> object = fields.OptionalObject(name);
@@ -475,5 +489,6 @@ RunSidecar ParseRunSidecar(std::string_view text)
             continue;
         ReadField(fields, field, sidecar, parsed.Numbers);
     }
+    CheckSwapRefreshes(fields, sidecar);
     return sidecar;
 }
