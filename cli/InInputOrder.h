@@ -87,57 +87,86 @@ void InInputOrder(std::size_t count, unsigned workers, std::ostream& err, Make&&
     if (threadCount <= 1)
         return oneByOne();
 
-    // Item i waits in slot i % window; it is handed out only once item
-    // i - window has been taken, so its slot is free.
+    // The calling thread is one of the workers: while the item it must take
+    // next is still being made, it makes a later one instead of sleeping.
+    // Each sleep and wake-up costs a switch between threads, which on a
+    // virtual machine costs more than reading a small file, so a thread is
+    // woken only when another sleeps waiting for just what it did.
+    //
+    // Item i waits in slot i % window; it is begun only once item i - window
+    // has been taken, so its slot is free.
     const std::size_t window = 2 * threadCount;
     std::vector<Slot> slots(window);
     std::mutex mutex;
-    std::condition_variable_any madeOne;
-    std::condition_variable_any tookOne;
+    std::condition_variable_any madeOne; // to the caller, waiting for item `taken`
+    std::condition_variable_any tookOne; // to the helpers, waiting for a free slot
     std::size_t next = 0;
     std::size_t taken = 0;
+    bool callerWaits = false;
+    std::size_t helpersWaiting = 0;
+    const auto mayBegin = [&] { return next < count && next < taken + window; };
 
-    const auto worker = [&](std::stop_token stop) {
+    const auto helper = [&](std::stop_token stop) {
         for (;;) {
             std::size_t i = 0;
             {
                 std::unique_lock lock(mutex);
-                // Once the caller has left, nothing more is begun.
-                if (!tookOne.wait(lock, stop, [&] { return next >= count || next < taken + window; })
-                    || stop.stop_requested() || next >= count)
+                if (!mayBegin() && next < count) {
+                    ++helpersWaiting;
+                    // Once the caller has left, nothing more is begun.
+                    tookOne.wait(lock, stop, [&] { return next >= count || mayBegin(); });
+                    --helpersWaiting;
+                }
+                if (stop.stop_requested() || next >= count)
                     return;
                 i = next++;
             }
             Slot slot = work(i);
+            bool wake = false;
             {
                 std::lock_guard lock(mutex);
                 slots[i % window] = std::move(slot);
+                wake = callerWaits && i == taken;
             }
-            madeOne.notify_all();
+            if (wake)
+                madeOne.notify_one();
         }
     };
-    // Declared after what the workers share, so that they are stopped and
+    // Declared after what the helpers share, so that they are stopped and
     // joined before it goes, however this function is left.
-    std::vector<std::jthread> threads;
-    threads.reserve(threadCount);
-    for (std::size_t t = 0; t < threadCount; ++t) {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threadCount - 1);
+    for (std::size_t t = 0; t + 1 < threadCount; ++t) {
         try {
-            threads.emplace_back(worker);
+            helpers.emplace_back(helper);
         } catch (const std::system_error&) {
             break; // the ones there are will do
         }
     }
-    if (threads.empty())
+    if (helpers.empty())
         return oneByOne();
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot slot;
-        {
-            std::unique_lock lock(mutex);
-            madeOne.wait(lock, [&] { return slots[i % window].Done; });
-            slot = std::exchange(slots[i % window], Slot{});
+    std::unique_lock lock(mutex);
+    while (taken < count) {
+        const std::size_t i = taken;
+        if (slots[i % window].Done) {
+            Slot slot = std::exchange(slots[i % window], Slot{});
             ++taken;
+            const bool wake = helpersWaiting > 0;
+            lock.unlock();
+            if (wake)
+                tookOne.notify_one();
+            deliver(i, slot);
+            lock.lock();
+        } else if (mayBegin()) {
+            const std::size_t mine = next++;
+            lock.unlock();
+            Slot slot = work(mine);
+            lock.lock();
+            slots[mine % window] = std::move(slot);
+        } else {
+            callerWaits = true;
+            madeOne.wait(lock, [&] { return slots[i % window].Done; });
+            callerWaits = false;
         }
-        tookOne.notify_all();
-        deliver(i, slot);
     }
 }
