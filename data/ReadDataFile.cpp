@@ -64,13 +64,18 @@ std::vector<TSample> ParseSamples(ByteSource& source, SampleLines* lines)
                             + " is outside 1 to " + std::to_string(MaxSamples));
     }
 
-    std::vector<TSample> samples(static_cast<std::size_t>(count));
+    // Reserved, not sized: each sample is written once, as it is read, rather
+    // than first cleared.
+    const auto expected = static_cast<std::size_t>(count);
+    std::vector<TSample> samples;
+    samples.reserve(expected);
     if (lines)
-        lines->Reserve(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+        lines->Reserve(expected);
+    for (std::size_t i = 0; i < expected; ++i) {
+        TSample& sample = samples.emplace_back();
         // Nearly every line is the writer's own, read whole at once; any
         // other goes field by field.
-        if (const std::size_t taken = TakeWriterLine(reader.Pending(), samples[i])) {
+        if (const std::size_t taken = TakeWriterLine(reader.Pending(), sample)) {
             if (lines)
                 lines->Keep(i, LineTaken(reader.Pending().substr(0, taken)));
             reader.Skip(taken);
@@ -82,7 +87,7 @@ std::vector<TSample> ParseSamples(ByteSource& source, SampleLines* lines)
                                     + (i == 1 ? "" : "s") + ", but its count says "
                                     + std::to_string(count));
             }
-            SetSeriesValue(samples[i], plot, ReadRealField(reader));
+            SetSeriesValue(sample, plot, ReadRealField(reader));
         }
     }
     return samples;
