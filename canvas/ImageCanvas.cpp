@@ -238,11 +238,14 @@ void ImageCanvas::stampEllipse(const QRect& rect)
     endPainting();
     const int width = image_.width();
     const int height = image_.height();
+    // Taken once: each scanLine() call asks whether the image is shared.
+    uchar* const bits = image_.bits();
+    const qsizetype bytesPerLine = image_.bytesPerLine();
     for (const StampPixel& pixel : ellipseStamp_->pixels) {
         const int x = rect.left() + pixel.dx;
         const int y = rect.top() + pixel.dy;
         if (x >= 0 && y >= 0 && x < width && y < height)
-            reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel.rgb;
+            reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = pixel.rgb;
     }
 }
 
