@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -83,6 +86,29 @@ TEST_P(InInputOrderOf, WorksOnlyAFewItemsAheadOfTheOneTaken)
             ++taken;
         });
     EXPECT_LE(furthestAhead.load(), 2 * std::max(1u, load.workers));
+}
+
+// One thread per worker, the calling thread among them: no more threads are
+// busy than there are cores, and the caller makes items while it would
+// otherwise wait.
+TEST_P(InInputOrderOf, MakesItemsOnNoMoreThreadsThanWorkersTheCallerIncluded)
+{
+    const Load load = GetParam();
+    std::ostringstream err;
+    std::mutex mutex;
+    std::set<std::thread::id> threads{std::this_thread::get_id()};
+    InInputOrder(
+        load.count, load.workers, err,
+        [&](std::size_t i, std::ostream&) {
+            {
+                const std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            WorkFor(i);
+            return i;
+        },
+        [](std::size_t, std::size_t&&) {});
+    EXPECT_LE(threads.size(), std::max<std::size_t>(1, std::min<std::size_t>(load.workers, load.count)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, InInputOrderOf,
