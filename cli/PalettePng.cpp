@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -44,9 +45,37 @@ void Flush(png_structp) {}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// The fewest bits a pixel that still name every colour of the palette: a
+// plot's eight colours take four, and zlib then works through half the bytes.
+int BitDepthFor(std::size_t colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// One row of indices, a byte each, packed `depth` bits a pixel as PNG has
+// them: the first pixel in a byte's highest bits, the last byte padded.
+void PackRow(const uint8_t* pixels, int width, int depth, uint8_t* packed)
+{
+    if (depth == 4) {
+        int x = 0;
+        for (; x + 1 < width; x += 2)
+            *packed++ = static_cast<uint8_t>(pixels[x] << 4 | pixels[x + 1]);
+        if (x < width)
+            *packed = static_cast<uint8_t>(pixels[x] << 4);
+        return;
+    }
+    const int perByte = 8 / depth;
+    for (int x = 0; x < width; ++packed) {
+        unsigned byte = 0;
+        for (int k = 0; k < perByte; ++k, ++x)
+            byte = byte << depth | (x < width ? pixels[x] : 0u);
+        *packed = static_cast<uint8_t>(byte);
+    }
+}
+
 // Between setjmp and libpng's longjmp back to it only plain data may live:
-// the jump skips destructors.
-bool WritePng(png_structp png, png_infop info, const IndexedImage& image)
+// the jump skips destructors. `packedRow` holds a row at `depth` bits a pixel.
+bool WritePng(png_structp png, png_infop info, const IndexedImage& image, int depth, uint8_t* packedRow)
 {
     std::array<png_color, IndexedImage::MaxColours> palette{};
     const std::size_t colours = image.Palette.size();
@@ -56,7 +85,7 @@ bool WritePng(png_structp png, png_infop info, const IndexedImage& image)
     }
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), depth,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(colours));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -64,8 +93,14 @@ bool WritePng(png_structp png, png_infop info, const IndexedImage& image)
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     const uint8_t* row = image.Pixels.data();
-    for (int y = 0; y < image.Height; ++y, row += image.Width)
-        png_write_row(png, row);
+    for (int y = 0; y < image.Height; ++y, row += image.Width) {
+        if (depth == 8) {
+            png_write_row(png, row);
+        } else {
+            PackRow(row, image.Width, depth, packedRow);
+            png_write_row(png, packedRow);
+        }
+    }
     png_write_end(png, nullptr);
     return true;
 }
@@ -104,9 +139,10 @@ std::string EncodePalettePng(const IndexedImage& image)
     PngOutput output;
     // The pixels at a byte each, which the run-length coding shrinks many times.
     output.Bytes.reserve(image.Pixels.size() / 16 + 1024);
+    std::vector<uint8_t> packedRow(static_cast<std::size_t>(image.Width));
     {
         const PngWriteStruct png(output);
-        if (!WritePng(png.Png(), png.Info(), image))
+        if (!WritePng(png.Png(), png.Info(), image, BitDepthFor(image.Palette.size()), packedRow.data()))
             throw std::runtime_error(std::string("Cannot encode the PNG image: ") + output.Error.data());
     }
     if (output.OutOfMemory)

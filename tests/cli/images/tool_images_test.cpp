@@ -246,7 +246,10 @@ TEST_P(PalettePngReadsBack, PixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(Images, PalettePngReadsBack,
                          ::testing::Values(PaletteCase{"OnePixel", 1, 1, 1},
+                                           PaletteCase{"OddWidthTwoColours", 13, 2, 2},
                                            PaletteCase{"OddWidthFourColours", 7, 5, 4},
+                                           PaletteCase{"OddWidthSixteenColours", 9, 3, 16},
+                                           PaletteCase{"SeventeenColours", 5, 4, 17},
                                            PaletteCase{"FullPalette", 300, 20, 256},
                                            PaletteCase{"PlotSized", 1280, 720, 8}),
                          [](const ::testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
