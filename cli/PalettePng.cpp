@@ -137,7 +137,7 @@ std::string EncodePalettePng(const IndexedImage& image)
         || image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
         throw std::runtime_error("Cannot encode the PNG image: not a whole palette image");
     PngOutput output;
-    // The pixels at a byte each, which the run-length coding shrinks many times.
+    // Room for the pixels once the run-length coding has shrunk them many times.
     output.Bytes.reserve(image.Pixels.size() / 16 + 1024);
     std::vector<uint8_t> packedRow(static_cast<std::size_t>(image.Width));
     {
