@@ -48,14 +48,14 @@ int ForEachRecording(const std::vector<std::string>& files, unsigned workers, st
         [&](std::size_t i, std::ostream& messages) {
             std::optional<Made> made;
             const int fileExit = ForOneFile(files[i], messages, [&]() -> int {
-                if constexpr (withLines) {
-                    SampleLines lines;
-                    const std::optional<Recording> recording = LoadRecording(files[i], messages, &lines);
-                    if (recording)
+                // Kept only for a make that takes them; empty, it costs nothing.
+                SampleLines lines;
+                const std::optional<Recording> recording =
+                    LoadRecording(files[i], messages, withLines ? &lines : nullptr);
+                if (recording) {
+                    if constexpr (withLines)
                         made = make(*recording, std::as_const(lines), messages);
-                } else {
-                    const std::optional<Recording> recording = LoadRecording(files[i], messages);
-                    if (recording)
+                    else
                         made = make(*recording, messages);
                 }
                 return made ? ExitSuccess : ExitDataProblem;
